@@ -1,0 +1,25 @@
+#pragma once
+
+// Names of the intervals shown in the rows above the staff. Every interval is reduced modulo 12
+// before it is named, so an octave reads "uni" and a tenth "M3 ".
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "model/note_record.h"
+
+namespace discant {
+
+inline constexpr std::string_view intervals = "unim2 M2 m3 M3 P4 triP5 m6 M6 m7 M7 oct";
+
+// The three-character label (trailing blank included) of an interval of any sign and size.
+std::string_view IntervalLabel(int semitones);
+
+// Labels by position 0..15; positions outside 1..length, or without the notes a label needs,
+// have none. A soprano note is present where its record's voice is the soprano's.
+using IntervalRow = std::array<std::optional<std::string_view>, kPositions>;
+IntervalRow HarmonicLabels(const Grid& note, int length);
+IntervalRow MelodicLabels(const Grid& note, int length);  // the step from i - 1 to i, at i
+
+}  // namespace discant

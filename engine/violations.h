@@ -1,0 +1,31 @@
+#pragma once
+
+// The tutor's question: which rules in force does a given soprano break, and where? Each note is
+// tested as the search tests a candidate at its position, given the notes before it.
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/candidates.h"
+
+namespace discant {
+
+struct Violation {
+    int position;
+    std::optional<int> rule;  // none for the two tests that belong to no single rule
+    std::string_view id;      // the rule's identifier, "allowedIntervals" or "range"
+    std::string_view meaning;
+
+    friend bool operator==(const Violation&, const Violation&) = default;
+};
+
+inline constexpr std::string_view kAllowedIntervalsId = "allowedIntervals";
+inline constexpr std::string_view kRangeId = "range";
+
+// `soprano` holds s(1)..s(length) at indices 0..length-1. Violations come by position, and within
+// a position in the order the search applies the tests.
+std::vector<Violation> CheckSoprano(const SearchProblem& problem, std::span<const std::int16_t> soprano);
+
+}  // namespace discant

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "model/note_record.h"
+
+namespace discant {
+
+inline constexpr std::string_view keyModeName = "MajorMinorModalPenta";
+inline constexpr std::int16_t kMajor = 0, kMinor = 1, kModal = 2, kPenta = 3;
+
+// The two-voice piece being typed, solved and played, with its cursors and backups.
+struct Composition {
+    Grid note{};
+    std::int16_t playHead = 1;       // next typing position: 1 nothing entered, 16 full
+    std::int16_t lengthOfPiece = 0;  // length of the last solved, loaded or recalled piece
+    std::array<NoteRecord, kPositions> savedNote{};  // the cantus while a solve rebuilds the grid
+    std::int16_t keyNumber = 0;      // pitch class of the first cantus note
+    std::int16_t keyModeNumber = kModal;
+    std::uint8_t solutionFound = 0;
+    std::array<MemorySlot, 7> memorySave{};  // index 0 is never touched
+};
+
+// The five-character display name of a key mode ("Major", "Minor", "Modal", "Penta"); empty for
+// a number outside 0..3.
+std::string_view KeyModeDisplayName(int keyMode);
+
+// The screen side of the model's operations. The model calls it at the points where the score
+// changes; the default draws nothing, which is what the command-line tool and most tests want.
+class CompositionView {
+public:
+    virtual ~CompositionView() = default;
+    virtual void EmptyEntryField() {}
+    // Clears the staff area and redraws the grand staff, the clefs and the empty interval rows.
+    virtual void RedrawEmptyScore() {}
+    virtual void PlotNote(std::int16_t /*position*/, const NoteRecord& /*note*/, bool /*draw*/) {}
+};
+
+CompositionView& NoView();
+
+void ClearANoteRecord(Composition& c, int position, int voice);
+void ClearANoteRecord(NoteRecord& record);
+void FillNote(Composition& c, int pitch, int position, int voice);
+
+// Highest pitch of positions 1..lengthOfPiece (soprano, then cantus; empty records skipped);
+// `low` receives the lowest, starting from MAX_PITCH.
+std::int16_t FindHighLow(const Composition& c, std::int16_t& low);
+
+void SaveCantus(Composition& c);
+void RestoreCantus(Composition& c, CompositionView& view = NoView());
+void ResetAll(Composition& c, CompositionView& view = NoView());
+
+}  // namespace discant

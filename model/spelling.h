@@ -1,0 +1,67 @@
+#pragma once
+
+// How a pitch is spelled for the staff: letter, accidental, octave number and ledger lines.
+// Black keys are spelled as the sharp of the letter below.
+
+#include <cstdint>
+
+#include "model/note_record.h"
+
+namespace discant {
+
+constexpr int PitchClass(int pitch) { return ((pitch % 12) + 12) % 12; }
+
+constexpr char GetNoteName(int pitch) {
+    constexpr char kNames[12] = {'C', 'C', 'D', 'D', 'E', 'F', 'F', 'G', 'G', 'A', 'A', 'B'};
+    return kNames[PitchClass(pitch)];
+}
+
+constexpr std::int16_t GetAccidental(int pitch) {
+    constexpr std::int16_t kSharps[12] = {0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0};
+    return kSharps[PitchClass(pitch)];
+}
+
+// The A-based octave number: ceiling((pitch - 8) / 12 + 1), which for every pitch equals
+// floor((pitch - 9) / 12) + 2. 44 (G#2) gives 4, 45 (A2) gives 5, 60 (middle C) gives 6.
+constexpr std::int16_t OctaveOfPitch(int pitch) {
+    const int shifted = pitch - 9;
+    const int floorDiv = shifted >= 0 ? shifted / 12 : -((-shifted + 11) / 12);
+    return static_cast<std::int16_t>(floorDiv + 2);
+}
+
+constexpr std::int16_t GetOctave(const NoteRecord& record) { return OctaveOfPitch(record.pitch); }
+
+// The ledger table: the signed number of ledger lines of a pitch, and through `shift` whether its
+// head lies in a space so that the first line is half a space toward the staff.
+constexpr std::int16_t GetLegerLines(int pitch, std::uint8_t& shift) {
+    shift = 0;
+    switch (pitch) {
+        case 33: case 34: return -3;
+        case 35: shift = 1; return -3;
+        case 36: case 37: return -2;
+        case 38: case 39: shift = 1; return -2;
+        case 40: return -1;
+        case 60: case 61: return 1;
+        case 81: case 82: return 1;
+        case 83: shift = 1; return 1;
+        case 84: case 85: return 2;
+        case 86: case 87: shift = 1; return 2;
+        case 88: return 3;
+        case 89: case 90: shift = 1; return 3;
+        case 91: case 92: return 4;
+        default: return 0;
+    }
+}
+
+// Spells `pitch` into every spelling field of `record` (name, pitch, octave, accidental, ledger
+// lines and shift) and marks it filled; the other fields keep what they held.
+constexpr void SpellRecord(NoteRecord& record, int pitch) {
+    record.name = GetNoteName(pitch);
+    record.pitch = static_cast<std::int16_t>(pitch);
+    record.octave = OctaveOfPitch(pitch);
+    record.accidental = GetAccidental(pitch);
+    record.ledgerLines = GetLegerLines(pitch, record.ledgerShift);
+    record.filled = 1;
+}
+
+}  // namespace discant

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "model/spelling.h"
+#include "storage/composition_file.h"
+#include "storage/record_image.h"
+#include "storage/samples.h"
+
+namespace discant {
+namespace {
+
+TEST(RecordImage, LaysOutEveryFieldLittleEndianAtItsOffset) {
+    NoteRecord r;
+    r.name = 'B';
+    r.pitch = 0x0153;
+    r.filled = 1;
+    r.ledgerLines = -2;
+    r.ledgerShift = 1;
+    r.reserved1 = 0x11;
+    r.voice = 1;
+    r.accidental = 2;
+    r.reserved2 = 0x22;
+    r.reserved3 = 0x33;
+    r.reserved4 = 0x4455;
+    r.octave = 7;
+    r.trailer = {0xEE, 0xFF};
+    std::array<std::uint8_t, kRecordImageSize> image{};
+    WriteRecordImage(r, image);
+    const std::array<std::uint8_t, kRecordImageSize> expected = {
+        'B', 0, 0, 0, 0x53, 0x01, 1, 0, 0xFE, 0xFF, 1, 0x11, 1, 0, 2, 0, 0x22, 0x33, 0x55, 0x44, 7, 0, 0xEE, 0xFF};
+    EXPECT_EQ(image, expected);
+
+    NoteRecord back = ReadRecordImage(image);
+    EXPECT_EQ(back.name, SPACE_CHR) << "the reader rebuilds names itself";
+    back.name = 'B';
+    EXPECT_EQ(back, r);
+}
+
+Grid SolvedGrid() {
+    Grid grid{};
+    const int cantus[] = {50, 53, 52, 50}, soprano[] = {57, 57, 55, 62};
+    for (int p = 1; p <= 4; ++p) {
+        SpellRecord(grid[p][kCantus], cantus[p - 1]);
+        SpellRecord(grid[p][kSoprano], soprano[p - 1]);
+        grid[p][kSoprano].voice = kSoprano;
+    }
+    return grid;
+}
+
+TEST(CompositionFile, RoundTripsCountAndEveryRecordByteForByte) {
+    Grid grid = SolvedGrid();
+    SpellRecord(grid[7][kCantus], 66);  // a record that a deletion left behind travels with the file
+    grid[7][kCantus].trailer = {9, 8};
+    grid[2][kSoprano].reserved4 = 3;
+    const CompositionFileImage image = EncodeCompositionFile(5, grid);
+    EXPECT_EQ(image.size(), 770u);
+    EXPECT_EQ(image[0], 5);
+    EXPECT_EQ(image[1], 0);
+    EXPECT_EQ(image[2 + 48 * 1 + 4], 50) << "record (1, cantus) starts at 2 + 48";
+
+    const auto decoded = DecodeCompositionFile(image);
+    const auto* contents = std::get_if<CompositionFileContents>(&decoded);
+    ASSERT_NE(contents, nullptr);
+    EXPECT_EQ(contents->count, 5);
+    EXPECT_EQ(contents->note[7][kCantus].name, 'F') << "names come back from the pitches";
+    EXPECT_EQ(EncodeCompositionFile(contents->count, contents->note), image);
+}
+
+TEST(CompositionFile, KeepsTheLetterOfATypedFlat) {
+    Grid grid{};
+    grid[1][kCantus] = {.name = 'B', .pitch = 46, .filled = 1, .accidental = kFlat, .octave = 5};
+    const auto decoded = DecodeCompositionFile(EncodeCompositionFile(2, grid));
+    EXPECT_EQ(std::get<CompositionFileContents>(decoded).note[1][kCantus].name, 'B');
+}
+
+TEST(CompositionFile, RefusesWhatTheProgramNeverWrites) {
+    const CompositionFileImage good = EncodeCompositionFile(5, SolvedGrid());
+    auto refusal = [](std::span<const std::uint8_t> bytes) {
+        const auto decoded = DecodeCompositionFile(bytes);
+        const auto* refused = std::get_if<FileRefusal>(&decoded);
+        return refused ? refused->reason : std::string("accepted");
+    };
+    EXPECT_EQ(refusal({}), "too short for a composition (0 bytes)");
+    EXPECT_EQ(refusal(std::span(good).first(769)), "too short for a composition (769 bytes)");
+    for (int count : {0, 17, -1}) {
+        CompositionFileImage bad = good;
+        bad[0] = static_cast<std::uint8_t>(count & 0xff);
+        bad[1] = static_cast<std::uint8_t>((count >> 8) & 0xff);
+        EXPECT_EQ(refusal(bad), "note count " + std::to_string(count) + " is outside 1 to 16");
+    }
+    CompositionFileImage badPitch = good;
+    badPitch[2 + 48 * 15 + 24 + 4] = 200;  // soprano of position 15
+    EXPECT_EQ(refusal(badPitch), "pitch 200 at position 15 is outside 0 to 127");
+    badPitch[2 + 48 * 15 + 24 + 5] = 0xFF;
+    EXPECT_NE(refusal(badPitch), "accepted");
+
+    std::vector<std::uint8_t> longer(good.begin(), good.end());
+    longer.resize(900, 0xAB);
+    EXPECT_EQ(refusal(longer), "accepted") << "nothing past byte 770 is read";
+    EXPECT_EQ(refusal(EncodeCompositionFile(1, Grid{})), "accepted");
+    EXPECT_EQ(refusal(EncodeCompositionFile(16, Grid{})), "accepted");
+}
+
+struct SampleRow {
+    const char* command;
+    std::vector<int> pitches;
+    const char* letters;
+};
+
+TEST(SampleLibrary, HoldsTheSixteenTablesAsFilledCantusRecords) {
+    const SampleRow rows[] = {
+        {"Aeo1", {57, 69, 67, 64, 65, 64, 62, 60, 59, 57}, "AAGEFEDCBA"},
+        {"Aeo2", {57, 60, 59, 60, 62, 64, 60, 59, 57}, "ACBCDECBA"},
+        {"Aeo3", {57, 64, 62, 65, 64, 60, 62, 60, 59, 57}, "AEDFECDCBA"},
+        {"Dor1", {62, 65, 64, 62, 67, 65, 69, 67, 65, 64, 62}, "DFEDGFAGFED"},
+        {"Dor2", {62, 62, 64, 62, 62, 60, 65, 67, 64, 67, 65, 64, 64, 62}, "DDEDDCFGEGFEED"},
+        {"Dor3", {50, 52, 50, 57, 55, 53, 52, 50}, "DEDAGFED"},
+        {"Ion1", {60, 64, 65, 67, 64, 69, 67, 64, 65, 64, 62, 60}, "CEFGEAGEFEDC"},
+        {"Ion2", {60, 62, 65, 64, 65, 67, 69, 67, 64, 62, 60}, "CDFEFGAGEDC"},
+        {"Ion3", {48, 43, 45, 47, 48, 50, 52, 50, 48}, "CGABCDEDC"},
+        {"Ion4", {60, 65, 64, 69, 67, 62, 65, 64, 62, 60}, "CFEAGDFEDC"},
+        {"Lyd1", {65, 67, 69, 65, 62, 64, 65, 72, 69, 65, 67, 65}, "FGAFDEFCAFGF"},
+        {"Mix1", {55, 62, 60, 57, 59, 60, 59, 57, 55}, "GDCABCBAG"},
+        {"Mix2", {55, 60, 59, 55, 60, 64, 62, 67, 64, 60, 62, 59, 57, 55}, "GCBGCEDGECDBAG"},
+        {"Mix3", {55, 60, 59, 57, 55, 60, 62, 64, 62, 59, 57, 55}, "GCBAGCDEDBAG"},
+        {"Phy1", {64, 60, 62, 60, 57, 69, 67, 64, 65, 64}, "ECDCAAGEFE"},
+        {"Phy2", {64, 62, 67, 65, 60, 62, 64, 57, 64}, "EDGFCDEAE"},
+    };
+    ASSERT_EQ(SampleLibrary().size(), 16u);
+    for (const SampleRow& row : rows) {
+        const SampleCantus* sample = FindSample(row.command);
+        ASSERT_NE(sample, nullptr) << row.command;
+        const int n = static_cast<int>(row.pitches.size());
+        ASSERT_EQ(sample->Length(), n) << row.command;
+        EXPECT_EQ(sample->records[0], (NoteRecord{.pitch = static_cast<std::int16_t>(n)}));
+
+        Composition c;
+        FillNote(c, 70, 15, kSoprano);
+        SetSampleCantus(c, sample->records);
+        EXPECT_EQ(c.lengthOfPiece, n);
+        EXPECT_EQ(c.playHead, n + 1);
+        for (int p = 1; p <= n; ++p) {
+            const int pitch = row.pitches[p - 1];
+            Composition filled;
+            FillNote(filled, pitch, p, kCantus);
+            EXPECT_EQ(c.note[p][kCantus], filled.note[p][kCantus]) << row.command << " note " << p;
+            EXPECT_EQ(c.note[p][kCantus].name, row.letters[p - 1]);
+            EXPECT_EQ(c.note[p][kCantus].ledgerLines, pitch == 60 ? 1 : 0);
+        }
+        EXPECT_EQ(c.note[15][kSoprano].pitch, 70) << "loading touches the cantus only";
+        EXPECT_EQ(c.note[0][kCantus], NoteRecord{});
+    }
+    EXPECT_EQ(FindSample("Xyz1"), nullptr);
+}
+
+TEST(SetSampleCantus, DrawsEachNoteRightAfterCopyingIt) {
+    struct Recorder : CompositionView {
+        Composition* c;
+        std::vector<int> positions;
+        void PlotNote(std::int16_t position, const NoteRecord& note, bool draw) override {
+            EXPECT_TRUE(draw);
+            EXPECT_EQ(c->note[position][kCantus], note);
+            EXPECT_EQ(c->playHead, position);
+            positions.push_back(position);
+        }
+    } view;
+    Composition c;
+    view.c = &c;
+    SetSampleCantus(c, FindSample("Dor3")->records, view);
+    EXPECT_EQ(view.positions, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+}  // namespace
+}  // namespace discant
