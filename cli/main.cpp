@@ -1,1 +1,68 @@
-int main() { return 0; }
+// discant-cli: the counterpoint engine from the command line.
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+
+using namespace discant::cli;
+
+namespace {
+
+void AddPieceOptions(CLI::App* command, PieceOptions& options) {
+    auto* sample = command->add_option("--sample", options.sample,
+                                       "a sample cantus by its id (see 'samples')");
+    command
+        ->add_option("--cantus", options.cantus,
+                     "the cantus: MIDI numbers or names such as \"D4 F4 E4 D4\"")
+        ->excludes(sample);
+    command->add_option("--mode", options.mode, "key mode: major, minor, modal or penta")
+        ->capture_default_str();
+    command->add_option("--rules", options.rules, "default, all, none, or changes such as -6,+20")
+        ->capture_default_str();
+    command->add_flag("--json", options.json, "print JSON");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Discant: first-species counterpoint from the command line"};
+    app.require_subcommand(1);
+
+    app.add_subcommand("samples", "list the sample cantus firmi");
+
+    SolveOptions solve;
+    auto* solveCommand = app.add_subcommand("solve", "search a soprano for a cantus");
+    AddPieceOptions(solveCommand, solve);
+    solveCommand->add_option("--seed", solve.seed,
+                             "seed of the random generator (default: the clock)");
+    solveCommand->add_flag("--partial", solve.partial,
+                           "show the longest admissible soprano when none fits");
+    solveCommand->add_option("--count", solve.count, "solve this many times in a row")
+        ->check(CLI::PositiveNumber);
+
+    CheckOptions check;
+    auto* checkCommand = app.add_subcommand("check", "list the rules a soprano breaks");
+    AddPieceOptions(checkCommand, check);
+    checkCommand->add_option("--soprano", check.soprano, "the soprano, note against note")
+        ->required();
+
+    std::string showPath;
+    bool showJson = false;
+    auto* showCommand = app.add_subcommand("show", "print a composition file");
+    showCommand->add_option("FILE", showPath, "a composition file")->required();
+    showCommand->add_flag("--json", showJson, "print JSON");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = app.exit(e);
+        return status == 0 ? kExitOk : kExitBadInput;
+    }
+
+    if (app.got_subcommand("samples")) return RunSamples(std::cout);
+    if (app.got_subcommand(solveCommand)) return RunSolve(solve, std::cout, std::cerr);
+    if (app.got_subcommand(checkCommand)) return RunCheck(check, std::cout, std::cerr);
+    return RunShow(showPath, showJson, std::cout, std::cerr);
+}

@@ -16,13 +16,16 @@ constexpr MaskTable MaskTableOf(Accepts accepts) {
     MaskTable table{};
     for (int i = 0; i < kCandidates; ++i) {
         for (int j = 0; j < kCandidates; ++j) {
-            if (accepts(RND_MIN + i, RND_MIN + j)) table[static_cast<std::size_t>(i)] |= CandidateMask{1} << j;
+            if (accepts(RND_MIN + i, RND_MIN + j))
+                table[static_cast<std::size_t>(i)] |= CandidateMask{1} << j;
         }
     }
     return table;
 }
 
-constexpr int Distance(int a, int b) { return a > b ? a - b : b - a; }
+constexpr int Distance(int a, int b) {
+    return a > b ? a - b : b - a;
+}
 
 // Steps from the previous note, by the switches of rules 15, 16 and 17 (bits 0, 1, 2).
 constexpr std::array<MaskTable, 8> kStepMasks = [] {
@@ -61,11 +64,14 @@ constexpr MaskTable k3LastMasks = MaskTableOf([](int earlier, int x) {
 constexpr MaskTable k2LastMasks =
     MaskTableOf([](int earlier, int x) { return x == earlier - 2 || x == earlier + 1; });
 
-constexpr std::size_t IndexOf(int pitch) { return static_cast<std::size_t>(pitch - RND_MIN); }
+constexpr std::size_t IndexOf(int pitch) {
+    return static_cast<std::size_t>(pitch - RND_MIN);
+}
 
 constexpr std::array<CandidateMask, 12> kPitchClassMasks = [] {
     std::array<CandidateMask, 12> masks{};
-    for (int x = RND_MIN; x < RND_MAX; ++x) masks[static_cast<std::size_t>(PitchClass(x))] |= CandidateBit(x);
+    for (int x = RND_MIN; x < RND_MAX; ++x)
+        masks[static_cast<std::size_t>(PitchClass(x))] |= CandidateBit(x);
     return masks;
 }();
 
@@ -131,7 +137,8 @@ SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules) {
     SearchProblem problem;
     problem.length = c.lengthOfPiece;
     for (int p = 1; p <= c.lengthOfPiece && p < kPositions; ++p) {
-        problem.cantus[static_cast<std::size_t>(p)] = c.note[static_cast<std::size_t>(p)][kCantus].pitch;
+        problem.cantus[static_cast<std::size_t>(p)] =
+            c.note[static_cast<std::size_t>(p)][kCantus].pitch;
     }
     problem.keyNumber = c.keyNumber;
     problem.keyModeNumber = c.keyModeNumber;
@@ -142,9 +149,10 @@ SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules) {
 CandidateMasks::CandidateMasks(const SearchProblem& problem)
     : cantus_(problem.cantus), length_(problem.length) {
     const RuleSwitchSet& r = problem.rules;
-    for (int b = 1; b <= problem.length; ++b) positionMask_[static_cast<std::size_t>(b)] = PositionMask(problem, b);
-    const int stepCombo = (RuleOn(r, kMRulesNoSkipOctPlus) ? 1 : 0) | (RuleOn(r, kMRulesNoTrit) ? 2 : 0) |
-                          (RuleOn(r, kMRulesNo7ths) ? 4 : 0);
+    for (int b = 1; b <= problem.length; ++b)
+        positionMask_[static_cast<std::size_t>(b)] = PositionMask(problem, b);
+    const int stepCombo = (RuleOn(r, kMRulesNoSkipOctPlus) ? 1 : 0) |
+                          (RuleOn(r, kMRulesNoTrit) ? 2 : 0) | (RuleOn(r, kMRulesNo7ths) ? 4 : 0);
     const int twoBackCombo =
         (RuleOn(r, kMRulesNo2ConSkips) ? 1 : 0) | (RuleOn(r, kMRulesNoReptPats) ? 2 : 0);
     stepMask_ = &kStepMasks[static_cast<std::size_t>(stepCombo)];

@@ -12,15 +12,17 @@
 
 namespace discant {
 
-inline constexpr int RND_MIN = 33;  // lowest candidate
-inline constexpr int RND_MAX = 92;  // one above the highest candidate
+inline constexpr int RND_MIN = 33;                     // lowest candidate
+inline constexpr int RND_MAX = 92;                     // one above the highest candidate
 inline constexpr int kCandidates = RND_MAX - RND_MIN;  // 59
-inline constexpr int kNoNote = 0;   // the pitch standing for "no soprano note here yet"
+inline constexpr int kNoNote = 0;  // the pitch standing for "no soprano note here yet"
 
 using CandidateMask = std::uint64_t;
 inline constexpr CandidateMask kAllCandidates = (CandidateMask{1} << kCandidates) - 1;
 
-constexpr bool IsCandidate(int pitch) { return pitch >= RND_MIN && pitch < RND_MAX; }
+constexpr bool IsCandidate(int pitch) {
+    return pitch >= RND_MIN && pitch < RND_MAX;
+}
 constexpr CandidateMask CandidateBit(int pitch) {
     return IsCandidate(pitch) ? CandidateMask{1} << (pitch - RND_MIN) : 0;
 }
@@ -38,7 +40,7 @@ struct SearchProblem {
 SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules);
 
 class CandidateMasks {
-public:
+  public:
     explicit CandidateMasks(const SearchProblem& problem);
 
     // The candidates that pass every test in force at position b (1..length), given the soprano
@@ -46,7 +48,7 @@ public:
     // them.
     CandidateMask Admissible(int b, int prev1, int prev2) const;
 
-private:
+  private:
     std::array<std::int16_t, kPositions> cantus_;
     int length_;
     std::array<CandidateMask, kPositions> positionMask_{};

@@ -35,7 +35,8 @@ IntervalRow MelodicLabels(const Grid& note, int length) {
     IntervalRow row;
     for (int i = 2; i <= length && i < kPositions; ++i) {
         if (!SopranoPresent(note, i - 1) || !SopranoPresent(note, i)) continue;
-        row[static_cast<std::size_t>(i)] = IntervalLabel(SopranoPitch(note, i) - SopranoPitch(note, i - 1));
+        row[static_cast<std::size_t>(i)] =
+            IntervalLabel(SopranoPitch(note, i) - SopranoPitch(note, i - 1));
     }
     return row;
 }

@@ -6,7 +6,9 @@ RandomSource::RandomSource(unsigned int seed) {
     initstate_r(seed, state_, sizeof state_, &data_);
 }
 
-void RandomSource::Seed(unsigned int seed) { srandom_r(seed, &data_); }
+void RandomSource::Seed(unsigned int seed) {
+    srandom_r(seed, &data_);
+}
 
 std::int32_t RandomSource::Next() {
     std::int32_t value = 0;

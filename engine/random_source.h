@@ -9,7 +9,7 @@ namespace discant {
 // sequence that srandom(seed) and random() give, held in a state of its own so that a test can
 // make a fresh one and nothing else in the program disturbs it.
 class RandomSource {
-public:
+  public:
     explicit RandomSource(unsigned int seed);
     RandomSource(const RandomSource&) = delete;
     RandomSource& operator=(const RandomSource&) = delete;
@@ -17,7 +17,7 @@ public:
     void Seed(unsigned int seed);
     std::int32_t Next();  // as random(): 0 .. 2^31 - 1
 
-private:
+  private:
     char state_[128]{};  // the size srandom() uses by default
     random_data data_{};
 };

@@ -40,7 +40,9 @@ constexpr std::array<RuleInfo, 23> kCatalogue = {{
     {29, "kNoCrossVoices", "no crossing of voices", true, V, false},
 }};
 
-bool IsBeginOrEndInterval(int d) { return d == 4 || d == 7 || d == 12; }
+bool IsBeginOrEndInterval(int d) {
+    return d == 4 || d == 7 || d == 12;
+}
 
 // Direct motion: both voices move the same way into the interval `target`.
 bool DirectInto(int target, int cantusBefore, int sopranoBefore, int cantusNow, int sopranoNow) {
@@ -81,7 +83,9 @@ const std::array<NaccidentalsRow, 14> Naccidentals = {{
     {0, 0, 0, 0, 0, 0, 0, 0},
 }};
 
-std::span<const RuleInfo> RuleCatalogue() { return kCatalogue; }
+std::span<const RuleInfo> RuleCatalogue() {
+    return kCatalogue;
+}
 
 const RuleInfo* FindRule(int number) {
     const auto it = std::find_if(kCatalogue.begin(), kCatalogue.end(),
@@ -96,9 +100,15 @@ RuleSwitchSet DefaultRuleSwitches() {
     return rules;
 }
 
-bool HRulesBeginOn135(int cantus, int soprano) { return IsBeginOrEndInterval(soprano - cantus); }
-bool HRulesEndOn135(int cantus, int soprano) { return IsBeginOrEndInterval(soprano - cantus); }
-bool HRulesUnisons(int cantus, int soprano) { return soprano == cantus; }
+bool HRulesBeginOn135(int cantus, int soprano) {
+    return IsBeginOrEndInterval(soprano - cantus);
+}
+bool HRulesEndOn135(int cantus, int soprano) {
+    return IsBeginOrEndInterval(soprano - cantus);
+}
+bool HRulesUnisons(int cantus, int soprano) {
+    return soprano == cantus;
+}
 
 // Only the major third and its tenth: the minor third is never allowed.
 bool HRulesAll3RDS(int cantus, int soprano, bool plusOctave) {
@@ -117,7 +127,9 @@ bool HRulesPerf5THS(int cantus, int soprano, bool plusOctave) {
     const int d = soprano - cantus;
     return d == 7 || (plusOctave && d == 19);
 }
-bool HRulesOctaves(int cantus, int soprano) { return soprano - cantus == 12; }
+bool HRulesOctaves(int cantus, int soprano) {
+    return soprano - cantus == 12;
+}
 
 bool MRulesNo2ConSkips(int earlier, int later) {
     const int step = std::abs(later - earlier);
@@ -125,10 +137,18 @@ bool MRulesNo2ConSkips(int earlier, int later) {
 }
 // Looks only at the step between the two notes it is given: a rise of more than five semitones
 // fails, a fall of any size passes.
-bool MRulesRecoverLeaps(int earlier, int later) { return later - earlier <= 5; }
-bool MRulesNoReptPats(int earlier, int later) { return later != earlier; }
-bool MRulesNoSkipOctPlus(int earlier, int later) { return std::abs(later - earlier) <= 12; }
-bool MRulesNoTrit(int earlier, int later) { return std::abs(later - earlier) != 6; }
+bool MRulesRecoverLeaps(int earlier, int later) {
+    return later - earlier <= 5;
+}
+bool MRulesNoReptPats(int earlier, int later) {
+    return later != earlier;
+}
+bool MRulesNoSkipOctPlus(int earlier, int later) {
+    return std::abs(later - earlier) <= 12;
+}
+bool MRulesNoTrit(int earlier, int later) {
+    return std::abs(later - earlier) != 6;
+}
 bool MRulesNo7ths(int earlier, int later) {
     const int step = std::abs(later - earlier);
     return step != 10 && step != 11;
@@ -137,7 +157,9 @@ bool MRules3Last(int earlier, int later) {
     const int step = std::abs(later - earlier);
     return step == 2 || step == 3 || later == earlier - 1 || later == earlier;
 }
-bool MRules2Last(int earlier, int later) { return later == earlier - 2 || later == earlier + 1; }
+bool MRules2Last(int earlier, int later) {
+    return later == earlier - 2 || later == earlier + 1;
+}
 
 bool NoDirectOctaves(int cantusBefore, int sopranoBefore, int cantusNow, int sopranoNow) {
     return !DirectInto(12, cantusBefore, sopranoBefore, cantusNow, sopranoNow);
@@ -145,7 +167,9 @@ bool NoDirectOctaves(int cantusBefore, int sopranoBefore, int cantusNow, int sop
 bool NoDirect5ths(int cantusBefore, int sopranoBefore, int cantusNow, int sopranoNow) {
     return !DirectInto(7, cantusBefore, sopranoBefore, cantusNow, sopranoNow);
 }
-bool NoCrossVoices(int cantus, int soprano) { return soprano >= cantus; }
+bool NoCrossVoices(int cantus, int soprano) {
+    return soprano >= cantus;
+}
 
 bool MRulesNoChrom(int pitch, const ScaleContext& context) {
     const int pc = PitchClass(pitch);

@@ -11,8 +11,9 @@ namespace {
 // A search state is the position being filled and the two soprano pitches before it; whether
 // (and how far) the rest can be filled depends on nothing else.
 class SopranoSearch {
-public:
-    explicit SopranoSearch(const SearchProblem& problem) : masks_(problem), length_(problem.length) {
+  public:
+    explicit SopranoSearch(const SearchProblem& problem)
+        : masks_(problem), length_(problem.length) {
         assert(length_ >= 0 && length_ < kPositions);
         reach_.fill(kUnknown);
     }
@@ -24,7 +25,8 @@ public:
         if (known != kUnknown) return known;
         const int whole = length_ - b + 1;
         int best = 0;
-        for (CandidateMask m = masks_.Admissible(b, prev1, prev2); m != 0 && best < whole; m &= m - 1) {
+        for (CandidateMask m = masks_.Admissible(b, prev1, prev2); m != 0 && best < whole;
+             m &= m - 1) {
             const int x = RND_MIN + std::countr_zero(m);
             best = std::max(best, 1 + Reach(b + 1, x, prev1));
         }
@@ -58,7 +60,7 @@ public:
         return outcome;
     }
 
-private:
+  private:
     static constexpr std::int8_t kUnknown = -1;
     static constexpr int kSlots = kCandidates + 1;  // the candidates and "no note"
 

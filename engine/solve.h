@@ -9,7 +9,7 @@ namespace discant {
 // The screen side of a solve, in the order the solve reaches each step. The default draws
 // nothing and leaves the key mode as the composition holds it.
 class SolveView : public CompositionView {
-public:
+  public:
     // Takes the key mode from the mode pop-up into keyModeNumber and draws the key text.
     virtual void DrawKey(Composition& /*c*/) {}
     // Redraws the interval rows that are switched on.

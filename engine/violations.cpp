@@ -7,7 +7,7 @@ namespace discant {
 namespace {
 
 class PositionCheck {
-public:
+  public:
     PositionCheck(const SearchProblem& problem, std::span<const std::int16_t> soprano, int b,
                   std::vector<Violation>& out)
         : p_(problem), s_(soprano), b_(b), out_(out) {}
@@ -28,7 +28,8 @@ public:
         if (On(kMRulesNoTrit)) Expect(kMRulesNoTrit, MRulesNoTrit(s1, x));
         if (On(kMRulesNo7ths)) Expect(kMRulesNo7ths, MRulesNo7ths(s1, x));
         if (On(kMRulesNoChrom)) Expect(kMRulesNoChrom, MRulesNoChrom(x, Scale()));
-        if (On(kNoDirectOctaves)) Expect(kNoDirectOctaves, NoDirectOctaves(Cf(b_ - 1), s1, Cf(b_), x));
+        if (On(kNoDirectOctaves))
+            Expect(kNoDirectOctaves, NoDirectOctaves(Cf(b_ - 1), s1, Cf(b_), x));
         if (On(kNoDirect5ths)) Expect(kNoDirect5ths, NoDirect5ths(Cf(b_ - 1), s1, Cf(b_), x));
         if (On(kNoCrossVoices)) Expect(kNoCrossVoices, NoCrossVoices(Cf(b_), x));
         if (b_ >= 3) {
@@ -41,8 +42,7 @@ public:
         if (b_ == p_.length && On(kMRules2Last)) Expect(kMRules2Last, MRules2Last(s1, x));
     }
 
-private:
-
+  private:
     void Harmonic(int x) {
         const int cf = Cf(b_);
         if (b_ == p_.length) {
@@ -89,7 +89,8 @@ private:
 
 }  // namespace
 
-std::vector<Violation> CheckSoprano(const SearchProblem& problem, std::span<const std::int16_t> soprano) {
+std::vector<Violation> CheckSoprano(const SearchProblem& problem,
+                                    std::span<const std::int16_t> soprano) {
     assert(static_cast<int>(soprano.size()) == problem.length);
     std::vector<Violation> violations;
     for (int b = 1; b <= problem.length; ++b) PositionCheck(problem, soprano, b, violations).Run();

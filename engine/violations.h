@@ -26,6 +26,7 @@ inline constexpr std::string_view kRangeId = "range";
 
 // `soprano` holds s(1)..s(length) at indices 0..length-1. Violations come by position, and within
 // a position in the order the search applies the tests.
-std::vector<Violation> CheckSoprano(const SearchProblem& problem, std::span<const std::int16_t> soprano);
+std::vector<Violation> CheckSoprano(const SearchProblem& problem,
+                                    std::span<const std::int16_t> soprano);
 
 }  // namespace discant

@@ -25,7 +25,8 @@ void ClearANoteRecord(Composition& c, int position, int voice) {
 }
 
 void FillNote(Composition& c, int pitch, int position, int voice) {
-    NoteRecord& record = c.note[static_cast<std::size_t>(position)][static_cast<std::size_t>(voice)];
+    NoteRecord& record =
+        c.note[static_cast<std::size_t>(position)][static_cast<std::size_t>(voice)];
     SpellRecord(record, pitch);
     record.voice = static_cast<std::int16_t>(voice);
 }

@@ -17,7 +17,7 @@ struct Composition {
     std::int16_t playHead = 1;       // next typing position: 1 nothing entered, 16 full
     std::int16_t lengthOfPiece = 0;  // length of the last solved, loaded or recalled piece
     std::array<NoteRecord, kPositions> savedNote{};  // the cantus while a solve rebuilds the grid
-    std::int16_t keyNumber = 0;      // pitch class of the first cantus note
+    std::int16_t keyNumber = 0;                      // pitch class of the first cantus note
     std::int16_t keyModeNumber = kModal;
     std::uint8_t solutionFound = 0;
     std::array<MemorySlot, 7> memorySave{};  // index 0 is never touched
@@ -30,7 +30,7 @@ std::string_view KeyModeDisplayName(int keyMode);
 // The screen side of the model's operations. The model calls it at the points where the score
 // changes; the default draws nothing, which is what the command-line tool and most tests want.
 class CompositionView {
-public:
+  public:
     virtual ~CompositionView() = default;
     virtual void EmptyEntryField() {}
     // Clears the staff area and redraws the grand staff, the clefs and the empty interval rows.

@@ -25,7 +25,7 @@ inline constexpr std::int16_t kFlat = 2;
 // field (storage/record_image.h); the name is held as its letter, which is all that is ever
 // read of it.
 struct NoteRecord {
-    char name = SPACE_CHR;  // 'A'..'G', or SPACE_CHR in an empty record
+    char name = SPACE_CHR;   // 'A'..'G', or SPACE_CHR in an empty record
     std::int16_t pitch = 0;  // MIDI-style, 60 is middle C; 0 marks an empty record
     std::int16_t filled = 0;
     std::int16_t ledgerLines = 0;  // positive above the staves, negative below

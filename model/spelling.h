@@ -9,7 +9,9 @@
 
 namespace discant {
 
-constexpr int PitchClass(int pitch) { return ((pitch % 12) + 12) % 12; }
+constexpr int PitchClass(int pitch) {
+    return ((pitch % 12) + 12) % 12;
+}
 
 constexpr char GetNoteName(int pitch) {
     constexpr char kNames[12] = {'C', 'C', 'D', 'D', 'E', 'F', 'F', 'G', 'G', 'A', 'A', 'B'};
@@ -29,28 +31,33 @@ constexpr std::int16_t OctaveOfPitch(int pitch) {
     return static_cast<std::int16_t>(floorDiv + 2);
 }
 
-constexpr std::int16_t GetOctave(const NoteRecord& record) { return OctaveOfPitch(record.pitch); }
+constexpr std::int16_t GetOctave(const NoteRecord& record) {
+    return OctaveOfPitch(record.pitch);
+}
 
 // The ledger table: the signed number of ledger lines of a pitch, and through `shift` whether its
 // head lies in a space so that the first line is half a space toward the staff.
 constexpr std::int16_t GetLegerLines(int pitch, std::uint8_t& shift) {
-    shift = 0;
-    switch (pitch) {
-        case 33: case 34: return -3;
-        case 35: shift = 1; return -3;
-        case 36: case 37: return -2;
-        case 38: case 39: shift = 1; return -2;
-        case 40: return -1;
-        case 60: case 61: return 1;
-        case 81: case 82: return 1;
-        case 83: shift = 1; return 1;
-        case 84: case 85: return 2;
-        case 86: case 87: shift = 1; return 2;
-        case 88: return 3;
-        case 89: case 90: shift = 1; return 3;
-        case 91: case 92: return 4;
-        default: return 0;
+    struct Row {
+        int from, to;
+        std::int16_t lines;
+        std::uint8_t shift;
+    };
+    // Below the bass staff a note in a space counts one line more: its outermost line falls on
+    // the bottom line of the staff.
+    constexpr Row kTable[] = {
+        {33, 34, -3, 0}, {35, 35, -3, 1}, {36, 37, -2, 0}, {38, 39, -2, 1}, {40, 40, -1, 0},
+        {60, 61, 1, 0},  {81, 82, 1, 0},  {83, 83, 1, 1},  {84, 85, 2, 0},  {86, 87, 2, 1},
+        {88, 88, 3, 0},  {89, 90, 3, 1},  {91, 92, 4, 0},
+    };
+    for (const Row& row : kTable) {
+        if (pitch >= row.from && pitch <= row.to) {
+            shift = row.shift;
+            return row.lines;
+        }
     }
+    shift = 0;
+    return 0;
 }
 
 // Spells `pitch` into every spelling field of `record` (name, pitch, octave, accidental, ledger

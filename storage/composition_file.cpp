@@ -29,10 +29,12 @@ CompositionFileImage EncodeCompositionFile(std::int16_t count, const Grid& note)
 std::variant<CompositionFileContents, FileRefusal> DecodeCompositionFile(
     std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kCompositionFileSize) {
-        return FileRefusal{"too short for a composition (" + std::to_string(bytes.size()) + " bytes)"};
+        return FileRefusal{"too short for a composition (" + std::to_string(bytes.size()) +
+                           " bytes)"};
     }
     CompositionFileContents contents;
-    contents.count = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+    contents.count =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
     if (contents.count < 1 || contents.count > kPositions) {
         return FileRefusal{"note count " + std::to_string(contents.count) + " is outside 1 to 16"};
     }

@@ -56,7 +56,9 @@ constexpr std::array<SampleCantus, 16> kLibrary = {{
 
 }  // namespace
 
-std::span<const SampleCantus> SampleLibrary() { return kLibrary; }
+std::span<const SampleCantus> SampleLibrary() {
+    return kLibrary;
+}
 
 const SampleCantus* FindSample(std::string_view command) {
     const auto it = std::find_if(kLibrary.begin(), kLibrary.end(),

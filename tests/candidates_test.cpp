@@ -28,7 +28,8 @@ TEST(CandidateMasks, AdmitExactlyWhatThePredicatesAccept) {
                 if (b >= 3) soprano[b - 2] = static_cast<std::int16_t>(prev2);
                 const CandidateMask admissible = masks.Admissible(b, prev1, prev2);
                 for (int x = RND_MIN; x < RND_MAX; ++x) {
-                    ASSERT_EQ((admissible & CandidateBit(x)) != 0, LiteralAccepts(problem, soprano, b, x))
+                    ASSERT_EQ((admissible & CandidateBit(x)) != 0,
+                              LiteralAccepts(problem, soprano, b, x))
                         << "trial " << trial << " position " << b << " of " << problem.length
                         << " candidate " << x << " after " << prev1 << ", " << prev2;
                 }
@@ -54,7 +55,8 @@ TEST(CandidateMasks, AgreeOnEveryContextOfThePenultimateAndLastPositions) {
                 soprano[b - 2] = static_cast<std::int16_t>(prev2);
                 const CandidateMask admissible = masks.Admissible(b, prev1, prev2);
                 for (int x = RND_MIN; x < RND_MAX; ++x) {
-                    ASSERT_EQ((admissible & CandidateBit(x)) != 0, LiteralAccepts(problem, soprano, b, x))
+                    ASSERT_EQ((admissible & CandidateBit(x)) != 0,
+                              LiteralAccepts(problem, soprano, b, x))
                         << b << ": " << prev2 << " " << prev1 << " -> " << x;
                 }
             }

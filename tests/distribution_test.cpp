@@ -8,22 +8,13 @@
 #include "engine/search.h"
 #include "tests/support/chi_square.h"
 #include "tests/support/literal_search.h"
+#include "tests/support/problems.h"
 
 namespace discant {
 namespace {
 
 using Soprano = std::vector<int>;
 using Counts = std::map<Soprano, int>;
-
-SearchProblem Problem(std::initializer_list<int> cantus, int mode, std::initializer_list<int> rulesOff = {}) {
-    SearchProblem problem;
-    for (int pitch : cantus) problem.cantus[++problem.length] = static_cast<std::int16_t>(pitch);
-    problem.keyNumber = static_cast<std::int16_t>(problem.cantus[1] % 12);
-    problem.keyModeNumber = static_cast<std::int16_t>(mode);
-    problem.rules = DefaultRuleSwitches();
-    for (int rule : rulesOff) problem.rules[rule] = 0;
-    return problem;
-}
 
 Soprano Head(const std::array<std::int16_t, kPositions>& s, int length) {
     return {s.begin() + 1, s.begin() + 1 + length};
@@ -61,7 +52,8 @@ Counts RestartingCounts(const SearchProblem& problem, unsigned seed, int runs) {
         std::array<std::int16_t, kPositions> s{};
         bool dead = false;
         for (int b = 1; b <= problem.length && !dead; ++b) {
-            const CandidateMask open = masks.Admissible(b, b >= 2 ? s[b - 1] : kNoNote, b >= 3 ? s[b - 2] : kNoNote);
+            const CandidateMask open =
+                masks.Admissible(b, b >= 2 ? s[b - 1] : kNoNote, b >= 3 ? s[b - 2] : kNoNote);
             if (open == 0) {
                 dead = true;
                 break;
@@ -86,10 +78,13 @@ struct Case {
 // Short cantus firmi with a few dozen sopranos and many dead ends on the way to them.
 std::vector<Case> Cases() {
     return {
-        {"D F E D, minor, defaults (2 sopranos)", Problem({50, 53, 52, 50}, kMinor)},
-        {"C D E D C, rule 18 off (18 sopranos)", Problem({48, 50, 52, 50, 48}, kMajor, {18})},
-        {"D F G F E D, modal, rule 7 off (18 sopranos)", Problem({50, 53, 55, 53, 52, 50}, kModal, {7})},
-        {"G A C B A G, rule 18 off (58 sopranos)", Problem({55, 57, 60, 59, 57, 55}, kModal, {18})},
+        {"D F E D, minor, defaults (2 sopranos)", testing::CantusProblem({50, 53, 52, 50}, kMinor)},
+        {"C D E D C, rule 18 off (18 sopranos)",
+         testing::CantusProblem({48, 50, 52, 50, 48}, kMajor, {18})},
+        {"D F G F E D, modal, rule 7 off (18 sopranos)",
+         testing::CantusProblem({50, 53, 55, 53, 52, 50}, kModal, {7})},
+        {"G A C B A G, rule 18 off (58 sopranos)",
+         testing::CantusProblem({55, 57, 60, 59, 57, 55}, kModal, {18})},
     };
 }
 
@@ -101,7 +96,8 @@ TEST(SearchDistribution, MatchesTheLiteralBacktrackingSearch) {
         const Counts literal = LiteralCounts(c.problem, 2002, kRuns);
         const auto test = testing::ChiSquareHomogeneity(fast, literal);
         EXPECT_GE(test.degreesOfFreedom, 1) << c.name << ": too few distinct sopranos to tell";
-        std::printf("%s: chi2 %.1f on %d df (critical %.1f)\n", c.name, test.statistic, test.degreesOfFreedom, test.critical);
+        std::printf("%s: chi2 %.1f on %d df (critical %.1f)\n", c.name, test.statistic,
+                    test.degreesOfFreedom, test.critical);
         EXPECT_FALSE(test.Rejects()) << c.name << ": chi2 " << test.statistic << " on "
                                      << test.degreesOfFreedom << " df, critical " << test.critical;
     }
@@ -115,7 +111,8 @@ TEST(SearchDistribution, TellsARestartingSearchFromTheLiteralOne) {
         const auto test = testing::ChiSquareHomogeneity(RestartingCounts(c.problem, 3003, kRuns),
                                                         LiteralCounts(c.problem, 2002, kRuns));
         rejected += test.Rejects();
-        std::printf("%s: restarting search chi2 %.1f on %d df (critical %.1f)\n", c.name, test.statistic, test.degreesOfFreedom, test.critical);
+        std::printf("%s: restarting search chi2 %.1f on %d df (critical %.1f)\n", c.name,
+                    test.statistic, test.degreesOfFreedom, test.critical);
     }
     EXPECT_EQ(rejected, static_cast<int>(Cases().size()));
 }

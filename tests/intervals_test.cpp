@@ -8,11 +8,12 @@ namespace {
 
 TEST(IntervalLabel, ReducesModuloTwelveAndIgnoresDirection) {
     const std::pair<int, const char*> cases[] = {
-        {0, "uni"}, {1, "m2 "}, {2, "M2 "}, {3, "m3 "}, {4, "M3 "}, {5, "P4 "}, {6, "tri"},
-        {7, "P5 "}, {8, "m6 "}, {9, "M6 "}, {10, "m7 "}, {11, "M7 "}, {12, "uni"}, {13, "m2 "},
+        {0, "uni"},  {1, "m2 "},  {2, "M2 "},  {3, "m3 "},  {4, "M3 "},   {5, "P4 "},  {6, "tri"},
+        {7, "P5 "},  {8, "m6 "},  {9, "M6 "},  {10, "m7 "}, {11, "M7 "},  {12, "uni"}, {13, "m2 "},
         {16, "M3 "}, {19, "P5 "}, {24, "uni"}, {-4, "M3 "}, {-13, "m2 "},
     };
-    for (const auto& [semitones, label] : cases) EXPECT_EQ(IntervalLabel(semitones), label) << semitones;
+    for (const auto& [semitones, label] : cases)
+        EXPECT_EQ(IntervalLabel(semitones), label) << semitones;
 }
 
 TEST(IntervalRows, LabelOnlyPositionsWithTheirNotesWithinThePiece) {

@@ -19,7 +19,9 @@ struct PairCase {
 // The rules as written, oddities included: only the major third, rule 3 blind to the candidate,
 // direct motion only into the plain octave and fifth.
 TEST(RulePredicates, AcceptAndRefuseAsTabled) {
-    auto thirds = [](bool plus) { return [plus](int c, int s) { return HRulesAll3RDS(c, s, plus); }; };
+    auto thirds = [](bool plus) {
+        return [plus](int c, int s) { return HRulesAll3RDS(c, s, plus); };
+    };
     const PairCase cases[] = {
         {"3rds", thirds(true), 60, 64, true},
         {"3rds minor", thirds(true), 60, 63, false},
@@ -86,8 +88,8 @@ TEST(RulePredicates, DirectMotionNeedsBothVoicesMovingTheSameWay) {
     EXPECT_FALSE(NoDirectOctaves(52, 66, 50, 62));  // both fall into an octave
     EXPECT_TRUE(NoDirectOctaves(48, 50, 50, 74));   // a double octave is not tested
     EXPECT_FALSE(NoDirect5ths(48, 50, 50, 57));
-    EXPECT_TRUE(NoDirect5ths(48, 50, 50, 69));      // a twelfth is not tested
-    EXPECT_TRUE(NoDirect5ths(48, 57, 50, 57));      // the soprano repeats
+    EXPECT_TRUE(NoDirect5ths(48, 50, 50, 69));  // a twelfth is not tested
+    EXPECT_TRUE(NoDirect5ths(48, 57, 50, 57));  // the soprano repeats
 }
 
 struct ScaleCase {
@@ -99,31 +101,31 @@ TEST(MRulesNoChrom, FiltersEachModeAsTabled) {
     const ScaleCase cases[] = {
         {kMajor, 2, 3, 10, 60, false},  // row 2 lists pitch class 0
         {kMajor, 2, 3, 10, 61, true},
-        {kMajor, 1, 3, 10, 62, true},   // row 1 lists nothing
+        {kMajor, 1, 3, 10, 62, true},  // row 1 lists nothing
         {kMajor, 1, 3, 10, 63, true},
         {kMajor, 0, 3, 10, 66, false},
-        {kMinor, 9, 3, 10, 67, true},   // the seventh degree, both forms
+        {kMinor, 9, 3, 10, 67, true},  // the seventh degree, both forms
         {kMinor, 9, 3, 10, 68, true},
         {kMinor, 9, 3, 10, 66, false},  // the relative major's row 0 lists 6
         {kMinor, 9, 3, 10, 65, true},
         {kModal, 5, 3, 10, 61, false},
         {kModal, 5, 3, 10, 62, true},
-        {kModal, 2, 9, 10, 61, true},   // the leading tone at the penultimate position
+        {kModal, 2, 9, 10, 61, true},  // the leading tone at the penultimate position
         {kModal, 2, 8, 10, 61, false},
-        {kPenta, 0, 9, 10, 59, true},   // leading tone exception
+        {kPenta, 0, 9, 10, 59, true},  // leading tone exception
         {kPenta, 0, 8, 10, 59, false},
         {kPenta, 0, 8, 10, 61, true},
         {kPenta, 7, 8, 10, 60, false},
-        {4, 0, 3, 10, 61, true},        // an unknown mode lets everything pass
+        {4, 0, 3, 10, 61, true},  // an unknown mode lets everything pass
         {-1, 0, 3, 10, 61, true},
     };
     for (const ScaleCase& c : cases) {
-        const ScaleContext context{static_cast<std::int16_t>(c.playHead),
-                                   static_cast<std::int16_t>(c.length),
-                                   static_cast<std::int16_t>(c.key),
-                                   static_cast<std::int16_t>(c.mode)};
+        const ScaleContext context{
+            static_cast<std::int16_t>(c.playHead), static_cast<std::int16_t>(c.length),
+            static_cast<std::int16_t>(c.key), static_cast<std::int16_t>(c.mode)};
         EXPECT_EQ(MRulesNoChrom(c.pitch, context), c.expected)
-            << "mode " << c.mode << " key " << c.key << " at " << c.playHead << " pitch " << c.pitch;
+            << "mode " << c.mode << " key " << c.key << " at " << c.playHead << " pitch "
+            << c.pitch;
     }
 }
 
@@ -141,7 +143,8 @@ TEST(RuleCatalogue, HoldsTheTwentyThreeRulesWithTheirDefaults) {
     const auto catalogue = RuleCatalogue();
     ASSERT_EQ(catalogue.size(), 23u);
     const std::set<int> unnamed = {0, 8, 9, 10, 12, 13, 14};
-    for (int n = 0; n < TOTL_CHKBXS; ++n) EXPECT_EQ(FindRule(n) == nullptr, unnamed.count(n) == 1) << n;
+    for (int n = 0; n < TOTL_CHKBXS; ++n)
+        EXPECT_EQ(FindRule(n) == nullptr, unnamed.count(n) == 1) << n;
     EXPECT_EQ(FindRule(kMRulesNo7ths)->identifier, "kMRulesNo7ths");
     EXPECT_EQ(FindRule(kMRulesNo7ths)->meaning, "no seventh step");
     EXPECT_EQ(FindRule(kNoCrossVoices)->family, RuleFamily::VoiceLeading);

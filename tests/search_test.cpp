@@ -37,12 +37,8 @@ TEST(GetARandomNote, MasksFifteenBitsAndReducesIntoTheRange) {
     EXPECT_EQ(*seen.rbegin(), 91);
 }
 
-SearchProblem ProblemOfPitches(std::initializer_list<int> cantus, RuleSwitchSet rules = DefaultRuleSwitches(),
-                               int mode = kModal) {
-    SearchProblem problem;
-    for (int pitch : cantus) problem.cantus[++problem.length] = static_cast<std::int16_t>(pitch);
-    problem.keyNumber = static_cast<std::int16_t>(problem.cantus[1] % 12);
-    problem.keyModeNumber = static_cast<std::int16_t>(mode);
+SearchProblem ProblemWithRules(std::initializer_list<int> cantus, const RuleSwitchSet& rules) {
+    SearchProblem problem = testing::CantusProblem(cantus);
     problem.rules = rules;
     return problem;
 }
@@ -52,7 +48,8 @@ std::vector<std::int16_t> SopranoOf(const SearchOutcome& outcome, int length) {
 }
 
 // The longest prefix that the one-by-one tests admit, found by trying everything.
-int LongestAdmissiblePrefix(const SearchProblem& problem, std::array<std::int16_t, kPositions>& s, int b) {
+int LongestAdmissiblePrefix(const SearchProblem& problem, std::array<std::int16_t, kPositions>& s,
+                            int b) {
     if (b > problem.length) return 0;
     int best = 0;
     for (int x = RND_MIN; x < RND_MAX && best < problem.length - b + 1; ++x) {
@@ -77,7 +74,7 @@ TEST(SearchSoprano, OneNoteIsAThirdFifthOrOctaveAboveWithRuleOne) {
     RandomSource random(3);
     std::set<int> seen;
     for (int run = 0; run < 300; ++run) {
-        const SearchOutcome outcome = SearchSoprano(ProblemOfPitches({60}), random);
+        const SearchOutcome outcome = SearchSoprano(testing::CantusProblem({60}), random);
         ASSERT_TRUE(outcome.complete);
         seen.insert(outcome.soprano[1]);
     }
@@ -89,7 +86,8 @@ TEST(SearchSoprano, OneNoteIsAnyCandidateWithRuleOneOff) {
     rules[kHRulesBeginOn135] = 0;
     RandomSource random(5);
     std::set<int> seen;
-    for (int run = 0; run < 3000; ++run) seen.insert(SearchSoprano(ProblemOfPitches({60}, rules), random).soprano[1]);
+    for (int run = 0; run < 3000; ++run)
+        seen.insert(SearchSoprano(ProblemWithRules({60}, rules), random).soprano[1]);
     EXPECT_EQ(seen.size(), 59u);
 }
 
@@ -97,9 +95,11 @@ TEST(SearchSoprano, FailsWithoutRuleSixAndKeepsTheLongestAdmissiblePrefix) {
     RuleSwitchSet rules = DefaultRuleSwitches();
     rules[kHRulesEndOn135] = 0;
     RandomSource random(11);
-    for (std::initializer_list<int> cantus : {std::initializer_list<int>{50, 53}, {50, 52, 53, 52, 50},
-                                              {48, 50, 52, 53, 55, 53, 52, 50, 48, 50, 52, 53, 52, 50, 48}}) {
-        const SearchProblem problem = ProblemOfPitches(cantus, rules);
+    for (std::initializer_list<int> cantus :
+         {std::initializer_list<int>{50, 53},
+          {50, 52, 53, 52, 50},
+          {48, 50, 52, 53, 55, 53, 52, 50, 48, 50, 52, 53, 52, 50, 48}}) {
+        const SearchProblem problem = ProblemWithRules(cantus, rules);
         const SearchOutcome outcome = SearchSoprano(problem, random);
         EXPECT_FALSE(outcome.complete);
         EXPECT_EQ(outcome.filled, problem.length - 1);
@@ -111,7 +111,7 @@ TEST(SearchSoprano, FailsAtTheMiddleWhenNoIntervalIsAllowed) {
     RuleSwitchSet rules = DefaultRuleSwitches();
     for (int n : {20, 21, 22, 23, 25, 28}) rules[n] = 0;
     RandomSource random(13);
-    const SearchOutcome outcome = SearchSoprano(ProblemOfPitches({50, 52, 50}, rules), random);
+    const SearchOutcome outcome = SearchSoprano(ProblemWithRules({50, 52, 50}, rules), random);
     EXPECT_FALSE(outcome.complete);
     EXPECT_EQ(outcome.filled, 1);
 }
@@ -124,7 +124,8 @@ TEST(SearchSoprano, FindsASopranoExactlyWhenOneExistsElseALongestPrefix) {
     int complete = 0, partial = 0;
     for (int trial = 0; trial < 300; ++trial) {
         SearchProblem problem = testing::RandomProblem(gen, 6);
-        for (int p = 1; p <= problem.length; ++p) problem.cantus[p] = static_cast<std::int16_t>(44 + (problem.cantus[p] - 44) / 3);
+        for (int p = 1; p <= problem.length; ++p)
+            problem.cantus[p] = static_cast<std::int16_t>(44 + (problem.cantus[p] - 44) / 3);
         std::array<std::int16_t, kPositions> scratch{};
         const int longest = LongestAdmissiblePrefix(problem, scratch, 1);
         const SearchOutcome outcome = SearchSoprano(problem, random);
@@ -154,7 +155,8 @@ TEST(SearchSoprano, SolutionsOfTheSamplesBreakNoRule) {
                 if (!outcome.complete) break;
                 solvedByMode[mode] += run == 0;
                 const auto soprano = SopranoOf(outcome, problem.length);
-                ASSERT_TRUE(CheckSoprano(problem, soprano).empty()) << sample.command << " mode " << mode;
+                ASSERT_TRUE(CheckSoprano(problem, soprano).empty())
+                    << sample.command << " mode " << mode;
                 for (int p = 1; p <= problem.length; ++p) {
                     const int d = soprano[p - 1] - problem.cantus[p];
                     EXPECT_GE(d, 0) << "never below the cantus";
@@ -169,7 +171,8 @@ TEST(SearchSoprano, SolutionsOfTheSamplesBreakNoRule) {
         }
     }
     EXPECT_GT(solvedByMode[kModal], 0);
-    EXPECT_LT(solvedByMode[kModal], 16) << "with the default rules only a few samples solve in Modal";
+    EXPECT_LT(solvedByMode[kModal], 16)
+        << "with the default rules only a few samples solve in Modal";
 }
 
 TEST(SearchSoprano, DorianOneHasNoSopranoInModal) {
@@ -185,7 +188,8 @@ struct Recorder : SolveView {
     void EmptyEntryField() override { calls.push_back("field"); }
     void RedrawEmptyScore() override { calls.push_back("score"); }
     void PlotNote(std::int16_t position, const NoteRecord& note, bool draw) override {
-        calls.push_back((draw ? "plot " : "erase ") + std::to_string(note.voice) + "@" + std::to_string(position));
+        calls.push_back((draw ? "plot " : "erase ") + std::to_string(note.voice) + "@" +
+                        std::to_string(position));
     }
     void DrawKey(Composition& c) override {
         calls.push_back("key");
@@ -220,9 +224,10 @@ TEST(SolveCantus, ShowsASolutionInTheOrderOfItsSteps) {
     view.mode = kMinor;
     RandomSource random(2);
     ASSERT_TRUE(SolveCantus(c, DefaultRuleSwitches(), false, random, view));
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"field", "score", "plot 0@1", "plot 0@2", "plot 0@3",
-                                                    "plot 0@4", "key", "plot 1@1", "plot 1@2", "plot 1@3",
-                                                    "plot 1@4", "rows", "play"}));
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"field", "score", "plot 0@1", "plot 0@2", "plot 0@3",
+                                        "plot 0@4", "key", "plot 1@1", "plot 1@2", "plot 1@3",
+                                        "plot 1@4", "rows", "play"}));
     EXPECT_EQ(c.lengthOfPiece, 4);
     EXPECT_EQ(c.playHead, 5);
     EXPECT_EQ(c.keyNumber, 2);

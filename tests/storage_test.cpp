@@ -26,7 +26,8 @@ TEST(RecordImage, LaysOutEveryFieldLittleEndianAtItsOffset) {
     std::array<std::uint8_t, kRecordImageSize> image{};
     WriteRecordImage(r, image);
     const std::array<std::uint8_t, kRecordImageSize> expected = {
-        'B', 0, 0, 0, 0x53, 0x01, 1, 0, 0xFE, 0xFF, 1, 0x11, 1, 0, 2, 0, 0x22, 0x33, 0x55, 0x44, 7, 0, 0xEE, 0xFF};
+        'B', 0, 0, 0, 0x53, 0x01, 1,    0,    0xFE, 0xFF, 1,    0x11,
+        1,   0, 2, 0, 0x22, 0x33, 0x55, 0x44, 7,    0,    0xEE, 0xFF};
     EXPECT_EQ(image, expected);
 
     NoteRecord back = ReadRecordImage(image);
@@ -48,7 +49,8 @@ Grid SolvedGrid() {
 
 TEST(CompositionFile, RoundTripsCountAndEveryRecordByteForByte) {
     Grid grid = SolvedGrid();
-    SpellRecord(grid[7][kCantus], 66);  // a record that a deletion left behind travels with the file
+    SpellRecord(grid[7][kCantus],
+                66);  // a record that a deletion left behind travels with the file
     grid[7][kCantus].trailer = {9, 8};
     grid[2][kSoprano].reserved4 = 3;
     const CompositionFileImage image = EncodeCompositionFile(5, grid);

@@ -21,7 +21,8 @@ SearchProblem DorianProblem() {
 
 std::vector<std::string> Ids(const std::vector<Violation>& violations) {
     std::vector<std::string> ids;
-    for (const Violation& v : violations) ids.push_back(std::to_string(v.position) + ":" + std::string(v.id));
+    for (const Violation& v : violations)
+        ids.push_back(std::to_string(v.position) + ":" + std::string(v.id));
     return ids;
 }
 
@@ -32,10 +33,10 @@ TEST(CheckSoprano, NamesEveryBrokenRuleWithItsPosition) {
     // eight; the end falls into an octave by direct motion without the last step's approach.
     const std::vector<std::int16_t> soprano = {57, 56, 64, 67, 62};
     const auto violations = CheckSoprano(problem, soprano);
-    EXPECT_EQ(Ids(violations),
-              (std::vector<std::string>{"2:allowedIntervals", "2:kMRulesNoChrom", "4:kNoDirectOctaves",
-                                        "4:kMRulesNo2ConSkips", "4:kMRulesRecoverLeaps",
-                                        "5:kNoDirectOctaves", "5:kMRules2Last"}));
+    EXPECT_EQ(Ids(violations), (std::vector<std::string>{
+                                   "2:allowedIntervals", "2:kMRulesNoChrom", "4:kNoDirectOctaves",
+                                   "4:kMRulesNo2ConSkips", "4:kMRulesRecoverLeaps",
+                                   "5:kNoDirectOctaves", "5:kMRules2Last"}));
     EXPECT_EQ(violations[0].rule, std::nullopt);
     EXPECT_EQ(violations[2].rule, kNoDirectOctaves);
     EXPECT_EQ(violations[2].meaning, "no direct octaves");
@@ -61,8 +62,10 @@ TEST(CheckSoprano, AgreesWithTheSearchTestsOnRandomSopranos) {
         bool accepted = true;
         for (int b = 1; b <= problem.length; ++b) {
             // Mostly consonant notes so that some sopranos pass.
-            const int d = std::array{4, 7, 8, 9, 12, 16, 3, 0}[std::uniform_int_distribution<int>(0, 7)(gen)];
-            s[b] = static_cast<std::int16_t>(std::clamp(problem.cantus[b] + d, RND_MIN, RND_MAX - 1));
+            const int d =
+                std::array{4, 7, 8, 9, 12, 16, 3, 0}[std::uniform_int_distribution<int>(0, 7)(gen)];
+            s[b] =
+                static_cast<std::int16_t>(std::clamp(problem.cantus[b] + d, RND_MIN, RND_MAX - 1));
             accepted = accepted && testing::LiteralAccepts(problem, s, b, s[b]);
             soprano.push_back(s[b]);
         }

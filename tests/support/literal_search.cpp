@@ -8,8 +8,8 @@ bool LiteralAccepts(const SearchProblem& p, const std::array<std::int16_t, kPosi
     auto cf = [&](int position) -> int { return p.cantus[static_cast<std::size_t>(position)]; };
     auto sp = [&](int position) -> int { return s[static_cast<std::size_t>(position)]; };
     const int L = p.length;
-    const ScaleContext scale{static_cast<std::int16_t>(b), static_cast<std::int16_t>(L), p.keyNumber,
-                             p.keyModeNumber};
+    const ScaleContext scale{static_cast<std::int16_t>(b), static_cast<std::int16_t>(L),
+                             p.keyNumber, p.keyModeNumber};
 
     if (b == 1) {
         if (!on(kHRulesBeginOn135)) return true;

@@ -19,8 +19,8 @@ struct LiteralOutcome {
 };
 
 // Whether candidate x passes every test in force at position b after `soprano` (s(1)..s(b-1)).
-bool LiteralAccepts(const SearchProblem& problem, const std::array<std::int16_t, kPositions>& soprano,
-                    int b, int x);
+bool LiteralAccepts(const SearchProblem& problem,
+                    const std::array<std::int16_t, kPositions>& soprano, int b, int x);
 
 LiteralOutcome LiteralSearch(const SearchProblem& problem, RandomSource& random);
 

@@ -1,0 +1,39 @@
+#pragma once
+
+// The subcommands of discant-cli, each returning the process's exit status: 0 success, 1 "no"
+// (no soprano, an invalid soprano), 2 bad input.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace discant::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNo = 1;
+inline constexpr int kExitBadInput = 2;
+
+struct PieceOptions {
+    std::string sample;  // a sample command id, or
+    std::string cantus;  // notes as MIDI numbers or names
+    std::string mode = "modal";
+    std::string rules = "default";
+    bool json = false;
+};
+
+struct SolveOptions : PieceOptions {
+    std::optional<unsigned> seed;  // the clock when absent
+    bool partial = false;
+    int count = 1;
+};
+
+struct CheckOptions : PieceOptions {
+    std::string soprano;
+};
+
+int RunSamples(std::ostream& out);
+int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);
+int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
+int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err);
+
+}  // namespace discant::cli

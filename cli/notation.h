@@ -1,0 +1,39 @@
+#pragma once
+
+// How notes, modes and rule sets are written on the command line.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/rules.h"
+
+namespace discant::cli {
+
+// A MIDI number ("60") or a scientific pitch name with at most one sharp or flat ("C4" is 60,
+// "F#3", "Bb4", "c-1"). Pitches outside 0..127 are not notes.
+std::optional<int> ParsePitch(std::string_view text);
+
+// Notes separated by blanks or commas; the error names the first bad one.
+struct PitchList {
+    std::vector<int> pitches;
+    std::string error;
+};
+PitchList ParsePitchList(std::string_view text);
+
+// The scientific name of a pitch, black keys as sharps: 60 is "C4", 61 "C#4".
+std::string PitchName(int pitch);
+
+// "major", "minor", "modal" or "penta", in any case.
+std::optional<int> ParseKeyMode(std::string_view text);
+
+// "default", "all" or "none", or changes to the defaults such as "-6,+20"; a base may also lead
+// the changes ("none,+1,+6"). Only numbers that name a rule can be changed.
+struct RuleSpec {
+    RuleSwitchSet rules{};
+    std::string error;
+};
+RuleSpec ParseRuleSpec(std::string_view text);
+
+}  // namespace discant::cli

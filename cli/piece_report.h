@@ -1,0 +1,36 @@
+#pragma once
+
+// A two-voice piece as the command-line tool prints it: a readable table, or one JSON object.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "model/composition.h"
+
+namespace discant::cli {
+
+struct PieceReport {
+    bool solved = false;
+    bool partial = false;
+    std::vector<int> cantus;                  // positions 1..length
+    std::vector<std::optional<int>> soprano;  // none where no soprano note is shown
+    std::optional<int> key;                   // pitch class of the first cantus note
+    std::optional<int> mode;                  // key mode, when known
+    std::vector<std::optional<std::string>> harmonic;
+    std::vector<std::optional<std::string>> melodic;  // melodic[0] is always none
+    std::optional<int> count;                         // a file's count
+};
+
+// Positions 1..lengthOfPiece of the composition. Without `showSoprano` the soprano and both
+// interval rows are empty, as on a score after a failed search.
+PieceReport ReportOf(const Composition& c, bool showSoprano);
+
+// Keys in the order solved, partial, cantus, soprano, key, mode, harmonic, melodic[, count].
+nlohmann::ordered_json ToJson(const PieceReport& report);
+void PrintTable(std::ostream& out, const PieceReport& report);
+
+}  // namespace discant::cli

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and UBSan, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDISCANT_SANITIZE=ON -DDISCANT_WERROR=ON >/dev/null
+cmake --build build-test
+cd build-test
+ctest --output-on-failure --timeout 600 -j "$(nproc)"
