@@ -1,0 +1,28 @@
+#pragma once
+
+// How the program is started: its command line, and the entry point that runs it on a toolkit.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "view/toolkit.h"
+
+namespace discant {
+
+struct LaunchOptions {
+    std::optional<unsigned> seed;  // seeds the search instead of the clock
+    std::string script;            // an automation script to run, "-" for standard input
+};
+
+struct ParsedLaunch {
+    LaunchOptions options;
+    std::optional<int> exitStatus;  // set when the program should stop at once (help, bad use)
+};
+
+ParsedLaunch ParseLaunchOptions(const std::vector<std::string>& arguments);
+
+// Starts the program on the toolkit and runs it until it quits; the process's exit status.
+int RunDiscant(Toolkit& toolkit, const LaunchOptions& options);
+
+}  // namespace discant
