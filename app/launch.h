@@ -2,6 +2,7 @@
 
 // How the program is started: its command line, and the entry point that runs it on a toolkit.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,9 +11,14 @@
 
 namespace discant {
 
+class Application;
+
 struct LaunchOptions {
     std::optional<unsigned> seed;  // seeds the search instead of the clock
     std::string script;            // an automation script to run, "-" for standard input
+    // Runs once start-up is done, just before the event loop: where an automation script starts
+    // (it may post its actions to the loop) and where a test looks at the program.
+    std::function<void(Application&)> afterStartUp;
 };
 
 struct ParsedLaunch {

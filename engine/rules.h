@@ -44,6 +44,14 @@ enum RuleNumber : int {
 // One byte per rule number, 1 = on.
 using RuleSwitchSet = std::array<std::uint8_t, TOTL_CHKBXS>;
 
+// The switches in force, which the search obeys, and the copy that the rules window edits until
+// it is confirmed. Both start off: start-up puts the defaults in force once the rules window
+// exists.
+struct RuleSwitches {
+    RuleSwitchSet kRulesCheckBox{};
+    RuleSwitchSet kRulesTempCheckBox{};
+};
+
 enum class RuleFamily { Melodic, Harmonic, VoiceLeading };
 
 struct RuleInfo {

@@ -1,0 +1,8 @@
+#include "app/application.h"
+
+namespace discant {
+
+Application::Application(Toolkit& platform)
+    : Session(platform), mainWindowHandler(*this), appHandler(*this) {}
+
+}  // namespace discant

@@ -1,0 +1,58 @@
+#include "app/start_up.h"
+
+#include <ctime>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/rules_defaults.h"
+
+namespace discant {
+
+namespace {
+
+// The stored preferences are read and written back here once the program has a preference
+// store; until then every setting keeps its default.
+void ReadStoredPreferences(Application& /*app*/) {}
+
+// The hidden preferences window is built here once the program has one.
+void CreatePrefsWindowAtStartUp(Application& /*app*/) {}
+
+void CreateRulesWindow(Application& app) {
+    std::shared_ptr<Window> rules;
+    if (app.toolkit.CreateWindowFromNib("RulesWindow", rules) != noErr || !rules) return;
+    app.rulesWindow = rules;
+    // Made once and kept for the whole run: its close box only hides it.
+    rules->SetHidesOnClose(true);
+    // Without a rules window no default rule is put in force.
+    setDefaultRulesControls(app);
+}
+
+}  // namespace
+
+void StartUp(Application& app, const LaunchOptions& options) {
+    const auto startTime = static_cast<unsigned>(std::time(nullptr));
+    ReadStoredPreferences(app);
+    app.toolkit.SetMenuBarFromNib("MenuBar");
+    CreateMainWindow(app);
+    if (app.mainWindow) {
+        ScoreView score = app.Score();
+        score.DrawGrandStaff();
+        score.DrawClefs();
+    }
+    CreateRulesWindow(app);
+    CreatePrefsWindowAtStartUp(app);
+    app.random.Seed(options.seed.value_or(startTime));
+    app.toolkit.InstallApplicationCommandHandler(
+        [&app](const CommandEvent& e) { return app.appHandler(e); });
+    app.toolkit.InstallApplicationKeyHandler([&app](const KeyEvent& e) { return app.appHandler(e); });
+}
+
+int RunDiscant(Toolkit& toolkit, const LaunchOptions& options) {
+    Application app(toolkit);
+    StartUp(app, options);
+    if (options.afterStartUp) options.afterStartUp(app);
+    toolkit.RunApplicationEventLoop();
+    return 0;
+}
+
+}  // namespace discant

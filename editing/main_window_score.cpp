@@ -1,0 +1,39 @@
+#include "editing/main_window_score.h"
+
+#include "editing/entry_field.h"
+
+namespace discant {
+
+void MainWindowScore::EmptyEntryField() {
+    if (Control* field = EntryField(*session_.mainWindow)) field->SetText("");
+}
+
+void MainWindowScore::RedrawEmptyScore() {
+    session_.Score().ClearScore();
+}
+
+void MainWindowScore::PlotNote(std::int16_t position, const NoteRecord& note, bool draw) {
+    session_.Score().PlotNote(position, note, draw);
+}
+
+void MainWindowScore::DrawKey(Composition& c) {
+    session_.Score().DrawKey(c);
+}
+
+void MainWindowScore::ShowIntervalRows(const Composition& c) {
+    ScoreView score = session_.Score();
+    if (session_.display.showHIntervals) {
+        score.Analyze(c, kHarmonicRow, false);
+        score.Analyze(c, kHarmonicRow, true);
+    }
+    if (session_.display.showMIntervals) {
+        score.Analyze(c, kMelodicRow, false);
+        score.Analyze(c, kMelodicRow, true);
+    }
+}
+
+void MainWindowScore::AutoPlay(Composition& /*c*/) {
+    if (session_.switches.autoPlay && session_.playComposition) session_.playComposition();
+}
+
+}  // namespace discant

@@ -1,0 +1,56 @@
+#pragma once
+
+// Everything the program's commands work on for the whole run: the composition, the rule,
+// display and playback switches, the settings, the windows and the random generator. The
+// application owns one (app/application.h); the handlers of every window receive it.
+
+#include <functional>
+#include <memory>
+
+#include "engine/random_source.h"
+#include "engine/rules.h"
+#include "model/composition.h"
+#include "playback/settings.h"
+#include "view/score_view.h"
+#include "view/toolkit.h"
+
+namespace discant {
+
+struct DisplaySwitches {
+    bool showPartial = false;  // a failed search shows the soprano it got furthest with
+    bool showHIntervals = false;
+    bool showMIntervals = false;
+};
+
+struct Session {
+    explicit Session(Toolkit& platform) : toolkit(platform) {}
+    // Handlers keep references to it.
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The score of the current main window; only while there is one.
+    ScoreView Score() { return ScoreView(toolkit, *mainWindow); }
+
+    Toolkit& toolkit;
+    Composition composition;
+    RuleSwitches rules;
+    DisplaySwitches display;
+    PlaybackSettings settings;
+    PlaybackSwitches switches;
+
+    std::shared_ptr<Window> mainWindow;
+    std::shared_ptr<Window> drawerWindow;
+    std::shared_ptr<Window> rulesWindow;
+    std::shared_ptr<Window> prefsWindow;
+    std::shared_ptr<Window> helpWindow;
+    std::shared_ptr<Window> aboutWindow;
+
+    // Seeded at start-up; the search is its only user.
+    RandomSource random{0};
+
+    // Plays the piece; empty while the program has no playback, and then the space bar and
+    // automatic play do nothing.
+    std::function<void()> playComposition;
+};
+
+}  // namespace discant

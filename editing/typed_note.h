@@ -1,0 +1,30 @@
+#pragma once
+
+// Turning the text typed in the entry field into a cantus note: a letter A to G (either case)
+// for the third octave, then a sharp "#", a flat "b" or an octave count "1" or "2", then, in a
+// text of exactly three characters, one more octave count "0", "1" or "2".
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace discant {
+
+struct TypedNote {
+    char name = 'C';  // the typed letter, kept whatever the sign
+    std::int16_t pitch = 0;
+    std::int16_t accidental = 0;  // 0 none, 1 sharp, 2 flat: the typed sign
+    std::int16_t octave = 0;      // the octave number the note is drawn with
+    bool badThirdCharacter = false;  // the note is entered all the same, with a beep
+};
+
+// Empty when the text is empty or begins with anything but a note letter. A fourth and later
+// character are ignored, and so is the third of such a text ("C#12" is C sharp, 49).
+std::optional<TypedNote> ParseTypedNote(std::string_view text);
+
+// The octave number that places a note of this letter and sign at its letter's place: that of
+// the natural letter. It differs from the pitch's own octave number only for a flat A, whose
+// pitch lies below the A where the numbers change (A flat 44 is drawn beside A 45, octave 5).
+std::int16_t DrawnOctave(std::int16_t pitch, std::int16_t accidental);
+
+}  // namespace discant

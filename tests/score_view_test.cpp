@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "model/spelling.h"
+#include "tests/support/recording_toolkit.h"
+#include "tests/support/score_marks.h"
+#include "view/score_view.h"
+
+namespace discant {
+namespace {
+
+using testing::Clefs;
+using testing::Fill;
+using testing::Join;
+using testing::Mark;
+using testing::StaffLines;
+using testing::Text;
+
+class ScoreViewTest : public ::testing::Test {
+protected:
+    ScoreViewTest() { toolkit.CreateWindowFromNib("MainWindow", window); }
+    ~ScoreViewTest() override { EXPECT_EQ(toolkit.DrawingFaults(), 0) << "a drawing nested"; }
+
+    ScoreView Score() { return ScoreView(toolkit, *window); }
+    const std::vector<Mark>& Marks() { return Recorded().canvas.marks; }
+    testing::RecordingWindow& Recorded() { return static_cast<testing::RecordingWindow&>(*window); }
+
+    testing::RecordingToolkit toolkit;
+    std::shared_ptr<Window> window;
+};
+
+NoteRecord Spelled(int pitch) {
+    NoteRecord record;
+    SpellRecord(record, pitch);
+    return record;
+}
+
+Mark Note(double x, double y, RGBA color = kBlack) {
+    return Text("w", "Maestro", 36, {x, y}, color);
+}
+Mark Ledger(double x, double y, RGBA color = kBlack) {
+    return Fill({x - 1, y, 18, 1}, color);
+}
+
+TEST_F(ScoreViewTest, GrandStaffAndClefs) {
+    Score().DrawGrandStaff();
+    Score().DrawClefs();
+    EXPECT_EQ(Marks(), Join({StaffLines(), Clefs()}));
+}
+
+// Each note drawn at position 1 (x 80): its head, accidental and ledger lines, then the staff
+// painted again.
+TEST_F(ScoreViewTest, PlotNotePlacesHeadAccidentalAndLedgerLines) {
+    struct Case {
+        const char* what;
+        NoteRecord record;
+        std::vector<Mark> note;
+    };
+    NoteRecord typedBFlat = Spelled(47);
+    typedBFlat.pitch = 46;
+    typedBFlat.accidental = kFlat;
+    const Case cases[] = {
+        {"middle C", Spelled(60), {Note(80, 170), Ledger(80, 170)}},
+        {"C sharp above it", Spelled(61),
+         {Note(80, 170), Text("#", "Maestro", 36, {70, 170}, kBlack), Ledger(80, 170)}},
+        {"typed B flat", typedBFlat, {Note(80, 130), Text("b", "Maestro", 36, {70, 130}, kBlack)}},
+        {"E6", Spelled(88), {Note(80, 250), Ledger(80, 250), Ledger(80, 240), Ledger(80, 230)}},
+        {"B5 in a space", Spelled(83), {Note(80, 235), Ledger(80, 230)}},
+        {"D6 in a space", Spelled(86), {Note(80, 245), Ledger(80, 240), Ledger(80, 230)}},
+        {"A1", Spelled(33), {Note(80, 90), Ledger(80, 90), Ledger(80, 100), Ledger(80, 110)}},
+        {"D2 in a space", Spelled(38), {Note(80, 105), Ledger(80, 110), Ledger(80, 120)}},
+        {"G2 on the lowest line", Spelled(43), {Note(80, 120)}},
+        {"F5 on the highest line", Spelled(77), {Note(80, 220)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorded().ClearLog();
+        Score().PlotNote(1, c.record, true);
+        EXPECT_EQ(Marks(), Join({c.note, StaffLines()}));
+    }
+}
+
+TEST_F(ScoreViewTest, PlotNoteDrawsInItsOwnContextWithSmoothMusicFont) {
+    Score().PlotNote(15, Spelled(60), true);
+    const std::vector<std::string> head = {"begin", "smooth on", "antialias on", "font Maestro 36",
+                                           "color 0 0 0 1", "text w 640 170"};
+    const auto& calls = Recorded().canvas.calls;
+    ASSERT_GE(calls.size(), head.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 6), head);
+    EXPECT_EQ(calls.back(), "end");
+    EXPECT_EQ(calls[calls.size() - 2], "flush");
+}
+
+// Erasing paints a white square over the head and the ledger lines white, then the staff black.
+TEST_F(ScoreViewTest, ErasingPaintsWhiteAndRepairsTheStaff) {
+    Score().PlotNote(2, Spelled(61), false);
+    EXPECT_EQ(Marks(), Join({{Fill({105, 150, 40, 40}, kWhite),
+                              Text("#", "Maestro", 36, {110, 170}, kWhite), Ledger(120, 170, kWhite)},
+                             StaffLines()}));
+}
+
+TEST_F(ScoreViewTest, ARecordWithoutALetterBeepsAndDrawsOnlyTheStaff) {
+    Score().PlotNote(1, NoteRecord{}, true);
+    EXPECT_EQ(toolkit.beeps, std::vector<int>{30});
+    EXPECT_EQ(Marks(), StaffLines());
+}
+
+TEST_F(ScoreViewTest, EraseAllNotesTakesCantusThenSopranoAndSkipsEmptyRecords) {
+    Composition c;
+    FillNote(c, 60, 1, kCantus);
+    FillNote(c, 43, 2, kCantus);
+    FillNote(c, 77, 2, kSoprano);
+    Score().EraseAllNotes(c, 0);
+    EXPECT_TRUE(Marks().empty());
+
+    Score().EraseAllNotes(c, 2);
+    const std::vector<Mark> whiteSquares = {Fill({65, 150, 40, 40}, kWhite),
+                                            Fill({105, 100, 40, 40}, kWhite),
+                                            Fill({105, 200, 40, 40}, kWhite)};
+    std::vector<Mark> squares;
+    for (const Mark& m : Marks()) {
+        if (m.rect.width == 40) squares.push_back(m);
+    }
+    EXPECT_EQ(squares, whiteSquares);
+}
+
+TEST_F(ScoreViewTest, EntryMarkerIsPaintedBeforeTheOldOneIsRemoved) {
+    Score().PlotNextEntryMarker(1, 0);
+    EXPECT_EQ(Marks(), std::vector<Mark>{Fill({84, 250, 2, 10}, kDarkGreen)});
+    Recorded().ClearLog();
+    Score().PlotNextEntryMarker(3, 2);
+    EXPECT_EQ(Marks(),
+              (std::vector<Mark>{Fill({164, 250, 2, 10}, kDarkGreen), Fill({124, 250, 2, 10}, kWhite)}));
+    EXPECT_EQ(Recorded().canvas.calls.end()[-2], "flush");
+}
+
+TEST_F(ScoreViewTest, MessageReplacesTheMessageLine) {
+    Score().Message("No Solution Found");
+    Score().ClearMessage();
+    const Mark clear = Fill({0, 65, 740, 20}, kWhite);
+    EXPECT_EQ(Marks(), (std::vector<Mark>{
+                           clear, Text("No Solution Found", "Times-Roman", 16, {250, 70}, kRed), clear}));
+}
+
+TEST_F(ScoreViewTest, DrawKeyTakesTheModeFromThePopUp) {
+    Composition c;
+    FillNote(c, 50, 1, kCantus);
+    c.keyModeNumber = kMajor;
+    auto& popUp = static_cast<testing::RecordingControl&>(*window->FindControl(ModeCtrlID));
+    ASSERT_EQ(popUp.Value(), 3);  // the definition starts on its third item
+    Score().DrawKey(c);
+    EXPECT_EQ(c.keyModeNumber, kModal);
+    EXPECT_EQ(Marks(), (std::vector<Mark>{Text("D", "Times-Roman", 12, {20, 100}, kBlack),
+                                          Text("Modal", "Times-Roman", 12, {35, 100}, kBlack)}));
+
+    popUp.SetValue(4);
+    Score().DrawKey(c);
+    EXPECT_EQ(c.keyModeNumber, kPenta);
+    EXPECT_EQ(Marks().back(), Text("Penta", "Times-Roman", 12, {35, 100}, kBlack));
+}
+
+TEST_F(ScoreViewTest, ClearScoreLeavesAnEmptyGrandStaffAndEmptyRows) {
+    Score().ClearScore();
+    EXPECT_EQ(Marks(), Join({{Fill({0, 60, 780, 200}, kWhite)}, StaffLines(), Clefs(),
+                             {Fill({60, 279, 675, 17}, kWhite), Fill({60, 262, 675, 17}, kWhite)}}));
+}
+
+// Harmonic labels stand over their position, melodic ones halfway between two positions; a
+// position without a soprano note has neither.
+TEST_F(ScoreViewTest, AnalyzeLabelsTheIntervalRows) {
+    Composition c;
+    c.lengthOfPiece = 4;
+    const int cantus[] = {60, 62, 64, 65};
+    const int soprano[] = {79, 74, 60, 0};
+    for (int i = 0; i < 4; ++i) {
+        FillNote(c, cantus[i], i + 1, kCantus);
+        if (soprano[i] != 0) FillNote(c, soprano[i], i + 1, kSoprano);
+    }
+    const auto label = [](const char* text, double x, double y) {
+        return Text(text, "Times-Roman", 12, {x, y}, kBlack);
+    };
+    Score().Analyze(c, kHarmonicRow, true);
+    EXPECT_EQ(Marks(), (std::vector<Mark>{label("P5 ", 80, 280), label("uni", 120, 280),
+                                          label("M3 ", 160, 280)}));
+    Recorded().ClearLog();
+    Score().Analyze(c, kMelodicRow, true);
+    EXPECT_EQ(Marks(), (std::vector<Mark>{label("P4 ", 100, 265), label("M2 ", 140, 265)}));
+    Recorded().ClearLog();
+    Score().Analyze(c, kMelodicRow, false);
+    Score().Analyze(c, 2, true);
+    EXPECT_EQ(Marks(), std::vector<Mark>{Fill({60, 262, 675, 17}, kWhite)});
+}
+
+}  // namespace
+}  // namespace discant

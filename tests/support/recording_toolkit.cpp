@@ -1,0 +1,466 @@
+#include "tests/support/recording_toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace discant::testing {
+
+namespace {
+
+std::string Number(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+// The text of a property of a .ui widget, whatever its type (string, number, bool, enum).
+std::optional<std::string> Property(const pugi::xml_node& widget, const char* name) {
+    const pugi::xml_node property = widget.find_child_by_attribute("property", "name", name);
+    if (!property) return std::nullopt;
+    return std::string(property.first_child().child_value());
+}
+
+std::optional<FourCC> CommandOf(const pugi::xml_node& node) {
+    const auto command = Property(node, "command");
+    return command ? FourCC::Padded(*command) : std::nullopt;
+}
+
+int IntOr(const std::optional<std::string>& text, int fallback) {
+    return text ? std::stoi(*text) : fallback;
+}
+
+std::optional<RecordingControl::Kind> KindOf(std::string_view widgetClass) {
+    using Kind = RecordingControl::Kind;
+    if (widgetClass == "QLineEdit") return Kind::EditField;
+    if (widgetClass == "QComboBox") return Kind::PopUp;
+    if (widgetClass == "QCheckBox") return Kind::CheckBox;
+    if (widgetClass == "QPushButton") return Kind::PushButton;
+    if (widgetClass == "QScrollBar") return Kind::ScrollBar;
+    if (widgetClass == "DiscantArrows") return Kind::Arrows;
+    if (widgetClass == "QGroupBox") return Kind::GroupBox;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Mark Fill(Rect rect, RGBA color) {
+    Mark mark;
+    mark.kind = Mark::Kind::Fill;
+    mark.rect = rect;
+    mark.color = color;
+    return mark;
+}
+
+Mark Text(std::string_view text, std::string_view font, double size, Point at, RGBA color) {
+    Mark mark;
+    mark.kind = Mark::Kind::Text;
+    mark.text = text;
+    mark.font = font;
+    mark.size = size;
+    mark.at = at;
+    mark.color = color;
+    return mark;
+}
+
+void PrintTo(const Mark& mark, std::ostream* out) {
+    const auto color = [&] {
+        return "(" + Number(mark.color.red) + ", " + Number(mark.color.green) + ", " +
+               Number(mark.color.blue) + ", " + Number(mark.color.alpha) + ")";
+    };
+    switch (mark.kind) {
+        case Mark::Kind::Fill:
+            *out << "Fill(" << mark.rect.x << ", " << mark.rect.y << ", " << mark.rect.width << ", "
+                 << mark.rect.height << " " << color() << ")";
+            break;
+        case Mark::Kind::Text:
+            *out << "Text(\"" << mark.text << "\" " << mark.font << " " << mark.size << " at "
+                 << mark.at.x << ", " << mark.at.y << " " << color() << ")";
+            break;
+        case Mark::Kind::Image:
+            *out << "Image(" << mark.text << " at " << mark.at.x << ", " << mark.at.y << ")";
+            break;
+    }
+}
+
+// ---- canvas
+
+void RecordingCanvas::Record(std::string call) {
+    if (depth != 1) ++faults;
+    calls.push_back(std::move(call));
+}
+
+void RecordingCanvas::SetFillColor(RGBA color) {
+    color_ = color;
+    Record("color " + Number(color.red) + " " + Number(color.green) + " " + Number(color.blue) + " " +
+           Number(color.alpha));
+}
+
+void RecordingCanvas::FillRect(Rect rect) {
+    Record("fill " + Number(rect.x) + " " + Number(rect.y) + " " + Number(rect.width) + " " +
+           Number(rect.height));
+    marks.push_back(Fill(rect, color_));
+}
+
+void RecordingCanvas::SelectFont(std::string_view name, double size) {
+    font_ = name;
+    size_ = size;
+    Record("font " + font_ + " " + Number(size));
+}
+
+void RecordingCanvas::ShowText(Point at, std::string_view text) {
+    Record("text " + std::string(text) + " " + Number(at.x) + " " + Number(at.y));
+    marks.push_back(Text(text, font_, size_, at, color_));
+}
+
+void RecordingCanvas::SetShouldAntialias(bool on) {
+    Record(on ? "antialias on" : "antialias off");
+}
+
+void RecordingCanvas::SetShouldSmoothFonts(bool on) {
+    Record(on ? "smooth on" : "smooth off");
+}
+
+bool RecordingCanvas::DrawImageFile(const std::string& path, Point at) {
+    Record("image " + path + " " + Number(at.x) + " " + Number(at.y));
+    Mark mark;
+    mark.kind = Mark::Kind::Image;
+    mark.text = path;
+    mark.at = at;
+    marks.push_back(mark);
+    return std::filesystem::exists(path);
+}
+
+void RecordingCanvas::Flush() {
+    Record("flush");
+}
+
+// ---- controls
+
+OSStatus RecordingControl::SendOwnCommand() {
+    if (!command) return noErr;
+    CommandEvent event;
+    event.command = *command;
+    event.control = this;
+    return toolkit_.SendCommand(&window_, event);
+}
+
+void RecordingControl::Click() {
+    if (kind == Kind::CheckBox) value = value == 0 ? 1 : 0;
+    SendOwnCommand();
+}
+
+void RecordingControl::Choose(std::int32_t v) {
+    value = v;
+    SendOwnCommand();
+}
+
+void RecordingControl::Track(std::int16_t part) {
+    if (action) action(*this, part);
+}
+
+// ---- windows
+
+void RecordingWindow::Show() {
+    if (closed) return;
+    visible = true;
+    toolkit_.BringToFront(*this);
+}
+
+void RecordingWindow::Hide() {
+    visible = false;
+}
+
+void RecordingWindow::Select() {
+    if (visible) toolkit_.BringToFront(*this);
+}
+
+Control* RecordingWindow::FindControl(ControlID id) {
+    const auto it = controls.find(id);
+    return it == controls.end() ? nullptr : it->second.get();
+}
+
+void RecordingWindow::InstallCommandHandler(CommandHandler handler) {
+    chain.commandHandlers.push_back(std::move(handler));
+}
+
+void RecordingWindow::InstallKeyHandler(KeyHandler handler) {
+    chain.keyHandlers.push_back(std::move(handler));
+}
+
+Canvas& RecordingWindow::BeginDrawing() {
+    if (++canvas.depth != 1) ++canvas.faults;
+    canvas.calls.push_back("begin");
+    return canvas;
+}
+
+void RecordingWindow::EndDrawing() {
+    if (canvas.depth-- != 1) ++canvas.faults;
+    canvas.calls.push_back("end");
+}
+
+bool RecordingWindow::SaveScreenshot(const std::string& /*path*/) {
+    return false;
+}
+
+void RecordingWindow::Close() {
+    visible = false;
+    if (!hidesOnClose) closed = true;
+}
+
+RecordingControl& RecordingWindow::ControlAt(ControlID id) {
+    const auto it = controls.find(id);
+    if (it == controls.end()) {
+        ADD_FAILURE() << name_ << " has no control " << id.signature.String() << " " << id.id;
+        throw std::out_of_range("no such control");
+    }
+    return *it->second;
+}
+
+std::vector<Mark> RecordingWindow::Fills() const {
+    std::vector<Mark> fills;
+    std::ranges::copy_if(canvas.marks, std::back_inserter(fills),
+                         [](const Mark& m) { return m.kind == Mark::Kind::Fill; });
+    return fills;
+}
+
+std::vector<Mark> RecordingWindow::Texts() const {
+    std::vector<Mark> texts;
+    std::ranges::copy_if(canvas.marks, std::back_inserter(texts),
+                         [](const Mark& m) { return m.kind == Mark::Kind::Text; });
+    return texts;
+}
+
+void RecordingWindow::ClearLog() {
+    canvas.calls.clear();
+    canvas.marks.clear();
+}
+
+// ---- toolkit
+
+RecordingToolkit::RecordingToolkit(std::string resourcesDir) : resourcesDir_(std::move(resourcesDir)) {}
+
+std::string RecordingToolkit::DefaultResourcesDir() {
+    return DISCANT_RESOURCES_DIR;
+}
+
+OSStatus RecordingToolkit::SetMenuBarFromNib(std::string_view name) {
+    for (const auto& entry : std::filesystem::directory_iterator(resourcesDir_)) {
+        if (entry.path().extension() != ".ui") continue;
+        pugi::xml_document doc;
+        if (!doc.load_file(entry.path().c_str())) continue;
+        const std::string query = "//widget[@class='QMenuBar'][@name='" + std::string(name) + "']";
+        const pugi::xml_node bar = doc.select_node(query.c_str()).node();
+        if (!bar) continue;
+        menus.clear();
+        for (const pugi::xml_node menuRef : bar.children("addaction")) {
+            const pugi::xml_node menuNode =
+                bar.find_child_by_attribute("widget", "name", menuRef.attribute("name").value());
+            Menu menu;
+            menu.title = Property(menuNode, "title").value_or("");
+            for (const pugi::xml_node itemRef : menuNode.children("addaction")) {
+                const std::string itemName = itemRef.attribute("name").value();
+                MenuItem item;
+                if (itemName != "separator") {
+                    const std::string actionQuery = "//action[@name='" + itemName + "']";
+                    const pugi::xml_node action = doc.select_node(actionQuery.c_str()).node();
+                    item.command = CommandOf(action);
+                    item.checkable = Property(action, "checkable") == "true";
+                }
+                menu.items.push_back(item);
+            }
+            menus.push_back(menu);
+        }
+        return noErr;
+    }
+    return definitionNotFoundErr;
+}
+
+OSStatus RecordingToolkit::CreateWindowFromNib(std::string_view name,
+                                               std::shared_ptr<Window>& window) {
+    pugi::xml_document doc;
+    const std::string path = resourcesDir_ + "/" + std::string(name) + ".ui";
+    if (!doc.load_file(path.c_str())) return definitionNotFoundErr;
+    const pugi::xml_node top = doc.child("ui").find_child_by_attribute("widget", "name",
+                                                                         std::string(name).c_str());
+    if (!top) return definitionNotFoundErr;
+
+    auto made = std::make_shared<RecordingWindow>(*this, std::string(name));
+    for (const pugi::xpath_node found : top.select_nodes(".//widget")) {
+        const pugi::xml_node widget = found.node();
+        if (std::string_view(widget.attribute("name").value()) == "canvas") {
+            const pugi::xml_node size =
+                widget.find_child_by_attribute("property", "name", "minimumSize").child("size");
+            made->bounds = {0, 0, std::stod(size.child_value("width")),
+                            std::stod(size.child_value("height"))};
+        }
+        const auto sig = Property(widget, "sig");
+        const auto num = Property(widget, "num");
+        const auto kind = KindOf(widget.attribute("class").value());
+        if (!sig || !num || !kind) continue;
+        const ControlID id{*FourCC::Padded(*sig), std::stoi(*num)};
+        auto control = std::make_unique<RecordingControl>(*this, *made, *kind, id);
+        control->command = CommandOf(widget);
+        control->text = Property(widget, "text").value_or("");
+        control->title = control->text;
+        if (*kind == RecordingControl::Kind::CheckBox) {
+            control->value = Property(widget, "checked") == "true" ? 1 : 0;
+            control->maximum = 1;
+        }
+        if (*kind == RecordingControl::Kind::PopUp) {
+            for (const pugi::xml_node item : widget.children("item")) {
+                control->items.push_back(Property(item, "text").value_or(""));
+            }
+            control->minimum = 1;
+            control->maximum = static_cast<std::int32_t>(control->items.size());
+            control->value = IntOr(Property(widget, "currentIndex"), 0) + 1;
+        }
+        if (*kind == RecordingControl::Kind::ScrollBar) {
+            control->minimum = IntOr(Property(widget, "minimum"), 0);
+            control->maximum = IntOr(Property(widget, "maximum"), 99);
+            control->value = IntOr(Property(widget, "value"), 0);
+        }
+        made->controls[id] = std::move(control);
+    }
+    windows_.push_back(made);
+    window = made;
+    return noErr;
+}
+
+Window* RecordingToolkit::FrontWindow() {
+    for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
+        if ((*it)->visible && !(*it)->isDrawer) return *it;
+    }
+    return nullptr;
+}
+
+void RecordingToolkit::BringToFront(RecordingWindow& window) {
+    std::erase(zOrder_, &window);
+    zOrder_.push_back(&window);
+}
+
+void RecordingToolkit::SetDrawerParent(Window& drawer, Window& parent) {
+    static_cast<RecordingWindow&>(drawer).isDrawer = true;
+    drawers[&drawer].parent = &parent;
+}
+
+void RecordingToolkit::SetDrawerOffsets(Window& drawer, double leading, double trailing) {
+    drawers[&drawer].leading = leading;
+    drawers[&drawer].trailing = trailing;
+}
+
+void RecordingToolkit::ToggleDrawer(Window& drawer) {
+    DrawerState& state = drawers[&drawer];
+    state.open = !state.open;
+    static_cast<RecordingWindow&>(drawer).visible = state.open;
+}
+
+bool RecordingToolkit::IsDrawerOpen(const Window& drawer) const {
+    const auto it = drawers.find(&drawer);
+    return it != drawers.end() && it->second.open;
+}
+
+void RecordingToolkit::CheckMenuItem(int menu, int item, bool checked) {
+    checkCalls.push_back({menu, item, checked});
+    if (menu < 1 || menu > static_cast<int>(menus.size())) return;
+    auto& items = menus[static_cast<std::size_t>(menu - 1)].items;
+    if (item < 1 || item > static_cast<int>(items.size())) return;
+    items[static_cast<std::size_t>(item - 1)].checked = checked;
+}
+
+std::map<std::string, bool> RecordingToolkit::MenuChecks() const {
+    std::map<std::string, bool> checks;
+    for (const Menu& menu : menus) {
+        for (const MenuItem& item : menu.items) {
+            if (item.checkable && item.command) checks[item.command->String()] = item.checked;
+        }
+    }
+    return checks;
+}
+
+void RecordingToolkit::InstallApplicationCommandHandler(CommandHandler handler) {
+    application_.commandHandlers.push_back(std::move(handler));
+}
+
+void RecordingToolkit::InstallApplicationKeyHandler(KeyHandler handler) {
+    application_.keyHandlers.push_back(std::move(handler));
+}
+
+OSStatus RecordingToolkit::SendCommand(Window* target, const CommandEvent& event) {
+    auto* window = static_cast<RecordingWindow*>(target != nullptr ? target : FrontWindow());
+    return RouteCommand(window != nullptr ? &window->chain : nullptr, application_, event);
+}
+
+OSStatus RecordingToolkit::SendKey(Window* target, const KeyEvent& event) {
+    auto* window = static_cast<RecordingWindow*>(target != nullptr ? target : FrontWindow());
+    return RouteKey(window != nullptr ? &window->chain : nullptr, application_, event);
+}
+
+void RecordingToolkit::RunApplicationEventLoop() {
+    ++loopRuns;
+    quitRequested = false;
+    while (!quitRequested && !posted.empty()) {
+        auto task = std::move(posted.front());
+        posted.pop_front();
+        task();
+    }
+}
+
+std::optional<KeyEvent> RecordingToolkit::ReceiveNextKeyDown(double /*seconds*/) {
+    if (pendingKeys.empty()) return std::nullopt;
+    const KeyEvent key = pendingKeys.front();
+    pendingKeys.pop_front();
+    return key;
+}
+
+std::optional<std::string> RecordingToolkit::FindResource(std::string_view name) const {
+    const std::string path = resourcesDir_ + "/" + std::string(name);
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    return path;
+}
+
+OSStatus RecordingToolkit::ChooseMenuItem(FourCC command) {
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        const auto& items = menus[m].items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].command != command) continue;
+            CommandEvent event;
+            event.command = command;
+            event.menu = static_cast<int>(m + 1);
+            event.menuItem = static_cast<int>(i + 1);
+            return SendCommand(nullptr, event);
+        }
+    }
+    ADD_FAILURE() << "no menu item sends " << command.String();
+    return eventNotHandledErr;
+}
+
+RecordingWindow& RecordingToolkit::Latest(std::string_view name) {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if ((*it)->DefinitionName() == name) return **it;
+    }
+    ADD_FAILURE() << "no window made from " << name;
+    throw std::out_of_range("no such window");
+}
+
+int RecordingToolkit::WindowsMade(std::string_view name) const {
+    return static_cast<int>(std::ranges::count_if(
+        windows_, [name](const auto& w) { return w->DefinitionName() == name; }));
+}
+
+void RecordingToolkit::ClearLogs() {
+    beeps.clear();
+    for (const auto& window : windows_) window->ClearLog();
+}
+
+int RecordingToolkit::DrawingFaults() const {
+    int faults = 0;
+    for (const auto& window : windows_) faults += window->canvas.faults;
+    return faults;
+}
+
+}  // namespace discant::testing

@@ -1,0 +1,227 @@
+#pragma once
+
+// A toolkit for tests: windows, controls and the menu bar are built from the real interface
+// definitions in resources/*.ui; events travel as on the platform (view/event_routing.h); and
+// everything the program does to the platform is recorded: each window's drawing in order, the
+// beeps, the delays, the check marks and the controls' values.
+
+#include <deque>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "view/event_routing.h"
+#include "view/toolkit.h"
+
+namespace discant::testing {
+
+// One shape painted, with the colour and font in force when it was painted.
+struct Mark {
+    enum class Kind { Fill, Text, Image };
+    Kind kind = Kind::Fill;
+    Rect rect;         // a fill's rectangle
+    std::string text;  // a text's characters, an image's path
+    std::string font;
+    double size = 0;
+    Point at;  // a text's baseline start, an image's bottom left corner
+    RGBA color;
+    friend bool operator==(const Mark&, const Mark&) = default;
+};
+Mark Fill(Rect rect, RGBA color);
+Mark Text(std::string_view text, std::string_view font, double size, Point at, RGBA color);
+void PrintTo(const Mark& mark, std::ostream* out);
+
+class RecordingToolkit;
+class RecordingWindow;
+
+class RecordingCanvas : public Canvas {
+public:
+    void SetFillColor(RGBA color) override;
+    void FillRect(Rect rect) override;
+    void SelectFont(std::string_view name, double size) override;
+    void ShowText(Point at, std::string_view text) override;
+    void SetShouldAntialias(bool on) override;
+    void SetShouldSmoothFonts(bool on) override;
+    bool DrawImageFile(const std::string& path, Point at) override;
+    void Flush() override;
+
+    // Every call as a short line ("begin", "color 0 0 0 1", "fill 20 120 740 1", "font Maestro
+    // 36", "text w 80 170", "flush", "end", ...), in order.
+    std::vector<std::string> calls;
+    std::vector<Mark> marks;
+    // Drawings begun inside another, and calls made with no drawing begun: both faults.
+    int faults = 0;
+    int depth = 0;
+
+private:
+    void Record(std::string call);
+    RGBA color_;
+    std::string font_;
+    double size_ = 0;
+};
+
+class RecordingControl : public Control {
+public:
+    enum class Kind { EditField, PopUp, CheckBox, PushButton, ScrollBar, Arrows, GroupBox };
+
+    RecordingControl(RecordingToolkit& toolkit, RecordingWindow& window, Kind controlKind,
+                     ControlID controlID)
+        : toolkit_(toolkit), window_(window), kind(controlKind), id(controlID) {}
+
+    ControlID ID() const override { return id; }
+    std::int32_t Value() const override { return value; }
+    void SetValue(std::int32_t v) override { value = v; }
+    std::int32_t Minimum() const override { return minimum; }
+    void SetMinimum(std::int32_t v) override { minimum = v; }
+    std::int32_t Maximum() const override { return maximum; }
+    void SetMaximum(std::int32_t v) override { maximum = v; }
+    void SetViewSize(std::int32_t size) override { viewSize = size; }
+    std::string Text() const override { return text; }
+    void SetText(std::string_view t) override { text = t; }
+    std::string Title() const override { return title; }
+    void SetTitle(std::string_view t) override { title = t; }
+    void SetAction(ControlAction a) override { action = std::move(a); }
+    void Click() override;
+    void Choose(std::int32_t v) override;
+    void Track(std::int16_t part) override;
+
+    // The command this control sends, as a person's click would.
+    OSStatus SendOwnCommand();
+
+private:
+    RecordingToolkit& toolkit_;
+    RecordingWindow& window_;
+
+public:
+    Kind kind;
+    ControlID id;
+    std::optional<FourCC> command;
+    std::int32_t value = 0, minimum = 0, maximum = 0, viewSize = 0;
+    std::string text, title;
+    std::vector<std::string> items;  // a pop-up's items; its value is the chosen item, from 1
+    ControlAction action;
+};
+
+class RecordingWindow : public Window {
+public:
+    RecordingWindow(RecordingToolkit& toolkit, std::string name) : toolkit_(toolkit), name_(name) {}
+
+    std::string DefinitionName() const override { return name_; }
+    void Show() override;
+    void Hide() override;
+    void Select() override;
+    bool IsVisible() const override { return visible; }
+    Rect ContentBounds() const override { return bounds; }
+    Control* FindControl(ControlID id) override;
+    void ClearKeyboardFocus() override { ++focusClears; }
+    void InstallCommandHandler(CommandHandler handler) override;
+    void InstallKeyHandler(KeyHandler handler) override;
+    void SetHidesOnClose(bool hides) override { hidesOnClose = hides; }
+    Canvas& BeginDrawing() override;
+    void EndDrawing() override;
+    bool SaveScreenshot(const std::string& path) override;
+
+    // What a close box does: hides a window made to hide, else closes it for good.
+    void Close();
+    RecordingControl& ControlAt(ControlID id);  // fails the test when there is none
+    std::vector<Mark> Fills() const;
+    std::vector<Mark> Texts() const;
+    void ClearLog();
+
+    RecordingCanvas canvas;
+    std::map<ControlID, std::unique_ptr<RecordingControl>> controls;
+    HandlerChain chain;
+    Rect bounds;
+    bool visible = false;
+    bool closed = false;
+    bool hidesOnClose = false;
+    bool isDrawer = false;
+    int focusClears = 0;
+
+private:
+    RecordingToolkit& toolkit_;
+    std::string name_;
+};
+
+struct MenuItem {
+    std::optional<FourCC> command;  // none for a separator
+    bool checkable = false;
+    bool checked = false;
+};
+struct Menu {
+    std::string title;
+    std::vector<MenuItem> items;  // item n is items[n - 1]
+};
+
+class RecordingToolkit : public Toolkit {
+public:
+    explicit RecordingToolkit(std::string resourcesDir = DefaultResourcesDir());
+    static std::string DefaultResourcesDir();
+
+    OSStatus SetMenuBarFromNib(std::string_view name) override;
+    OSStatus CreateWindowFromNib(std::string_view name, std::shared_ptr<Window>& window) override;
+    Window* FrontWindow() override;
+    void SetDrawerParent(Window& drawer, Window& parent) override;
+    void SetDrawerOffsets(Window& drawer, double leading, double trailing) override;
+    void ToggleDrawer(Window& drawer) override;
+    bool IsDrawerOpen(const Window& drawer) const override;
+    void CheckMenuItem(int menu, int item, bool checked) override;
+    std::map<std::string, bool> MenuChecks() const override;
+    void InstallApplicationCommandHandler(CommandHandler handler) override;
+    void InstallApplicationKeyHandler(KeyHandler handler) override;
+    OSStatus SendCommand(Window* target, const CommandEvent& event) override;
+    OSStatus SendKey(Window* target, const KeyEvent& event) override;
+    void RunApplicationEventLoop() override;
+    void QuitApplicationEventLoop() override { quitRequested = true; }
+    void Post(std::function<void()> task) override { posted.push_back(std::move(task)); }
+    std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) override;
+    void SysBeep(int duration) override { beeps.push_back(duration); }
+    void Delay(std::uint32_t ticks) override { delays.push_back(ticks); }
+    std::optional<std::string> FindResource(std::string_view name) const override;
+
+    // As a person would: a command from the menu bar to the front window, a bare command, a key.
+    OSStatus ChooseMenuItem(FourCC command);
+    OSStatus Command(FourCC command) { return SendCommand(nullptr, {command}); }
+    OSStatus Key(char16_t character) { return SendKey(nullptr, {character}); }
+
+    // The latest window made from that definition; fails the test when there is none.
+    RecordingWindow& Latest(std::string_view name);
+    int WindowsMade(std::string_view name) const;
+    // Forgets the beeps and every window's drawing.
+    void ClearLogs();
+    int DrawingFaults() const;
+
+    std::vector<int> beeps;
+    std::vector<std::uint32_t> delays;
+    struct Check {
+        int menu, item;
+        bool checked;
+        friend bool operator==(const Check&, const Check&) = default;
+    };
+    std::vector<Check> checkCalls;
+    std::vector<Menu> menus;
+    std::deque<KeyEvent> pendingKeys;  // what ReceiveNextKeyDown hands out
+    std::deque<std::function<void()>> posted;
+    bool quitRequested = false;
+    int loopRuns = 0;
+
+    struct DrawerState {
+        Window* parent = nullptr;
+        double leading = 0, trailing = 0;
+        bool open = false;
+    };
+    std::map<const Window*, DrawerState> drawers;
+
+private:
+    friend class RecordingWindow;
+    void BringToFront(RecordingWindow& window);
+
+    std::string resourcesDir_;
+    std::vector<std::shared_ptr<RecordingWindow>> windows_;  // every window made, in order
+    std::vector<RecordingWindow*> zOrder_;                   // frontmost last
+    HandlerChain application_;
+};
+
+}  // namespace discant::testing

@@ -1,0 +1,133 @@
+#include "view/score_view.h"
+
+#include "view/score_layout.h"
+
+namespace discant {
+
+namespace {
+
+// y = 35 * octave + 5 * letter index - 55, so G of octave 4 sits on the lowest line (120).
+double NoteY(const NoteRecord& note, int letterIndex) {
+    return 35 * note.octave + NOTE_SPACE_Y * letterIndex - 55;
+}
+
+}  // namespace
+
+void ScoreView::DrawGrandStaff() {
+    Drawing drawing(window_);
+    drawing->SetFillColor(kBlack);
+    for (int staffBottom : {120, 180}) {  // the bass staff, then the treble staff
+        for (int line = 0; line < 5; ++line) {
+            drawing->FillRect({STAFF_ORIGIN_X, static_cast<double>(staffBottom + 10 * line), 740, 1});
+        }
+    }
+}
+
+void ScoreView::DrawClefs() {
+    Drawing drawing(window_);
+    drawing->SelectFont(kMusicFont, MAESTRO_FONTSIZE);
+    drawing->SetFillColor(kBlack);
+    drawing->ShowText({STAFF_ORIGIN_X, 150}, F_CLEF_CHR);
+    drawing->ShowText({STAFF_ORIGIN_X, 190}, G_CLEF_CHR);
+}
+
+void ScoreView::DrawKey(Composition& c) {
+    if (Control* mode = window_.FindControl(ModeCtrlID)) {
+        c.keyModeNumber = static_cast<std::int16_t>(mode->Value() - 1);
+    }
+    Drawing drawing(window_);
+    drawing->SetFillColor(kBlack);
+    drawing->SelectFont(kTextFont, KEY_TEXT_SIZE);
+    drawing->ShowText({STAFF_ORIGIN_X, 100}, NameOf(c.note[1][kCantus]));
+    drawing->ShowText({35, 100}, KeyModeDisplayName(c.keyModeNumber));
+}
+
+void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw) {
+    {
+        Drawing drawing(window_);
+        drawing->SetShouldSmoothFonts(true);
+        drawing->SetShouldAntialias(true);
+        drawing->SelectFont(kMusicFont, NOTE_FONTSIZE);
+        const std::string_view name = NameOf(note);
+        if (name.empty()) {
+            toolkit_.SysBeep(30);
+        } else {
+            const double x = NoteX(position);
+            const double y = NoteY(note, name[0] - 'A' + 1);
+            if (draw) {
+                drawing->SetFillColor(kBlack);
+                drawing->ShowText({x, y}, WHOLE_NOTE_CHR);
+            } else {
+                drawing->SetFillColor(kWhite);
+                drawing->FillRect({x - 15, y - 20, 40, 40});
+            }
+            if (note.accidental == kSharp) drawing->ShowText({x - 10, y}, SHARP_CHR);
+            if (note.accidental == kFlat) drawing->ShowText({x - 10, y}, FLAT_CHR);
+            // The first line lies half a space toward the staff when the head is in a space; the
+            // others follow toward the staff, 10 apart.
+            const int count = note.ledgerLines < 0 ? -note.ledgerLines : note.ledgerLines;
+            const int towardStaff = note.ledgerLines > 0 ? -1 : 1;
+            for (int i = 0; i < count; ++i) {
+                const double ly = y + towardStaff * (NOTE_SPACE_Y * note.ledgerShift + 10 * i);
+                drawing->FillRect({x - 1, ly, LEDGERLINE_LEN, 1});
+            }
+        }
+    }
+    // The white square may have crossed staff lines.
+    DrawGrandStaff();
+    FlushWindow();
+}
+
+void ScoreView::EraseAllNotes(const Composition& c, std::int16_t count) {
+    for (std::int16_t p = 1; p <= count && p < kPositions; ++p) {
+        for (int voice : {kCantus, kSoprano}) {
+            const NoteRecord& record = c.note[static_cast<std::size_t>(p)][static_cast<std::size_t>(voice)];
+            if (record.pitch != 0) PlotNote(p, record, false);
+        }
+    }
+}
+
+void ScoreView::PlotNextEntryMarker(std::int16_t position, std::int16_t previous) {
+    const double y = STAFF_ORIGIN_Y + PLAYHEAD_OFFSET;
+    Drawing drawing(window_);
+    drawing->SetFillColor(kDarkGreen);
+    drawing->FillRect({NoteX(position) + PLAYHEAD_OFFSET_X, y, 2, 10});
+    if (previous > 0) {
+        drawing->SetFillColor(kWhite);
+        drawing->FillRect({NoteX(previous) + PLAYHEAD_OFFSET_X, y, 2, 10});
+    }
+    drawing->Flush();
+}
+
+void ScoreView::ClearMessage() {
+    Drawing drawing(window_);
+    drawing->SetFillColor(kWhite);
+    drawing->FillRect(messageArea);
+}
+
+void ScoreView::Message(std::string_view text) {
+    ClearMessage();
+    Drawing drawing(window_);
+    drawing->SelectFont(kTextFont, 16);
+    drawing->SetFillColor(kRed);
+    drawing->ShowText({250, 70}, text);
+}
+
+void ScoreView::ClearScore() {
+    {
+        Drawing drawing(window_);
+        drawing->SetFillColor(kWhite);
+        drawing->FillRect(staffArea);
+    }
+    DrawGrandStaff();
+    DrawClefs();
+    ClearRow(kHarmonicRow);
+    ClearRow(kMelodicRow);
+}
+
+void ScoreView::FlushWindow() {
+    Drawing drawing(window_);
+    drawing->Flush();
+}
+
+}  // namespace discant

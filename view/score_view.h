@@ -1,0 +1,51 @@
+#pragma once
+
+// The score on the main window: grand staff, clefs, key text, whole notes with their accidentals
+// and ledger lines, the entry marker, the message line and the interval rows. Nothing is kept to
+// be drawn again: every routine paints straight into the window, and taking a shape away means
+// painting it again in white and then the staff lines. Every routine begins and ends its own
+// drawing and calls another drawing routine only outside it.
+
+#include <cstdint>
+#include <string_view>
+
+#include "model/composition.h"
+#include "view/toolkit.h"
+
+namespace discant {
+
+inline constexpr std::int16_t kHarmonicRow = 0;
+inline constexpr std::int16_t kMelodicRow = 1;
+
+class ScoreView {
+public:
+    // `toolkit` sounds the beep for a record that cannot be drawn.
+    ScoreView(Toolkit& toolkit, Window& mainWindow) : toolkit_(toolkit), window_(mainWindow) {}
+
+    void DrawGrandStaff();
+    void DrawClefs();
+    // Takes keyModeNumber from the mode pop-up and writes the first cantus letter and the mode's
+    // name; nothing is cleared first.
+    void DrawKey(Composition& c);
+    // Draws the note, or erases it with a white square when `draw` is clear.
+    void PlotNote(std::int16_t position, NoteRecord note, bool draw);
+    void EraseAllNotes(const Composition& c, std::int16_t count);
+    // Paints the marker at `position` before taking it away from `previous`.
+    void PlotNextEntryMarker(std::int16_t position, std::int16_t previous);
+    void Message(std::string_view text);
+    void ClearMessage();
+    // The screen side of ResetAll: an empty staff area with the grand staff, the clefs and empty
+    // interval rows; no entry marker.
+    void ClearScore();
+    // Draws the labels of one interval row for positions 1..lengthOfPiece, or clears the row.
+    void Analyze(const Composition& c, std::int16_t row, bool show);
+    void ClearRow(std::int16_t row);  // Analyze with `show` clear
+
+private:
+    void FlushWindow();
+
+    Toolkit& toolkit_;
+    Window& window_;
+};
+
+}  // namespace discant
