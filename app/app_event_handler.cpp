@@ -79,9 +79,8 @@ void MyAppEventHandler::HideFrontWindow() {
     // Hiding the last window of ours would leave a program that nobody can see or reach.
     const std::shared_ptr<Window>* ours[] = {&app_.mainWindow, &app_.rulesWindow, &app_.prefsWindow,
                                              &app_.helpWindow, &app_.aboutWindow};
-    const bool anotherStaysShown = std::ranges::any_of(ours, [front](const auto* window) {
-        return Shown(*window) && window->get() != front;
-    });
+    const bool anotherStaysShown = std::ranges::any_of(
+        ours, [front](const auto* window) { return Shown(*window) && window->get() != front; });
     if (!anotherStaysShown) {
         app_.toolkit.SysBeep(30);
         return;

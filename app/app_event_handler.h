@@ -13,13 +13,13 @@ namespace discant {
 class Application;
 
 class MyAppEventHandler {
-public:
+  public:
     explicit MyAppEventHandler(Application& app) : app_(app) {}
 
     OSStatus operator()(const CommandEvent& event);
     OSStatus operator()(const KeyEvent& event);
 
-private:
+  private:
     void LoadSample(std::string_view command);
     void ShowMainWindow();
     void HideFrontWindow();

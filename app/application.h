@@ -11,7 +11,7 @@
 namespace discant {
 
 class Application : public Session {
-public:
+  public:
     explicit Application(Toolkit& platform);
 
     // The handlers live as long as the program; the windows they are attached to call them.

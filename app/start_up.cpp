@@ -44,7 +44,8 @@ void StartUp(Application& app, const LaunchOptions& options) {
     app.random.Seed(options.seed.value_or(startTime));
     app.toolkit.InstallApplicationCommandHandler(
         [&app](const CommandEvent& e) { return app.appHandler(e); });
-    app.toolkit.InstallApplicationKeyHandler([&app](const KeyEvent& e) { return app.appHandler(e); });
+    app.toolkit.InstallApplicationKeyHandler(
+        [&app](const KeyEvent& e) { return app.appHandler(e); });
 }
 
 int RunDiscant(Toolkit& toolkit, const LaunchOptions& options) {

@@ -30,7 +30,7 @@ OSStatus MainWindowCommandHandler::operator()(const CommandEvent& event) {
     } else if (command == FourCC("Oct-")) {
         MoveLastNoteByOctave(-1);
     } else if (command == FourCC("Mode")) {
-        TakeKeyMode();
+        status = TakeKeyMode();
     } else if (command == FourCC("RSET")) {
         MainWindowScore score(session_);
         ResetAll(session_.composition, score);
@@ -122,13 +122,11 @@ void MainWindowCommandHandler::MoveLastNoteByOctave(int direction) {
     score.PlotNote(last, record, true);
 }
 
-void MainWindowCommandHandler::TakeKeyMode() {
+OSStatus MainWindowCommandHandler::TakeKeyMode() {
     Control* mode = session_.mainWindow->FindControl(ModeCtrlID);
-    if (mode == nullptr) {
-        status = controlNotFoundErr;
-        return;
-    }
+    if (mode == nullptr) return controlNotFoundErr;
     session_.composition.keyModeNumber = static_cast<std::int16_t>(mode->Value() - 1);
+    return noErr;
 }
 
 void MainWindowCommandHandler::Solve() {

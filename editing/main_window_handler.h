@@ -9,7 +9,7 @@
 namespace discant {
 
 class MainWindowCommandHandler {
-public:
+  public:
     explicit MainWindowCommandHandler(Session& session) : session_(session) {}
 
     // noErr for every command of the window, refused ones included; eventNotHandledErr for the
@@ -17,11 +17,11 @@ public:
     OSStatus operator()(const CommandEvent& event);
     OSStatus operator()(const KeyEvent& event);
 
-private:
+  private:
     OSStatus AddNote();
     void DeleteNote();
     void MoveLastNoteByOctave(int direction);
-    void TakeKeyMode();
+    OSStatus TakeKeyMode();
     void Solve();
 
     Session& session_;

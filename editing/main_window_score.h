@@ -9,7 +9,7 @@
 namespace discant {
 
 class MainWindowScore : public SolveView {
-public:
+  public:
     explicit MainWindowScore(Session& session) : session_(session) {}
 
     void EmptyEntryField() override;
@@ -20,7 +20,7 @@ public:
     void ShowIntervalRows(const Composition& c) override;
     void AutoPlay(Composition& c) override;
 
-private:
+  private:
     Session& session_;
 };
 

@@ -7,46 +7,45 @@ namespace discant {
 
 namespace {
 
-// The third octave: A2 B2 C3 D3 E3 F3 G3.
-std::optional<std::int16_t> BasePitch(char letter) {
-    switch (letter) {
-        case 'A': case 'a': return 45;
-        case 'B': case 'b': return 47;
-        case 'C': case 'c': return 48;
-        case 'D': case 'd': return 50;
-        case 'E': case 'e': return 52;
-        case 'F': case 'f': return 53;
-        case 'G': case 'g': return 55;
-        default: return std::nullopt;
-    }
+char UpperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Octaves added by an octave count character.
+std::optional<int> OctaveCount(char c) {
+    if (c < '0' || c > '2') return std::nullopt;
+    return 12 * (c - '0');
 }
 
 }  // namespace
 
 std::optional<TypedNote> ParseTypedNote(std::string_view text) {
+    // The third octave: A2 B2 C3 D3 E3 F3 G3.
+    constexpr std::string_view kLetters = "ABCDEFG";
+    constexpr int kBasePitches[] = {45, 47, 48, 50, 52, 53, 55};
     if (text.empty()) return std::nullopt;
-    const std::optional<std::int16_t> base = BasePitch(text[0]);
-    if (!base) return std::nullopt;
+    const std::size_t letter = kLetters.find(UpperCase(text[0]));
+    if (letter == std::string_view::npos) return std::nullopt;
 
     TypedNote note;
-    note.name = static_cast<char>(text[0] & ~0x20);  // upper case
-    int pitch = *base;
+    note.name = kLetters[letter];
+    int pitch = kBasePitches[letter];
     if (text.size() >= 2) {
-        switch (text[1]) {
-            case '#': pitch += 1; note.accidental = kSharp; break;
-            case 'b': pitch -= 1; note.accidental = kFlat; break;  // only the lower case is a flat
-            case '1': pitch += 12; break;
-            case '2': pitch += 24; break;
-            default: break;
+        // Only the lower-case b is a flat; any other character adds nothing.
+        if (text[1] == '#') {
+            pitch += 1;
+            note.accidental = kSharp;
+        } else if (text[1] == 'b') {
+            pitch -= 1;
+            note.accidental = kFlat;
+        } else {
+            pitch += OctaveCount(text[1]).value_or(0);
         }
     }
     if (text.size() == 3) {
-        switch (text[2]) {
-            case '0': break;
-            case '1': pitch += 12; break;
-            case '2': pitch += 24; break;
-            default: note.badThirdCharacter = true; break;
-        }
+        const std::optional<int> octaves = OctaveCount(text[2]);
+        pitch += octaves.value_or(0);
+        note.badThirdCharacter = !octaves;
     }
     note.pitch = static_cast<std::int16_t>(pitch);
     note.octave = DrawnOctave(note.pitch, note.accidental);

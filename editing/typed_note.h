@@ -13,8 +13,8 @@ namespace discant {
 struct TypedNote {
     char name = 'C';  // the typed letter, kept whatever the sign
     std::int16_t pitch = 0;
-    std::int16_t accidental = 0;  // 0 none, 1 sharp, 2 flat: the typed sign
-    std::int16_t octave = 0;      // the octave number the note is drawn with
+    std::int16_t accidental = 0;     // 0 none, 1 sharp, 2 flat: the typed sign
+    std::int16_t octave = 0;         // the octave number the note is drawn with
     bool badThirdCharacter = false;  // the note is entered all the same, with a beep
 };
 

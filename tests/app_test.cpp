@@ -17,7 +17,7 @@ using testing::StaffLines;
 using testing::StartedApp;
 
 class AppTest : public ::testing::Test, public StartedApp {
-protected:
+  protected:
     ~AppTest() override { EXPECT_EQ(toolkit.DrawingFaults(), 0) << "a drawing nested"; }
 };
 
@@ -66,7 +66,8 @@ TEST(RunDiscant, TwoStartUpsWithTheSameSeedSolveAlike) {
             toolkit.Post([&toolkit] { toolkit.Command("Conv"); });
             toolkit.Post([&toolkit, &app, &soprano] {
                 for (int p = 1; p <= app.composition.lengthOfPiece; ++p) {
-                    soprano.push_back(app.composition.note[static_cast<std::size_t>(p)][kSoprano].pitch);
+                    soprano.push_back(
+                        app.composition.note[static_cast<std::size_t>(p)][kSoprano].pitch);
                 }
                 toolkit.ChooseMenuItem("quit");
             });
@@ -125,7 +126,8 @@ TEST_F(AppTest, MainRebuildsAHiddenMainWindow) {
     EXPECT_EQ(app.composition.playHead, 10);
     EXPECT_EQ(Main().canvas.marks,
               Join({{Fill({444, 250, 2, 10}, kDarkGreen), Fill({404, 250, 2, 10}, kWhite)},
-                    StaffLines(), Clefs()}));
+                    StaffLines(),
+                    Clefs()}));
     EXPECT_EQ(toolkit.drawers.at(app.drawerWindow.get()).parent, app.mainWindow.get());
 
     // The new window answers the main window's commands.
@@ -155,11 +157,13 @@ TEST_F(AppTest, EditCommandsAreClaimedAndOthersPassOn) {
     Type("C");
     const Composition before = app.composition;
     toolkit.ClearLogs();
-    for (FourCC command : std::initializer_list<FourCC>{"clea", "copy", "cut ", "new ", "past", "redo", "sall", "undo"}) {
+    for (FourCC command : std::initializer_list<FourCC>{"clea", "copy", "cut ", "new ", "past",
+                                                        "redo", "sall", "undo"}) {
         EXPECT_EQ(toolkit.ChooseMenuItem(command), noErr) << command.String();
     }
-    for (FourCC command : std::initializer_list<FourCC>{"+stp", "-stp", "MemC", "Rule", "abou", "help", "intH", "intM", "open",
-                           "save", "play", "pref", "wtch", "Auto", "zzzz"}) {
+    for (FourCC command : std::initializer_list<FourCC>{"+stp", "-stp", "MemC", "Rule", "abou",
+                                                        "help", "intH", "intM", "open", "save",
+                                                        "play", "pref", "wtch", "Auto", "zzzz"}) {
         EXPECT_EQ(toolkit.Command(command), eventNotHandledErr) << command.String();
     }
     EXPECT_EQ(app.composition.note, before.note);

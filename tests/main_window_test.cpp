@@ -15,7 +15,7 @@ using testing::StaffLines;
 using testing::StartedApp;
 
 class MainWindowTest : public ::testing::Test, public StartedApp {
-protected:
+  protected:
     ~MainWindowTest() override { EXPECT_EQ(toolkit.DrawingFaults(), 0) << "a drawing nested"; }
     OSStatus Send(FourCC command) { return toolkit.SendCommand(&Main(), {command}); }
     std::vector<Mark> Marks() { return Main().canvas.marks; }
@@ -36,16 +36,24 @@ struct Typed {
 // empties the field.
 TEST_F(MainWindowTest, TypedTextsBecomeCantusNotes) {
     const Typed cases[] = {
-        {"D", 50, 'D', 0, 5, 0, 0, 0},    {"d1", 62, 'D', 0, 6, 0, 0, 0},
-        {"F#", 54, 'F', 1, 5, 0, 0, 0},   {"Bb", 46, 'B', 2, 5, 0, 0, 0},
-        {"C1", 60, 'C', 0, 6, 1, 0, 0},   {"C2", 72, 'C', 0, 7, 0, 0, 0},
-        {"A12", 81, 'A', 0, 8, 1, 0, 0},  {"C#0", 49, 'C', 1, 5, 0, 0, 0},
-        {"BB", 47, 'B', 0, 5, 0, 0, 0},   {"Cx", 48, 'C', 0, 5, 0, 0, 0},
-        {"C#x", 49, 'C', 1, 5, 0, 0, 1},  {"C#12", 49, 'C', 1, 5, 0, 0, 0},
-        {"G22", 103, 'G', 0, 9, 0, 0, 0}, {"G#2", 80, 'G', 1, 7, 0, 0, 0},
+        {"D", 50, 'D', 0, 5, 0, 0, 0},
+        {"d1", 62, 'D', 0, 6, 0, 0, 0},
+        {"F#", 54, 'F', 1, 5, 0, 0, 0},
+        {"Bb", 46, 'B', 2, 5, 0, 0, 0},
+        {"C1", 60, 'C', 0, 6, 1, 0, 0},
+        {"C2", 72, 'C', 0, 7, 0, 0, 0},
+        {"A12", 81, 'A', 0, 8, 1, 0, 0},
+        {"C#0", 49, 'C', 1, 5, 0, 0, 0},
+        {"BB", 47, 'B', 0, 5, 0, 0, 0},
+        {"Cx", 48, 'C', 0, 5, 0, 0, 0},
+        {"C#x", 49, 'C', 1, 5, 0, 0, 1},
+        {"C#12", 49, 'C', 1, 5, 0, 0, 0},
+        {"G22", 103, 'G', 0, 9, 0, 0, 0},
+        {"G#2", 80, 'G', 1, 7, 0, 0, 0},
         {"cb", 47, 'C', 2, 5, 0, 0, 0},
         // A flat A carries the octave number of its natural A, so it is drawn beside it.
-        {"Ab", 44, 'A', 2, 5, 0, 0, 0},   {"Ab0", 44, 'A', 2, 5, 0, 0, 0},
+        {"Ab", 44, 'A', 2, 5, 0, 0, 0},
+        {"Ab0", 44, 'A', 2, 5, 0, 0, 0},
         {"Ab2", 68, 'A', 2, 7, 0, 0, 0},
     };
     for (const Typed& t : cases) {
@@ -69,10 +77,11 @@ TEST_F(MainWindowTest, TypedTextsBecomeCantusNotes) {
 
 TEST_F(MainWindowTest, TypingDrawsTheNoteThenMovesTheMarker) {
     Type("C1");
-    EXPECT_EQ(Marks(), Join({{testing::Text("w", "Maestro", 36, {80, 170}, kBlack),
-                              Fill({79, 170, 18, 1}, kBlack)},
-                             StaffLines(),
-                             {Fill({124, 250, 2, 10}, kDarkGreen), Fill({84, 250, 2, 10}, kWhite)}}));
+    EXPECT_EQ(Marks(),
+              Join({{testing::Text("w", "Maestro", 36, {80, 170}, kBlack),
+                     Fill({79, 170, 18, 1}, kBlack)},
+                    StaffLines(),
+                    {Fill({124, 250, 2, 10}, kDarkGreen), Fill({84, 250, 2, 10}, kWhite)}}));
 }
 
 TEST_F(MainWindowTest, AnUnreadableTextBeepsKeepsTheTextAndShowsTheMarker) {
@@ -158,7 +167,8 @@ TEST_F(MainWindowTest, OctaveMoveRedrawsTheNoteWithItsLedgerLines) {
     Type("C");
     toolkit.ClearLogs();
     Send("Oct+");
-    EXPECT_EQ(Marks(), Join({{Fill({65, 115, 40, 40}, kWhite)}, StaffLines(),
+    EXPECT_EQ(Marks(), Join({{Fill({65, 115, 40, 40}, kWhite)},
+                             StaffLines(),
                              {testing::Text("w", "Maestro", 36, {80, 170}, kBlack),
                               Fill({79, 170, 18, 1}, kBlack)},
                              StaffLines()}));
@@ -174,8 +184,11 @@ TEST_F(MainWindowTest, ResetEmptiesTheScoreButKeepsTheLengthOfThePiece) {
     EXPECT_EQ(app.composition.playHead, 1);
     EXPECT_EQ(app.composition.lengthOfPiece, 9);
     EXPECT_EQ(Cantus(10).pitch, 0);
-    EXPECT_EQ(Marks(), Join({{Fill({0, 60, 780, 200}, kWhite)}, StaffLines(), testing::Clefs(),
-                             {Fill({60, 279, 675, 17}, kWhite), Fill({60, 262, 675, 17}, kWhite)}}));
+    EXPECT_EQ(Marks(),
+              Join({{Fill({0, 60, 780, 200}, kWhite)},
+                    StaffLines(),
+                    testing::Clefs(),
+                    {Fill({60, 279, 675, 17}, kWhite), Fill({60, 262, 675, 17}, kWhite)}}));
 }
 
 TEST_F(MainWindowTest, ModeTakesThePopUpAndDrawerToggles) {
@@ -215,10 +228,12 @@ TEST_F(MainWindowTest, ASolveDrawsInOrder) {
     expectedToolkit.CreateWindowFromNib("MainWindow", expected);
     ScoreView score(expectedToolkit, *expected);
     score.ClearScore();
-    for (std::int16_t p = 1; p <= 9; ++p) score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kCantus], true);
+    for (std::int16_t p = 1; p <= 9; ++p)
+        score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kCantus], true);
     Composition key = c;
     score.DrawKey(key);
-    for (std::int16_t p = 1; p <= 9; ++p) score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kSoprano], true);
+    for (std::int16_t p = 1; p <= 9; ++p)
+        score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kSoprano], true);
     score.Analyze(c, kMelodicRow, false);
     score.Analyze(c, kMelodicRow, true);
     EXPECT_EQ(Marks(), static_cast<testing::RecordingWindow&>(*expected).canvas.marks);

@@ -16,7 +16,7 @@ using testing::StaffLines;
 using testing::Text;
 
 class ScoreViewTest : public ::testing::Test {
-protected:
+  protected:
     ScoreViewTest() { toolkit.CreateWindowFromNib("MainWindow", window); }
     ~ScoreViewTest() override { EXPECT_EQ(toolkit.DrawingFaults(), 0) << "a drawing nested"; }
 
@@ -60,7 +60,8 @@ TEST_F(ScoreViewTest, PlotNotePlacesHeadAccidentalAndLedgerLines) {
     typedBFlat.accidental = kFlat;
     const Case cases[] = {
         {"middle C", Spelled(60), {Note(80, 170), Ledger(80, 170)}},
-        {"C sharp above it", Spelled(61),
+        {"C sharp above it",
+         Spelled(61),
          {Note(80, 170), Text("#", "Maestro", 36, {70, 170}, kBlack), Ledger(80, 170)}},
         {"typed B flat", typedBFlat, {Note(80, 130), Text("b", "Maestro", 36, {70, 130}, kBlack)}},
         {"E6", Spelled(88), {Note(80, 250), Ledger(80, 250), Ledger(80, 240), Ledger(80, 230)}},
@@ -81,8 +82,8 @@ TEST_F(ScoreViewTest, PlotNotePlacesHeadAccidentalAndLedgerLines) {
 
 TEST_F(ScoreViewTest, PlotNoteDrawsInItsOwnContextWithSmoothMusicFont) {
     Score().PlotNote(15, Spelled(60), true);
-    const std::vector<std::string> head = {"begin", "smooth on", "antialias on", "font Maestro 36",
-                                           "color 0 0 0 1", "text w 640 170"};
+    const std::vector<std::string> head = {"begin",           "smooth on",     "antialias on",
+                                           "font Maestro 36", "color 0 0 0 1", "text w 640 170"};
     const auto& calls = Recorded().canvas.calls;
     ASSERT_GE(calls.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 6), head);
@@ -93,9 +94,10 @@ TEST_F(ScoreViewTest, PlotNoteDrawsInItsOwnContextWithSmoothMusicFont) {
 // Erasing paints a white square over the head and the ledger lines white, then the staff black.
 TEST_F(ScoreViewTest, ErasingPaintsWhiteAndRepairsTheStaff) {
     Score().PlotNote(2, Spelled(61), false);
-    EXPECT_EQ(Marks(), Join({{Fill({105, 150, 40, 40}, kWhite),
-                              Text("#", "Maestro", 36, {110, 170}, kWhite), Ledger(120, 170, kWhite)},
-                             StaffLines()}));
+    EXPECT_EQ(Marks(),
+              Join({{Fill({105, 150, 40, 40}, kWhite), Text("#", "Maestro", 36, {110, 170}, kWhite),
+                     Ledger(120, 170, kWhite)},
+                    StaffLines()}));
 }
 
 TEST_F(ScoreViewTest, ARecordWithoutALetterBeepsAndDrawsOnlyTheStaff) {
@@ -128,8 +130,8 @@ TEST_F(ScoreViewTest, EntryMarkerIsPaintedBeforeTheOldOneIsRemoved) {
     EXPECT_EQ(Marks(), std::vector<Mark>{Fill({84, 250, 2, 10}, kDarkGreen)});
     Recorded().ClearLog();
     Score().PlotNextEntryMarker(3, 2);
-    EXPECT_EQ(Marks(),
-              (std::vector<Mark>{Fill({164, 250, 2, 10}, kDarkGreen), Fill({124, 250, 2, 10}, kWhite)}));
+    EXPECT_EQ(Marks(), (std::vector<Mark>{Fill({164, 250, 2, 10}, kDarkGreen),
+                                          Fill({124, 250, 2, 10}, kWhite)}));
     EXPECT_EQ(Recorded().canvas.calls.end()[-2], "flush");
 }
 
@@ -137,8 +139,9 @@ TEST_F(ScoreViewTest, MessageReplacesTheMessageLine) {
     Score().Message("No Solution Found");
     Score().ClearMessage();
     const Mark clear = Fill({0, 65, 740, 20}, kWhite);
-    EXPECT_EQ(Marks(), (std::vector<Mark>{
-                           clear, Text("No Solution Found", "Times-Roman", 16, {250, 70}, kRed), clear}));
+    EXPECT_EQ(Marks(),
+              (std::vector<Mark>{
+                  clear, Text("No Solution Found", "Times-Roman", 16, {250, 70}, kRed), clear}));
 }
 
 TEST_F(ScoreViewTest, DrawKeyTakesTheModeFromThePopUp) {
@@ -160,8 +163,11 @@ TEST_F(ScoreViewTest, DrawKeyTakesTheModeFromThePopUp) {
 
 TEST_F(ScoreViewTest, ClearScoreLeavesAnEmptyGrandStaffAndEmptyRows) {
     Score().ClearScore();
-    EXPECT_EQ(Marks(), Join({{Fill({0, 60, 780, 200}, kWhite)}, StaffLines(), Clefs(),
-                             {Fill({60, 279, 675, 17}, kWhite), Fill({60, 262, 675, 17}, kWhite)}}));
+    EXPECT_EQ(Marks(),
+              Join({{Fill({0, 60, 780, 200}, kWhite)},
+                    StaffLines(),
+                    Clefs(),
+                    {Fill({60, 279, 675, 17}, kWhite), Fill({60, 262, 675, 17}, kWhite)}}));
 }
 
 // Harmonic labels stand over their position, melodic ones halfway between two positions; a

@@ -33,7 +33,8 @@ TEST(ParseTypedNote, EveryShortTextIsANoteAtItsLettersPlaceOrRefused) {
         EXPECT_EQ(natural.name, note->name);
         EXPECT_EQ(natural.accidental, kNoAccidental);
         EXPECT_EQ(natural.octave, note->octave);
-        const bool badThird = text.size() == 3 && std::string("012").find(text[2]) == std::string::npos;
+        const bool badThird =
+            text.size() == 3 && std::string("012").find(text[2]) == std::string::npos;
         EXPECT_EQ(note->badThirdCharacter, badThird);
     }
 }

@@ -14,14 +14,15 @@ void ScoreView::Analyze(const Composition& c, std::int16_t row, bool show) {
     drawing->SetFillColor(kBlack);
     if (row != kHarmonicRow && row != kMelodicRow) return;
     const bool harmonic = row == kHarmonicRow;
-    const IntervalRow labels = harmonic ? HarmonicLabels(c.note, c.lengthOfPiece)
-                                        : MelodicLabels(c.note, c.lengthOfPiece);
+    const IntervalRow labels =
+        harmonic ? HarmonicLabels(c.note, c.lengthOfPiece) : MelodicLabels(c.note, c.lengthOfPiece);
     for (int i = 1; i < kPositions; ++i) {
         const auto& label = labels[static_cast<std::size_t>(i)];
         if (!label) continue;
         // A melodic label stands halfway between the two notes of its step.
-        const Point at = harmonic ? Point{NoteX(i), STAFF_ORIGIN_Y + ANALYSIS_H_Y}
-                                  : Point{NoteX(i) - NOTE_SPACE_X / 2, STAFF_ORIGIN_Y + ANALYSIS_M_Y};
+        const Point at = harmonic
+                             ? Point{NoteX(i), STAFF_ORIGIN_Y + ANALYSIS_H_Y}
+                             : Point{NoteX(i) - NOTE_SPACE_X / 2, STAFF_ORIGIN_Y + ANALYSIS_M_Y};
         drawing->ShowText(at, *label);
     }
 }

@@ -11,10 +11,10 @@
 
 namespace discant {
 
-inline constexpr std::int16_t STAFF_ORIGIN_X = 20;  // staff lines, clefs and key letter begin here
+inline constexpr std::int16_t STAFF_ORIGIN_X = 20;   // staff lines, clefs and key letter begin here
 inline constexpr std::int16_t STAFF_ORIGIN_Y = 120;  // the lowest line of the bass staff
-inline constexpr std::int16_t NOTE_SPACE_X = 40;    // from one position to the next
-inline constexpr std::int16_t NOTE_SPACE_Y = 5;     // one diatonic step
+inline constexpr std::int16_t NOTE_SPACE_X = 40;     // from one position to the next
+inline constexpr std::int16_t NOTE_SPACE_Y = 5;      // one diatonic step
 inline constexpr std::int16_t LEDGERLINE_LEN = 18;
 inline constexpr std::int16_t PLAYHEAD_OFFSET_X = 4;  // the entry marker stands right of the note
 inline constexpr std::int16_t PLAYHEAD_OFFSET = 130;  // the entry marker's y above STAFF_ORIGIN_Y

@@ -18,7 +18,8 @@ void ScoreView::DrawGrandStaff() {
     drawing->SetFillColor(kBlack);
     for (int staffBottom : {120, 180}) {  // the bass staff, then the treble staff
         for (int line = 0; line < 5; ++line) {
-            drawing->FillRect({STAFF_ORIGIN_X, static_cast<double>(staffBottom + 10 * line), 740, 1});
+            drawing->FillRect(
+                {STAFF_ORIGIN_X, static_cast<double>(staffBottom + 10 * line), 740, 1});
         }
     }
 }
@@ -81,7 +82,8 @@ void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw) {
 void ScoreView::EraseAllNotes(const Composition& c, std::int16_t count) {
     for (std::int16_t p = 1; p <= count && p < kPositions; ++p) {
         for (int voice : {kCantus, kSoprano}) {
-            const NoteRecord& record = c.note[static_cast<std::size_t>(p)][static_cast<std::size_t>(voice)];
+            const NoteRecord& record =
+                c.note[static_cast<std::size_t>(p)][static_cast<std::size_t>(voice)];
             if (record.pitch != 0) PlotNote(p, record, false);
         }
     }

@@ -18,7 +18,7 @@ inline constexpr std::int16_t kHarmonicRow = 0;
 inline constexpr std::int16_t kMelodicRow = 1;
 
 class ScoreView {
-public:
+  public:
     // `toolkit` sounds the beep for a record that cannot be drawn.
     ScoreView(Toolkit& toolkit, Window& mainWindow) : toolkit_(toolkit), window_(mainWindow) {}
 
@@ -41,7 +41,7 @@ public:
     void Analyze(const Composition& c, std::int16_t row, bool show);
     void ClearRow(std::int16_t row);  // Analyze with `show` clear
 
-private:
+  private:
     void FlushWindow();
 
     Toolkit& toolkit_;

@@ -96,8 +96,8 @@ void RecordingCanvas::Record(std::string call) {
 
 void RecordingCanvas::SetFillColor(RGBA color) {
     color_ = color;
-    Record("color " + Number(color.red) + " " + Number(color.green) + " " + Number(color.blue) + " " +
-           Number(color.alpha));
+    Record("color " + Number(color.red) + " " + Number(color.green) + " " + Number(color.blue) +
+           " " + Number(color.alpha));
 }
 
 void RecordingCanvas::FillRect(Rect rect) {
@@ -242,7 +242,8 @@ void RecordingWindow::ClearLog() {
 
 // ---- toolkit
 
-RecordingToolkit::RecordingToolkit(std::string resourcesDir) : resourcesDir_(std::move(resourcesDir)) {}
+RecordingToolkit::RecordingToolkit(std::string resourcesDir)
+    : resourcesDir_(std::move(resourcesDir)) {}
 
 std::string RecordingToolkit::DefaultResourcesDir() {
     return DISCANT_RESOURCES_DIR;
@@ -285,8 +286,8 @@ OSStatus RecordingToolkit::CreateWindowFromNib(std::string_view name,
     pugi::xml_document doc;
     const std::string path = resourcesDir_ + "/" + std::string(name) + ".ui";
     if (!doc.load_file(path.c_str())) return definitionNotFoundErr;
-    const pugi::xml_node top = doc.child("ui").find_child_by_attribute("widget", "name",
-                                                                         std::string(name).c_str());
+    const pugi::xml_node top =
+        doc.child("ui").find_child_by_attribute("widget", "name", std::string(name).c_str());
     if (!top) return definitionNotFoundErr;
 
     auto made = std::make_shared<RecordingWindow>(*this, std::string(name));

@@ -37,7 +37,7 @@ class RecordingToolkit;
 class RecordingWindow;
 
 class RecordingCanvas : public Canvas {
-public:
+  public:
     void SetFillColor(RGBA color) override;
     void FillRect(Rect rect) override;
     void SelectFont(std::string_view name, double size) override;
@@ -55,7 +55,7 @@ public:
     int faults = 0;
     int depth = 0;
 
-private:
+  private:
     void Record(std::string call);
     RGBA color_;
     std::string font_;
@@ -63,7 +63,7 @@ private:
 };
 
 class RecordingControl : public Control {
-public:
+  public:
     enum class Kind { EditField, PopUp, CheckBox, PushButton, ScrollBar, Arrows, GroupBox };
 
     RecordingControl(RecordingToolkit& toolkit, RecordingWindow& window, Kind controlKind,
@@ -90,11 +90,11 @@ public:
     // The command this control sends, as a person's click would.
     OSStatus SendOwnCommand();
 
-private:
+  private:
     RecordingToolkit& toolkit_;
     RecordingWindow& window_;
 
-public:
+  public:
     Kind kind;
     ControlID id;
     std::optional<FourCC> command;
@@ -105,7 +105,7 @@ public:
 };
 
 class RecordingWindow : public Window {
-public:
+  public:
     RecordingWindow(RecordingToolkit& toolkit, std::string name) : toolkit_(toolkit), name_(name) {}
 
     std::string DefinitionName() const override { return name_; }
@@ -140,7 +140,7 @@ public:
     bool isDrawer = false;
     int focusClears = 0;
 
-private:
+  private:
     RecordingToolkit& toolkit_;
     std::string name_;
 };
@@ -156,7 +156,7 @@ struct Menu {
 };
 
 class RecordingToolkit : public Toolkit {
-public:
+  public:
     explicit RecordingToolkit(std::string resourcesDir = DefaultResourcesDir());
     static std::string DefaultResourcesDir();
 
@@ -214,7 +214,7 @@ public:
     };
     std::map<const Window*, DrawerState> drawers;
 
-private:
+  private:
     friend class RecordingWindow;
     void BringToFront(RecordingWindow& window);
 

@@ -18,7 +18,8 @@ inline std::vector<Mark> StaffLines() {
 }
 
 inline std::vector<Mark> Clefs() {
-    return {Text("?", "Maestro", 36, {20, 150}, kBlack), Text("&", "Maestro", 36, {20, 190}, kBlack)};
+    return {Text("?", "Maestro", 36, {20, 150}, kBlack),
+            Text("&", "Maestro", 36, {20, 190}, kBlack)};
 }
 
 inline std::vector<Mark> Join(std::initializer_list<std::vector<Mark>> parts) {
