@@ -68,7 +68,7 @@ class RecordingControl : public Control {
 
     RecordingControl(RecordingToolkit& toolkit, RecordingWindow& window, Kind controlKind,
                      ControlID controlID)
-        : toolkit_(toolkit), window_(window), kind(controlKind), id(controlID) {}
+        : kind(controlKind), id(controlID), toolkit_(toolkit), window_(window) {}
 
     ControlID ID() const override { return id; }
     std::int32_t Value() const override { return value; }
@@ -90,11 +90,6 @@ class RecordingControl : public Control {
     // The command this control sends, as a person's click would.
     OSStatus SendOwnCommand();
 
-  private:
-    RecordingToolkit& toolkit_;
-    RecordingWindow& window_;
-
-  public:
     Kind kind;
     ControlID id;
     std::optional<FourCC> command;
@@ -102,6 +97,10 @@ class RecordingControl : public Control {
     std::string text, title;
     std::vector<std::string> items;  // a pop-up's items; its value is the chosen item, from 1
     ControlAction action;
+
+  private:
+    RecordingToolkit& toolkit_;
+    RecordingWindow& window_;
 };
 
 class RecordingWindow : public Window {
