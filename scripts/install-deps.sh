@@ -15,3 +15,6 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The score's music font comes from npm, not from Debian.
+scripts/install-fonts.sh

@@ -18,7 +18,16 @@ have_version() {
 }
 
 if ! have_version; then
-    command -v npm >/dev/null || { echo "install-fonts: npm is missing (Debian package: npm)" >&2; exit 1; }
+    if ! command -v npm >/dev/null; then
+        # Debian's npm; as a user through sudo.
+        sudo=""
+        [[ $(id -u) -eq 0 ]] || sudo=sudo
+        echo "install-fonts: installing Debian's npm"
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm ||
+            { $sudo apt-get update -qq &&
+              DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm; } ||
+            { echo "install-fonts: could not install npm (Debian package: npm)" >&2; exit 1; }
+    fi
     mkdir -p "$dest"
     npm install --prefix "$dest" --no-save --no-package-lock --no-audit --no-fund "$pkg@$version"
     have_version || { echo "install-fonts: $pkg@$version did not install leland.otf" >&2; exit 1; }

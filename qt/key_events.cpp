@@ -1,0 +1,21 @@
+#include "qt/key_events.h"
+
+#include <QKeyEvent>
+
+namespace discant {
+
+std::optional<KeyEvent> ToKeyEvent(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Backspace: return KeyEvent{8, 0};
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return KeyEvent{13, 0};
+        case Qt::Key_Escape: return KeyEvent{27, 0};
+        case Qt::Key_Space: return KeyEvent{u' ', kSpaceBarKeyCode};
+        default: break;
+    }
+    const QString text = event.text();
+    if (text.isEmpty()) return std::nullopt;
+    return KeyEvent{text.at(0).unicode(), 0};
+}
+
+}  // namespace discant

@@ -1,0 +1,33 @@
+// discant: the desktop program on Qt 6 Widgets.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QStringList>
+
+#include "app/launch.h"
+#include "qt/qt_toolkit.h"
+
+int main(int argc, char** argv) {
+    // Without a display Qt aborts; say what to do instead.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        std::fputs("discant: no display; set DISPLAY, or QT_QPA_PLATFORM=offscreen to run a script without one\n",
+                   stderr);
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Discant"));
+    QApplication::setOrganizationName(QStringLiteral("Discant"));
+
+    // Qt has taken its own options (-platform, ...) out of the arguments by now.
+    std::vector<std::string> arguments;
+    const QStringList qtArguments = QApplication::arguments();
+    for (qsizetype i = 1; i < qtArguments.size(); ++i) arguments.push_back(qtArguments[i].toStdString());
+    const discant::ParsedLaunch launch = discant::ParseLaunchOptions(arguments);
+    if (launch.exitStatus) return *launch.exitStatus;
+
+    discant::QtToolkit toolkit;
+    return discant::RunDiscant(toolkit, launch.options);
+}

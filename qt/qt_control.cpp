@@ -1,0 +1,164 @@
+#include "qt/qt_control.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "qt/arrows_widget.h"
+
+namespace discant {
+
+namespace {
+
+QString FromStd(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
+QtControl::QtControl(QWidget* widget, ControlID id, std::optional<FourCC> command, CommandSender send)
+    : widget_(widget), id_(id), command_(command), send_(std::move(send)) {
+    Connect();
+}
+
+void QtControl::Connect() {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget_)) {
+        // `clicked` comes from a person (or Click()), never from SetValue.
+        QObject::connect(button, &QAbstractButton::clicked, &connections_, [this] { SendCommand(); });
+    } else if (auto* popUp = qobject_cast<QComboBox*>(widget_)) {
+        QObject::connect(popUp, &QComboBox::activated, &connections_, [this] { SendCommand(); });
+    } else if (auto* field = qobject_cast<QLineEdit*>(widget_)) {
+        QObject::connect(field, &QLineEdit::returnPressed, &connections_, [this] { SendCommand(); });
+    } else if (auto* bar = qobject_cast<QScrollBar*>(widget_)) {
+        QObject::connect(bar, &QScrollBar::actionTriggered, &connections_,
+                         [this](int action) { OnScrollBarAction(action); });
+    } else if (auto* arrows = qobject_cast<ArrowsWidget*>(widget_)) {
+        QObject::connect(arrows, &ArrowsWidget::Stepped, &connections_,
+                         [this](std::int16_t part) { Track(part); });
+    }
+}
+
+void QtControl::SendCommand() {
+    if (command_ && send_) send_(CommandEvent{*command_, this, 0, 0});
+}
+
+// The bar has moved its slider for the action but not yet its value. For the arrows and the page
+// parts the action procedure decides the step, so the slider goes back to the value first; for
+// a drag the value follows the slider before the procedure is called.
+void QtControl::OnScrollBarAction(int action) {
+    auto* bar = qobject_cast<QScrollBar*>(widget_);
+    if (bar == nullptr || !action_) return;
+    std::int16_t part = kControlIndicatorPart;
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: part = kControlUpButtonPart; break;
+        case QAbstractSlider::SliderSingleStepAdd: part = kControlDownButtonPart; break;
+        case QAbstractSlider::SliderPageStepSub: part = kControlPageUpPart; break;
+        case QAbstractSlider::SliderPageStepAdd: part = kControlPageDownPart; break;
+        default: break;
+    }
+    if (part == kControlIndicatorPart) {
+        bar->setValue(bar->sliderPosition());
+    } else {
+        bar->setSliderPosition(bar->value());
+    }
+    Track(part);
+}
+
+std::int32_t QtControl::Value() const {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget_)) return button->isChecked() ? 1 : 0;
+    if (auto* popUp = qobject_cast<QComboBox*>(widget_)) return popUp->currentIndex() + 1;
+    if (auto* slider = qobject_cast<QAbstractSlider*>(widget_)) return slider->value();
+    return value_;
+}
+
+void QtControl::SetValue(std::int32_t value) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget_)) {
+        if (button->isCheckable()) button->setChecked(value != 0);
+    } else if (auto* popUp = qobject_cast<QComboBox*>(widget_)) {
+        popUp->setCurrentIndex(std::clamp(value, 1, std::max(1, int(popUp->count()))) - 1);
+    } else if (auto* slider = qobject_cast<QAbstractSlider*>(widget_)) {
+        slider->setValue(value);
+    } else {
+        value_ = std::clamp(value, minimum_, std::max(minimum_, maximum_));
+    }
+}
+
+std::int32_t QtControl::Minimum() const {
+    if (qobject_cast<QComboBox*>(widget_) != nullptr) return 1;
+    if (auto* slider = qobject_cast<QAbstractSlider*>(widget_)) return slider->minimum();
+    if (qobject_cast<QAbstractButton*>(widget_) != nullptr) return 0;
+    return minimum_;
+}
+
+void QtControl::SetMinimum(std::int32_t value) {
+    if (auto* slider = qobject_cast<QAbstractSlider*>(widget_)) {
+        slider->setMinimum(value);
+    } else {
+        minimum_ = value;
+    }
+}
+
+std::int32_t QtControl::Maximum() const {
+    if (auto* popUp = qobject_cast<QComboBox*>(widget_)) return popUp->count();
+    if (auto* slider = qobject_cast<QAbstractSlider*>(widget_)) return slider->maximum();
+    if (qobject_cast<QAbstractButton*>(widget_) != nullptr) return 1;
+    return maximum_;
+}
+
+void QtControl::SetMaximum(std::int32_t value) {
+    if (auto* slider = qobject_cast<QAbstractSlider*>(widget_)) {
+        slider->setMaximum(value);
+    } else {
+        maximum_ = value;
+    }
+}
+
+void QtControl::SetViewSize(std::int32_t size) {
+    if (auto* slider = qobject_cast<QAbstractSlider*>(widget_)) slider->setPageStep(size);
+}
+
+std::string QtControl::Text() const {
+    if (auto* field = qobject_cast<QLineEdit*>(widget_)) return field->text().toStdString();
+    return {};
+}
+
+void QtControl::SetText(std::string_view text) {
+    if (auto* field = qobject_cast<QLineEdit*>(widget_)) field->setText(FromStd(text));
+}
+
+std::string QtControl::Title() const {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget_)) return button->text().toStdString();
+    if (auto* group = qobject_cast<QGroupBox*>(widget_)) return group->title().toStdString();
+    return {};
+}
+
+void QtControl::SetTitle(std::string_view title) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget_)) {
+        button->setText(FromStd(title));
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget_)) {
+        group->setTitle(FromStd(title));
+    }
+}
+
+void QtControl::Click() {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget_)) button->click();
+}
+
+void QtControl::Choose(std::int32_t value) {
+    if (auto* bar = qobject_cast<QAbstractSlider*>(widget_)) {
+        bar->setValue(value);
+        Track(kControlIndicatorPart);
+        return;
+    }
+    SetValue(value);
+    SendCommand();
+}
+
+void QtControl::Track(std::int16_t part) {
+    if (action_) action_(*this, part);
+}
+
+}  // namespace discant

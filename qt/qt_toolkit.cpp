@@ -1,0 +1,184 @@
+#include "qt/qt_toolkit.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QAction>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalBlocker>
+
+#include "qt/qt_window.h"
+#include "qt/resource_paths.h"
+#include "qt/score_fonts.h"
+#include "qt/shared_menus.h"
+#include "qt/ui_loader.h"
+
+namespace discant {
+
+namespace {
+
+QString FromStd(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QtWindow* AsQt(Window* window) { return dynamic_cast<QtWindow*>(window); }
+
+// Inside the screen the window is on, as far as it fits.
+QPoint KeptOnScreen(QPoint topLeft, QSize size, const QScreen* screen) {
+    if (screen == nullptr) return topLeft;
+    const QRect area = screen->availableGeometry();
+    return {std::max(area.left(), std::min(topLeft.x(), area.right() - size.width())),
+            std::max(area.top(), std::min(topLeft.y(), area.bottom() - size.height()))};
+}
+
+}  // namespace
+
+QtToolkit::QtToolkit() {
+    // Closing windows ends the program only through ClosedByUser.
+    QApplication::setQuitOnLastWindowClosed(false);
+    MusicFontFamily();
+}
+
+QtToolkit::~QtToolkit() {
+    menus_.reset();
+    // Windows are deleted later (see ~QtWindow); do it now, while Qt is still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+OSStatus QtToolkit::SetMenuBarFromNib(std::string_view name) {
+    const QString path = FindFileIn(ResourceFolders(), QStringLiteral("MainWindow.ui"));
+    menus_ = SharedMenus::Take(LoadInterface(path), FromStd(name),
+                               [this](const CommandEvent& event) { Route(nullptr, event); });
+    if (!menus_) return definitionNotFoundErr;
+    for (QtWindow* window : windows_) {
+        if (window->IsTopLevel() && window->IsVisible() && !window->HasMenuBar())
+            window->SetMenuBar(menus_->MakeBar());
+    }
+    return noErr;
+}
+
+OSStatus QtToolkit::CreateWindowFromNib(std::string_view name, std::shared_ptr<Window>& window) {
+    const QString path = FindFileIn(ResourceFolders(), FromStd(name) + QStringLiteral(".ui"));
+    std::unique_ptr<QWidget> widget = path.isEmpty() ? nullptr : LoadInterface(path);
+    if (!widget) return definitionNotFoundErr;
+    RemoveOwnMenus(*widget);
+    window = std::make_shared<QtWindow>(*this, std::string(name), std::move(widget));
+    return noErr;
+}
+
+QtWindow* QtToolkit::Front() const {
+    const auto front = std::find_if(windows_.begin(), windows_.end(), [](const QtWindow* window) {
+        return window->IsTopLevel() && window->IsVisible();
+    });
+    return front == windows_.end() ? nullptr : *front;
+}
+
+Window* QtToolkit::FrontWindow() { return Front(); }
+
+void QtToolkit::SetDrawerParent(Window& drawer, Window& parent) {
+    QtWindow* qtDrawer = AsQt(&drawer);
+    QtWindow* qtParent = AsQt(&parent);
+    if (qtDrawer != nullptr && qtParent != nullptr) qtDrawer->AttachAsDrawer(*qtParent);
+}
+
+void QtToolkit::SetDrawerOffsets(Window& drawer, double leading, double trailing) {
+    if (QtWindow* qtDrawer = AsQt(&drawer)) qtDrawer->SetDrawerOffsets(leading, trailing);
+}
+
+void QtToolkit::ToggleDrawer(Window& drawer) {
+    if (QtWindow* qtDrawer = AsQt(&drawer)) qtDrawer->SetDrawerOpen(!qtDrawer->IsDrawerOpen());
+}
+
+bool QtToolkit::IsDrawerOpen(const Window& drawer) const {
+    const auto* qtDrawer = dynamic_cast<const QtWindow*>(&drawer);
+    return qtDrawer != nullptr && qtDrawer->IsDrawerOpen();
+}
+
+void QtToolkit::CheckMenuItem(int menu, int item, bool checked) {
+    QAction* action = menus_ ? menus_->Item(menu, item) : nullptr;
+    if (action == nullptr) return;
+    const QSignalBlocker blocker(action);
+    if (checked) action->setCheckable(true);
+    action->setChecked(checked);
+}
+
+std::map<std::string, bool> QtToolkit::MenuChecks() const {
+    return menus_ ? menus_->Checks() : std::map<std::string, bool>{};
+}
+
+void QtToolkit::InstallApplicationCommandHandler(CommandHandler handler) {
+    application_.commandHandlers.push_back(std::move(handler));
+}
+
+void QtToolkit::InstallApplicationKeyHandler(KeyHandler handler) {
+    application_.keyHandlers.push_back(std::move(handler));
+}
+
+OSStatus QtToolkit::Route(Window* target, const CommandEvent& event) {
+    const QtWindow* window = target != nullptr ? AsQt(target) : Front();
+    return RouteCommand(window != nullptr ? &window->Handlers() : nullptr, application_, event);
+}
+
+OSStatus QtToolkit::SendCommand(Window* target, const CommandEvent& event) { return Route(target, event); }
+
+OSStatus QtToolkit::SendKey(Window* target, const KeyEvent& event) {
+    const QtWindow* window = target != nullptr ? AsQt(target) : Front();
+    return RouteKey(window != nullptr ? &window->Handlers() : nullptr, application_, event);
+}
+
+void QtToolkit::RunApplicationEventLoop() {
+    // A quit asked for before the loop runs ends it at once.
+    if (!quitRequested_) QApplication::exec();
+    quitRequested_ = false;
+}
+
+void QtToolkit::QuitApplicationEventLoop() {
+    quitRequested_ = true;
+    // Not quit(): in Qt 6 that first closes every window, which would close ours for good.
+    QCoreApplication::exit(0);
+}
+
+void QtToolkit::Post(std::function<void()> task) { pump_.Post(std::move(task)); }
+
+std::optional<KeyEvent> QtToolkit::ReceiveNextKeyDown(double seconds) {
+    return pump_.ReceiveNextKeyDown(seconds);
+}
+
+void QtToolkit::SysBeep(int) { QApplication::beep(); }
+
+void QtToolkit::Delay(std::uint32_t ticks) { pump_.Delay(ticks); }
+
+std::optional<std::string> QtToolkit::FindResource(std::string_view name) const {
+    const QString path = FindFileIn(ResourceFolders(), FromStd(name));
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+void QtToolkit::Register(QtWindow& window) { windows_.push_back(&window); }
+
+void QtToolkit::Unregister(QtWindow& window) { std::erase(windows_, &window); }
+
+void QtToolkit::PrepareToShow(QtWindow& window) {
+    QWidget* widget = window.Widget();
+    if (menus_ && !window.HasMenuBar()) window.SetMenuBar(menus_->MakeBar());
+    // A window shown for the first time opens over the one in front, as a dialog would.
+    const QtWindow* front = Front();
+    if (front == nullptr || front == &window || widget->testAttribute(Qt::WA_Moved)) return;
+    widget->adjustSize();
+    const QRect over = front->Widget()->frameGeometry();
+    widget->move(KeptOnScreen(over.center() - QPoint(widget->width() / 2, widget->height() / 2),
+                              widget->frameSize(), front->Widget()->screen()));
+}
+
+void QtToolkit::BringToFront(QtWindow& window) {
+    const auto found = std::find(windows_.begin(), windows_.end(), &window);
+    if (found != windows_.end()) std::rotate(windows_.begin(), found, found + 1);
+}
+
+void QtToolkit::ClosedByUser(QtWindow& window) {
+    const bool othersShown = std::any_of(windows_.begin(), windows_.end(), [&window](const QtWindow* other) {
+        return other != &window && other->IsTopLevel() && other->IsVisible();
+    });
+    if (!othersShown) QuitApplicationEventLoop();
+}
+
+}  // namespace discant

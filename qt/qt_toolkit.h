@@ -1,0 +1,75 @@
+#pragma once
+
+// The toolkit on Qt 6 Widgets: windows from the Designer files of resources/, one menu bar shared
+// by every window, events routed through the window's handlers to the application's, and the
+// blocking waits of playback.
+
+#include <memory>
+#include <vector>
+
+#include "qt/event_pump.h"
+#include "view/event_routing.h"
+#include "view/toolkit.h"
+
+namespace discant {
+
+class QtWindow;
+class SharedMenus;
+
+class QtToolkit final : public Toolkit {
+public:
+    // Needs the QApplication. Registers the music font.
+    QtToolkit();
+    ~QtToolkit() override;
+    QtToolkit(const QtToolkit&) = delete;
+    QtToolkit& operator=(const QtToolkit&) = delete;
+
+    OSStatus SetMenuBarFromNib(std::string_view name) override;
+    OSStatus CreateWindowFromNib(std::string_view name, std::shared_ptr<Window>& window) override;
+    Window* FrontWindow() override;
+
+    void SetDrawerParent(Window& drawer, Window& parent) override;
+    void SetDrawerOffsets(Window& drawer, double leading, double trailing) override;
+    void ToggleDrawer(Window& drawer) override;
+    bool IsDrawerOpen(const Window& drawer) const override;
+
+    void CheckMenuItem(int menu, int item, bool checked) override;
+    std::map<std::string, bool> MenuChecks() const override;
+
+    void InstallApplicationCommandHandler(CommandHandler handler) override;
+    void InstallApplicationKeyHandler(KeyHandler handler) override;
+    OSStatus SendCommand(Window* target, const CommandEvent& event) override;
+    OSStatus SendKey(Window* target, const KeyEvent& event) override;
+
+    void RunApplicationEventLoop() override;
+    void QuitApplicationEventLoop() override;
+    void Post(std::function<void()> task) override;
+
+    std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) override;
+    void SysBeep(int duration) override;
+    void Delay(std::uint32_t ticks) override;
+
+    std::optional<std::string> FindResource(std::string_view name) const override;
+
+    // For the windows.
+    const HandlerChain& ApplicationHandlers() const { return application_; }
+    void Register(QtWindow& window);
+    void Unregister(QtWindow& window);
+    void PrepareToShow(QtWindow& window);
+    void BringToFront(QtWindow& window);
+    // After its close box: the program ends when no window of ours is left on screen.
+    void ClosedByUser(QtWindow& window);
+
+private:
+    QtWindow* Front() const;
+    OSStatus Route(Window* target, const CommandEvent& event);
+
+    HandlerChain application_;
+    std::unique_ptr<SharedMenus> menus_;
+    // Every window alive, the most recently brought to front first.
+    std::vector<QtWindow*> windows_;
+    EventPump pump_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace discant

@@ -1,0 +1,143 @@
+// Every window of resources/ loads, and every control the handlers address is there, of the
+// kind they expect, sending the command they expect (docs/interface.md).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "qt/arrows_widget.h"
+#include "qt/tests/toolkit_fixture.h"
+
+namespace discant::qt_testing {
+namespace {
+
+enum class Kind { EditField, PopUp, Button, CheckBox, Arrows, ScrollBar, GroupBox };
+
+std::optional<Kind> KindOf(const QWidget* widget) {
+    if (qobject_cast<const QLineEdit*>(widget)) return Kind::EditField;
+    if (qobject_cast<const QComboBox*>(widget)) return Kind::PopUp;
+    if (qobject_cast<const QCheckBox*>(widget)) return Kind::CheckBox;
+    if (qobject_cast<const QPushButton*>(widget)) return Kind::Button;
+    if (qobject_cast<const ArrowsWidget*>(widget)) return Kind::Arrows;
+    if (qobject_cast<const QScrollBar*>(widget)) return Kind::ScrollBar;
+    if (qobject_cast<const QGroupBox*>(widget)) return Kind::GroupBox;
+    return std::nullopt;
+}
+
+struct ControlRow {
+    const char* window;
+    ControlID id;
+    Kind kind;
+    const char* command;  // "" when it sends none
+};
+
+std::vector<ControlRow> InterfaceControls() {
+    std::vector<ControlRow> rows = {
+        {"MainWindow", {"ZELQ", 128}, Kind::EditField, "Add "},
+        {"MainWindow", {"ZELQ", 138}, Kind::PopUp, "Mode"},
+        {"MainWindow", {"ZELQ", 130}, Kind::Button, "Add "},
+        {"MainWindow", {"ZELQ", 131}, Kind::Button, "Del "},
+        {"MainWindow", {"ZELQ", 132}, Kind::Button, "Oct+"},
+        {"MainWindow", {"ZELQ", 133}, Kind::Button, "Oct-"},
+        {"MainWindow", {"ZELQ", 134}, Kind::Button, "RSET"},
+        {"MainWindow", {"ZELQ", 135}, Kind::Button, "Conv"},
+        {"MainWindow", {"ZELQ", 136}, Kind::Button, "drwr"},
+        {"MainWindow", {"ZELQ", 137}, Kind::Button, "help"},
+        {"DrawerWindow", {"drwr", 1}, Kind::CheckBox, "sndS"},
+        {"DrawerWindow", {"drwr", 2}, Kind::CheckBox, "sndC"},
+        {"DrawerWindow", {"drwr", 3}, Kind::Arrows, ""},
+        {"DrawerWindow", {"drwr", 4}, Kind::Arrows, ""},
+        {"DrawerWindow", {"drwr", 5}, Kind::Arrows, ""},
+        {"DrawerWindow", {"drwr", 20}, Kind::GroupBox, ""},
+        {"RulesWindow", {"RULE", 100}, Kind::Button, "ok  "},
+        {"RulesWindow", {"RULE", 101}, Kind::Button, "not!"},
+        {"RulesWindow", {"RULE", 102}, Kind::Button, "SetA"},
+        {"RulesWindow", {"RULE", 103}, Kind::Button, "ClrA"},
+        {"RulesWindow", {"RULE", 104}, Kind::Button, "Dflt"},
+        {"PrefsWindow", {"PREF", 128}, Kind::EditField, ""},
+        {"PrefsWindow", {"PREF", 129}, Kind::EditField, ""},
+        {"PrefsWindow", {"PREF", 130}, Kind::EditField, ""},
+        {"PrefsWindow", {"PREF", 131}, Kind::CheckBox, "trns"},
+        {"PrefsWindow", {"PREF", 133}, Kind::CheckBox, "tool"},
+        {"PrefsWindow", {"PREF", 134}, Kind::Button, "ok  "},
+        {"HelpWindow", {"help", 1}, Kind::ScrollBar, ""},
+    };
+    for (int slot = 6; slot <= 11; ++slot) rows.push_back({"DrawerWindow", {"drwr", slot}, Kind::Button, "slot"});
+    for (int rule : {1, 2, 3, 4, 5, 6, 7, 11, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
+        rows.push_back({"RulesWindow", {"RULE", rule}, Kind::CheckBox, "rchk"});
+    return rows;
+}
+
+using InterfaceTest = ToolkitTest;
+
+TEST_F(InterfaceTest, EveryControlIsFoundWithItsKindAndCommand) {
+    std::map<std::string, std::shared_ptr<Window>> windows;
+    for (const ControlRow& row : InterfaceControls()) {
+        auto& window = windows[row.window];
+        if (!window) window = Make(row.window);
+        ASSERT_TRUE(window) << row.window;
+        SCOPED_TRACE(std::string(row.window) + " " + row.id.signature.String() + " " + std::to_string(row.id.id));
+        Control* control = window->FindControl(row.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->ID(), row.id);
+        EXPECT_EQ(KindOf(WidgetOf(control)), row.kind);
+        EXPECT_EQ(WidgetOf(control)->property("command").toString().toStdString(), row.command);
+    }
+    EXPECT_EQ(windows["MainWindow"]->FindControl({"ZELQ", 139}), nullptr);
+    EXPECT_EQ(windows["RulesWindow"]->FindControl({"RULE", 8}), nullptr);
+}
+
+TEST_F(InterfaceTest, ContentBoundsAreTheCanvasInPoints) {
+    const std::pair<const char*, Rect> cases[] = {
+        {"MainWindow", {0, 0, 780, 310}},
+        {"HelpWindow", {0, 0, 600, 400}},
+        {"AboutWindow", {0, 0, 418, 280}},
+    };
+    for (const auto& [name, bounds] : cases) EXPECT_EQ(Make(name)->ContentBounds(), bounds) << name;
+}
+
+TEST_F(InterfaceTest, EachCallMakesANewHiddenWindowAndUnknownNamesFail) {
+    const std::shared_ptr<Window> first = Make("RulesWindow");
+    const std::shared_ptr<Window> second = Make("RulesWindow");
+    EXPECT_NE(WidgetOf(*first), WidgetOf(*second));
+    EXPECT_FALSE(first->IsVisible());
+    EXPECT_EQ(first->DefinitionName(), "RulesWindow");
+
+    std::shared_ptr<Window> missing;
+    EXPECT_EQ(toolkit.CreateWindowFromNib("NoSuchWindow", missing), definitionNotFoundErr);
+    EXPECT_FALSE(missing);
+}
+
+TEST_F(InterfaceTest, PopUpAndScrollBarValuesFollowTheControlManagersRules) {
+    const std::shared_ptr<Window> main = Make("MainWindow");
+    Control* mode = main->FindControl({"ZELQ", 138});
+    EXPECT_EQ(mode->Value(), 3);  // Modal
+    EXPECT_EQ(mode->Minimum(), 1);
+    EXPECT_EQ(mode->Maximum(), 4);
+    mode->SetValue(1);
+    EXPECT_EQ(static_cast<QComboBox*>(WidgetOf(mode))->currentText(), "Major");
+
+    const std::shared_ptr<Window> help = Make("HelpWindow");
+    Control* bar = help->FindControl({"help", 1});
+    bar->SetMaximum(752);
+    bar->SetMinimum(0);
+    bar->SetViewSize(400);
+    bar->SetValue(100);
+    EXPECT_EQ(bar->Value(), 100);
+    EXPECT_EQ(bar->Maximum(), 752);
+    EXPECT_EQ(static_cast<QScrollBar*>(WidgetOf(bar))->pageStep(), 400);
+
+    const std::shared_ptr<Window> drawer = Make("DrawerWindow");
+    Control* slot = drawer->FindControl({"drwr", 6});
+    slot->SetTitle("S");
+    EXPECT_EQ(slot->Title(), "S");
+    Control* field = main->FindControl({"ZELQ", 128});
+    field->SetText("F#1");
+    EXPECT_EQ(field->Text(), "F#1");
+}
+
+}  // namespace
+}  // namespace discant::qt_testing

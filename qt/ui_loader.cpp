@@ -1,0 +1,45 @@
+#include "qt/ui_loader.h"
+
+#include <QFile>
+#include <QUiLoader>
+
+#include "qt/arrows_widget.h"
+#include "qt/canvas_widget.h"
+
+namespace discant {
+
+namespace {
+
+class DiscantUiLoader : public QUiLoader {
+public:
+    DiscantUiLoader() {
+        // Only our own classes: no Designer plug-ins from the system.
+        clearPluginPaths();
+    }
+
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
+        QWidget* widget = nullptr;
+        if (className == QLatin1String("DiscantCanvas")) {
+            widget = new CanvasWidget(parent);
+        } else if (className == QLatin1String("DiscantArrows")) {
+            widget = new ArrowsWidget(parent);
+        } else {
+            return QUiLoader::createWidget(className, parent, name);
+        }
+        widget->setObjectName(name);
+        return widget;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<QWidget> LoadInterface(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    DiscantUiLoader loader;
+    std::unique_ptr<QWidget> widget(loader.load(&file));
+    if (widget) widget->hide();
+    return widget;
+}
+
+}  // namespace discant
