@@ -1,0 +1,31 @@
+#pragma once
+
+// The synthesizer that plays through the sound device.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "playback/synth.h"
+
+namespace discant {
+
+struct LiveSynthOptions {
+    // FluidSynth's audio driver by name ("alsa", "pulseaudio", ...); empty for FluidSynth's
+    // default. The "file" driver, which writes fluidsynth.wav into the current folder, is refused.
+    std::string driver;
+    // With the ALSA driver, the PCM device; empty for "default". "null" plays into nothing,
+    // which exercises the live path on a machine without a sound card.
+    std::string alsaDevice;
+    // How Delay waits: the toolkit's own delay, which keeps the windows painting while a note
+    // sounds; empty to sleep.
+    std::function<void(std::uint32_t ticks)> wait;
+};
+
+// nullptr when there is no SoundFont or no device to be had (a headless machine, a device held
+// by another program): that fails within milliseconds, never waits for the device, and prints
+// nothing but the one SoundFont report.
+std::unique_ptr<Synth> OpenLiveSynth(const LiveSynthOptions& options = {});
+
+}  // namespace discant
