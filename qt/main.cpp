@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "app/launch.h"
+#include "qt/platform_messages.h"
 #include "qt/qt_toolkit.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
+    discant::QuietPlatformMessages();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Discant"));
     QApplication::setOrganizationName(QStringLiteral("Discant"));

@@ -175,6 +175,9 @@ void QtWindow::SetMenuBar(QMenuBar* bar) {
     } else if (widget_ != nullptr && widget_->layout() != nullptr) {
         bar->setParent(widget_);
         widget_->layout()->setMenuBar(bar);
+        // A layout sizes its window without the bar's width: keep every menu title in view.
+        if (auto* column = qobject_cast<QVBoxLayout*>(widget_->layout()))
+            column->addStrut(bar->sizeHint().width());
     } else {
         delete bar;
         return;
@@ -191,10 +194,11 @@ QWidget* QtWindow::DrawerHost() {
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(main->takeCentralWidget());
+    row->addWidget(main->takeCentralWidget(), 0, Qt::AlignTop);
     ownDrawerHost_ = new QWidget(content);
     auto* column = new QVBoxLayout(ownDrawerHost_);
-    column->setContentsMargins(0, 0, 0, 0);
+    // SetDrawerOffsets may change the top and bottom.
+    column->setContentsMargins(0, 6, 6, 6);
     auto* panel = new QFrame(ownDrawerHost_);
     panel->setObjectName(QStringLiteral("drawerPanel"));
     panel->setFrameShape(QFrame::StyledPanel);
@@ -203,7 +207,8 @@ QWidget* QtWindow::DrawerHost() {
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Window).darker(106));
     panel->setPalette(palette);
-    new QVBoxLayout(panel);
+    // The drawer's own layout gives the margins.
+    (new QVBoxLayout(panel))->setContentsMargins(0, 0, 0, 0);
     column->addWidget(panel);
     row->addWidget(ownDrawerHost_);
     ownDrawerHost_->hide();

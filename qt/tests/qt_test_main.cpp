@@ -5,22 +5,12 @@
 
 #include <QApplication>
 
-namespace {
-
-QtMessageHandler qtHandler = nullptr;
-
-// The offscreen platform says so every time a window is raised or resized to fit.
-void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-    qtHandler(type, context, message);
-}
-
-}  // namespace
+#include "qt/platform_messages.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qtHandler = qInstallMessageHandler(QuietOffscreen);
+    discant::QuietPlatformMessages();
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
