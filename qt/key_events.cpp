@@ -5,11 +5,13 @@
 namespace discant {
 
 std::optional<KeyEvent> ToKeyEvent(const QKeyEvent& event) {
+    // The key codes are those of the keyboards the program was first written for; only the
+    // space bar's is read, the others keep the events alike whoever makes them.
     switch (event.key()) {
-        case Qt::Key_Backspace: return KeyEvent{8, 0};
+        case Qt::Key_Backspace: return KeyEvent{8, 51};
         case Qt::Key_Return:
-        case Qt::Key_Enter: return KeyEvent{13, 0};
-        case Qt::Key_Escape: return KeyEvent{27, 0};
+        case Qt::Key_Enter: return KeyEvent{13, 36};
+        case Qt::Key_Escape: return KeyEvent{27, 53};
         case Qt::Key_Space: return KeyEvent{u' ', kSpaceBarKeyCode};
         default: break;
     }

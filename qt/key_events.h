@@ -10,8 +10,8 @@ class QKeyEvent;
 
 namespace discant {
 
-// Backspace is 8, Return 13, Escape 27, the space bar 32 with key code 49; any other key its
-// first UTF-16 unit of text. None for keys that type nothing (Shift, the arrows...).
+// Backspace is 8 (key code 51), Return 13 (36), Escape 27 (53), the space bar 32 (49); any other
+// key its first UTF-16 unit of text, key code 0. None for keys that type nothing (Shift, arrows).
 std::optional<KeyEvent> ToKeyEvent(const QKeyEvent& event);
 
 }  // namespace discant

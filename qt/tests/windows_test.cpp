@@ -123,14 +123,14 @@ TEST_F(WindowsTest, KeysNoEditFieldTakesGoToTheWindowThenTheApplication) {
     const Case cases[] = {
         {window, Qt::Key_W, KeyEvent{u'w', 0}},
         {window, Qt::Key_Space, KeyEvent{u' ', kSpaceBarKeyCode}},
-        {window, Qt::Key_Backspace, KeyEvent{8, 0}},
-        {window, Qt::Key_Escape, KeyEvent{27, 0}},
+        {window, Qt::Key_Backspace, KeyEvent{8, 51}},
+        {window, Qt::Key_Escape, KeyEvent{27, 53}},
         {window, Qt::Key_Shift, std::nullopt},
         {field, Qt::Key_D, std::nullopt},
         {field, Qt::Key_Space, std::nullopt},
         {field, Qt::Key_Backspace, std::nullopt},
-        {field, Qt::Key_Return, KeyEvent{13, 0}},
-        {field, Qt::Key_Escape, KeyEvent{27, 0}},
+        {field, Qt::Key_Return, KeyEvent{13, 36}},
+        {field, Qt::Key_Escape, KeyEvent{27, 53}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() + (c.to == field ? " in the field" : ""));
