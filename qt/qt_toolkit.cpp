@@ -105,6 +105,10 @@ std::map<std::string, bool> QtToolkit::MenuChecks() const {
     return menus_ ? menus_->Checks() : std::map<std::string, bool>{};
 }
 
+std::optional<std::pair<int, int>> QtToolkit::FindMenuItem(FourCC command) const {
+    return menus_ ? menus_->Find(command) : std::nullopt;
+}
+
 void QtToolkit::InstallApplicationCommandHandler(CommandHandler handler) {
     application_.commandHandlers.push_back(std::move(handler));
 }

@@ -35,6 +35,8 @@ public:
 
     void CheckMenuItem(int menu, int item, bool checked) override;
     std::map<std::string, bool> MenuChecks() const override;
+    // The menu and item numbers of the item that sends `command`, for commands sent as if chosen.
+    std::optional<std::pair<int, int>> FindMenuItem(FourCC command) const;
 
     void InstallApplicationCommandHandler(CommandHandler handler) override;
     void InstallApplicationKeyHandler(KeyHandler handler) override;

@@ -62,6 +62,16 @@ QAction* SharedMenus::Item(int menu, int item) const {
     return item >= 1 && item <= items.size() ? items[item - 1] : nullptr;
 }
 
+std::optional<std::pair<int, int>> SharedMenus::Find(FourCC command) const {
+    for (std::size_t m = 0; m < menus_.size(); ++m) {
+        const QList<QAction*> items = menus_[m]->actions();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (CommandOf(*items[i]) == command) return std::pair{int(m) + 1, int(i) + 1};
+        }
+    }
+    return std::nullopt;
+}
+
 std::map<std::string, bool> SharedMenus::Checks() const {
     std::map<std::string, bool> checks;
     for (QMenu* menu : menus_) {

@@ -8,7 +8,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -37,6 +39,8 @@ public:
     // A new bar with the shared menus, for one window.
     QMenuBar* MakeBar() const;
     QAction* Item(int menu, int item) const;
+    // The menu and item numbers of the first item that sends `command`.
+    std::optional<std::pair<int, int>> Find(FourCC command) const;
     // The checkable items by command.
     std::map<std::string, bool> Checks() const;
 

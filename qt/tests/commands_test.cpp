@@ -119,7 +119,9 @@ TEST_F(CommandsTest, MenuItemsGoToTheFrontWindowWithTheirMenuAndItemNumbers) {
         EXPECT_EQ(event.menuItem, c.item);
         EXPECT_EQ(event.control, nullptr);
         EXPECT_EQ(application.events.size(), 1u);
+        EXPECT_EQ(toolkit.FindMenuItem(event.command), std::make_pair(c.menu, c.item));
     }
+    EXPECT_EQ(toolkit.FindMenuItem("Add "), std::nullopt);
 
     // With the rules window in front, the same item reaches its handlers instead.
     const std::shared_ptr<Window> rules = Make("RulesWindow");
