@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollBar>
 
 #include "qt/arrows_widget.h"

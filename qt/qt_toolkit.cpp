@@ -47,7 +47,7 @@ QtToolkit::~QtToolkit() {
 OSStatus QtToolkit::SetMenuBarFromNib(std::string_view name) {
     const QString path = FindFileIn(ResourceFolders(), QStringLiteral("MainWindow.ui"));
     menus_ = SharedMenus::Take(LoadInterface(path), FromStd(name),
-                               [this](const CommandEvent& event) { Route(nullptr, event); });
+                               [this](const CommandEvent& event) { SendCommand(nullptr, event); });
     if (!menus_) return definitionNotFoundErr;
     for (QtWindow* window : windows_) {
         if (window->IsTopLevel() && window->IsVisible() && !window->HasMenuBar())
@@ -117,12 +117,10 @@ void QtToolkit::InstallApplicationKeyHandler(KeyHandler handler) {
     application_.keyHandlers.push_back(std::move(handler));
 }
 
-OSStatus QtToolkit::Route(Window* target, const CommandEvent& event) {
+OSStatus QtToolkit::SendCommand(Window* target, const CommandEvent& event) {
     const QtWindow* window = target != nullptr ? AsQt(target) : Front();
     return RouteCommand(window != nullptr ? &window->Handlers() : nullptr, application_, event);
 }
-
-OSStatus QtToolkit::SendCommand(Window* target, const CommandEvent& event) { return Route(target, event); }
 
 OSStatus QtToolkit::SendKey(Window* target, const KeyEvent& event) {
     const QtWindow* window = target != nullptr ? AsQt(target) : Front();

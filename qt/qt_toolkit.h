@@ -64,7 +64,6 @@ public:
 
 private:
     QtWindow* Front() const;
-    OSStatus Route(Window* target, const CommandEvent& event);
 
     HandlerChain application_;
     std::unique_ptr<SharedMenus> menus_;
