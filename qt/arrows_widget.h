@@ -14,16 +14,16 @@ namespace discant {
 class ArrowsWidget : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit ArrowsWidget(QWidget* parent = nullptr);
 
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void Stepped(std::int16_t part);
 
-private:
+  private:
     QToolButton* up_;
     QToolButton* down_;
 };

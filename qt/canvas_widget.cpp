@@ -19,7 +19,8 @@ QSize CanvasWidget::PointSize() const {
 QImage& CanvasWidget::Image() {
     const qreal ratio = devicePixelRatioF();
     const QSize points = PointSize();
-    const QSize pixels(int(std::ceil(points.width() * ratio)), int(std::ceil(points.height() * ratio)));
+    const QSize pixels(int(std::ceil(points.width() * ratio)),
+                       int(std::ceil(points.height() * ratio)));
     if (image_.size() != pixels || image_.devicePixelRatio() != ratio) {
         QImage fresh(pixels, QImage::Format_ARGB32_Premultiplied);
         fresh.setDevicePixelRatio(ratio);

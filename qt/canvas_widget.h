@@ -12,7 +12,7 @@ namespace discant {
 class CanvasWidget : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit CanvasWidget(QWidget* parent = nullptr);
 
     // The size drawing coordinates refer to, in points: the fixed size the interface definition
@@ -23,10 +23,10 @@ public:
     // Shows the image now, without waiting for the event loop.
     void RepaintNow();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QImage image_;
 };
 

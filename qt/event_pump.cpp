@@ -17,7 +17,7 @@ namespace {
 
 // During a key poll: takes key presses, drops the other input that would start a command.
 class KeyGrabber : public QObject {
-public:
+  public:
     KeyGrabber(std::deque<KeyEvent>& keys, std::function<void()> gotKey)
         : keys_(keys), gotKey_(std::move(gotKey)) {
         QCoreApplication::instance()->installEventFilter(this);
@@ -27,7 +27,8 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
             case QEvent::KeyPress:
-                if (const std::optional<KeyEvent> key = ToKeyEvent(*static_cast<QKeyEvent*>(event))) {
+                if (const std::optional<KeyEvent> key =
+                        ToKeyEvent(*static_cast<QKeyEvent*>(event))) {
                     keys_.push_back(*key);
                     gotKey_();
                 }
@@ -44,7 +45,7 @@ public:
         }
     }
 
-private:
+  private:
     std::deque<KeyEvent>& keys_;
     std::function<void()> gotKey_;
 };
@@ -53,7 +54,7 @@ private:
 
 // Holds posted tasks back while a handler waits.
 class EventPump::Waiting {
-public:
+  public:
     explicit Waiting(EventPump& pump) : pump_(pump) { ++pump_.waiting_; }
     ~Waiting() {
         if (--pump_.waiting_ == 0) pump_.Schedule();
@@ -61,7 +62,7 @@ public:
     Waiting(const Waiting&) = delete;
     Waiting& operator=(const Waiting&) = delete;
 
-private:
+  private:
     EventPump& pump_;
 };
 
@@ -104,8 +105,8 @@ std::optional<KeyEvent> EventPump::ReceiveNextKeyDown(double seconds) {
         const KeyGrabber grabber(keys_, [&loop] { loop.quit(); });
         QCoreApplication::processEvents();
         if (keys_.empty() && seconds > 0) {
-            QTimer::singleShot(std::chrono::milliseconds(std::llround(seconds * 1000)), Qt::PreciseTimer,
-                               &loop, &QEventLoop::quit);
+            QTimer::singleShot(std::chrono::milliseconds(std::llround(seconds * 1000)),
+                               Qt::PreciseTimer, &loop, &QEventLoop::quit);
             loop.exec();
         }
     }

@@ -16,7 +16,7 @@
 namespace discant {
 
 class EventPump {
-public:
+  public:
     void Post(std::function<void()> task);
     // Blocks for ticks / 60 s; windows repaint, user input waits until afterwards.
     void Delay(std::uint32_t ticks);
@@ -24,7 +24,7 @@ public:
     // clicks and shortcuts meanwhile are dropped.
     std::optional<KeyEvent> ReceiveNextKeyDown(double seconds);
 
-private:
+  private:
     class Waiting;
     void Schedule();
     void RunNext();

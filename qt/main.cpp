@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QStringList>
@@ -14,8 +16,10 @@ int main(int argc, char** argv) {
     // Without a display Qt aborts; say what to do instead.
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
         std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        std::fputs("discant: no display; set DISPLAY, or QT_QPA_PLATFORM=offscreen to run a script without one\n",
-                   stderr);
+        std::fputs(
+            "discant: no display; set DISPLAY, or QT_QPA_PLATFORM=offscreen to run a script "
+            "without one\n",
+            stderr);
         return 1;
     }
     discant::QuietPlatformMessages();
@@ -26,7 +30,8 @@ int main(int argc, char** argv) {
     // Qt has taken its own options (-platform, ...) out of the arguments by now.
     std::vector<std::string> arguments;
     const QStringList qtArguments = QApplication::arguments();
-    for (qsizetype i = 1; i < qtArguments.size(); ++i) arguments.push_back(qtArguments[i].toStdString());
+    for (qsizetype i = 1; i < qtArguments.size(); ++i)
+        arguments.push_back(qtArguments[i].toStdString());
     const discant::ParsedLaunch launch = discant::ParseLaunchOptions(arguments);
     if (launch.exitStatus) return *launch.exitStatus;
 

@@ -9,8 +9,10 @@ namespace {
 
 QtMessageHandler qtHandler = nullptr;
 
-void PassOnAllButUnsupported(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
+void PassOnAllButUnsupported(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
     qtHandler(type, context, message);
 }
 

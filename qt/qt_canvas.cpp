@@ -13,7 +13,9 @@ namespace discant {
 
 namespace {
 
-double Unit(double component) { return std::clamp(component, 0.0, 1.0); }
+double Unit(double component) {
+    return std::clamp(component, 0.0, 1.0);
+}
 
 }  // namespace
 
@@ -26,18 +28,21 @@ void QtCanvas::Reset() {
     font_.reset();
 }
 
-double QtCanvas::Height() const { return surface_->PointSize().height(); }
+double QtCanvas::Height() const {
+    return surface_->PointSize().height();
+}
 
 void QtCanvas::SetFillColor(RGBA color) {
-    fill_ = QColor::fromRgbF(float(Unit(color.red)), float(Unit(color.green)), float(Unit(color.blue)),
-                             float(Unit(color.alpha)));
+    fill_ = QColor::fromRgbF(float(Unit(color.red)), float(Unit(color.green)),
+                             float(Unit(color.blue)), float(Unit(color.alpha)));
 }
 
 void QtCanvas::FillRect(Rect rect) {
     if (surface_ == nullptr) return;
     QPainter painter(&surface_->Image());
     painter.setRenderHint(QPainter::Antialiasing, antialias_);
-    painter.fillRect(QRectF(rect.x, Height() - rect.y - rect.height, rect.width, rect.height), fill_);
+    painter.fillRect(QRectF(rect.x, Height() - rect.y - rect.height, rect.width, rect.height),
+                     fill_);
 }
 
 void QtCanvas::SelectFont(std::string_view name, double size) {
@@ -86,8 +91,9 @@ void QtCanvas::ShowMusic(QPainter& painter, Point at, const QString& text) {
         const std::optional<MusicGlyph> glyph = MusicGlyphFor(character, font.pixelSize());
         const QString drawn = glyph ? QString(QChar(glyph->codePoint)) : QString(character);
         QPainterPath path;
-        path.addText(QPointF(x + (glyph ? glyph->dx : 0), Height() - (at.y + (glyph ? glyph->dy : 0))),
-                     font, drawn);
+        path.addText(
+            QPointF(x + (glyph ? glyph->dx : 0), Height() - (at.y + (glyph ? glyph->dy : 0))), font,
+            drawn);
         painter.fillPath(path, fill_);
         x += metrics.horizontalAdvance(drawn);
     }

@@ -18,7 +18,7 @@ namespace discant {
 class CanvasWidget;
 
 class QtCanvas final : public Canvas {
-public:
+  public:
     // `surface` may be null: a window without a canvas draws nothing.
     explicit QtCanvas(CanvasWidget* surface) : surface_(surface) {}
 
@@ -34,7 +34,7 @@ public:
     bool DrawImageFile(const std::string& path, Point at) override;
     void Flush() override;
 
-private:
+  private:
     double Height() const;
     const ScoreFont& Font();
     void ShowMusic(QPainter& painter, Point at, const QString& text);

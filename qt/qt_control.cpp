@@ -14,11 +14,14 @@ namespace discant {
 
 namespace {
 
-QString FromStd(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString FromStd(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 }  // namespace
 
-QtControl::QtControl(QWidget* widget, ControlID id, std::optional<FourCC> command, CommandSender send)
+QtControl::QtControl(QWidget* widget, ControlID id, std::optional<FourCC> command,
+                     CommandSender send)
     : widget_(widget), id_(id), command_(command), send_(std::move(send)) {
     Connect();
 }
@@ -26,11 +29,13 @@ QtControl::QtControl(QWidget* widget, ControlID id, std::optional<FourCC> comman
 void QtControl::Connect() {
     if (auto* button = qobject_cast<QAbstractButton*>(widget_)) {
         // `clicked` comes from a person (or Click()), never from SetValue.
-        QObject::connect(button, &QAbstractButton::clicked, &connections_, [this] { SendCommand(); });
+        QObject::connect(button, &QAbstractButton::clicked, &connections_,
+                         [this] { SendCommand(); });
     } else if (auto* popUp = qobject_cast<QComboBox*>(widget_)) {
         QObject::connect(popUp, &QComboBox::activated, &connections_, [this] { SendCommand(); });
     } else if (auto* field = qobject_cast<QLineEdit*>(widget_)) {
-        QObject::connect(field, &QLineEdit::returnPressed, &connections_, [this] { SendCommand(); });
+        QObject::connect(field, &QLineEdit::returnPressed, &connections_,
+                         [this] { SendCommand(); });
     } else if (auto* bar = qobject_cast<QScrollBar*>(widget_)) {
         QObject::connect(bar, &QScrollBar::actionTriggered, &connections_,
                          [this](int action) { OnScrollBarAction(action); });
@@ -52,11 +57,20 @@ void QtControl::OnScrollBarAction(int action) {
     if (bar == nullptr || !action_) return;
     std::int16_t part = kControlIndicatorPart;
     switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: part = kControlUpButtonPart; break;
-        case QAbstractSlider::SliderSingleStepAdd: part = kControlDownButtonPart; break;
-        case QAbstractSlider::SliderPageStepSub: part = kControlPageUpPart; break;
-        case QAbstractSlider::SliderPageStepAdd: part = kControlPageDownPart; break;
-        default: break;
+        case QAbstractSlider::SliderSingleStepSub:
+            part = kControlUpButtonPart;
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            part = kControlDownButtonPart;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            part = kControlPageUpPart;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            part = kControlPageDownPart;
+            break;
+        default:
+            break;
     }
     if (part == kControlIndicatorPart) {
         bar->setValue(bar->sliderPosition());

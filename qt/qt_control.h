@@ -17,7 +17,7 @@
 namespace discant {
 
 class QtControl final : public Control {
-public:
+  public:
     using CommandSender = std::function<OSStatus(const CommandEvent&)>;
 
     // `command` is what a click, a choice or Return sends, through `send`; none for controls
@@ -45,7 +45,7 @@ public:
     void Choose(std::int32_t value) override;
     void Track(std::int16_t part) override;
 
-private:
+  private:
     void Connect();
     void SendCommand();
     void OnScrollBarAction(int action);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -18,9 +18,13 @@ namespace discant {
 
 namespace {
 
-QString FromStd(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString FromStd(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
-QtWindow* AsQt(Window* window) { return dynamic_cast<QtWindow*>(window); }
+QtWindow* AsQt(Window* window) {
+    return dynamic_cast<QtWindow*>(window);
+}
 
 // Inside the screen the window is on, as far as it fits.
 QPoint KeptOnScreen(QPoint topLeft, QSize size, const QScreen* screen) {
@@ -72,7 +76,9 @@ QtWindow* QtToolkit::Front() const {
     return front == windows_.end() ? nullptr : *front;
 }
 
-Window* QtToolkit::FrontWindow() { return Front(); }
+Window* QtToolkit::FrontWindow() {
+    return Front();
+}
 
 void QtToolkit::SetDrawerParent(Window& drawer, Window& parent) {
     QtWindow* qtDrawer = AsQt(&drawer);
@@ -139,15 +145,21 @@ void QtToolkit::QuitApplicationEventLoop() {
     QCoreApplication::exit(0);
 }
 
-void QtToolkit::Post(std::function<void()> task) { pump_.Post(std::move(task)); }
+void QtToolkit::Post(std::function<void()> task) {
+    pump_.Post(std::move(task));
+}
 
 std::optional<KeyEvent> QtToolkit::ReceiveNextKeyDown(double seconds) {
     return pump_.ReceiveNextKeyDown(seconds);
 }
 
-void QtToolkit::SysBeep(int) { QApplication::beep(); }
+void QtToolkit::SysBeep(int) {
+    QApplication::beep();
+}
 
-void QtToolkit::Delay(std::uint32_t ticks) { pump_.Delay(ticks); }
+void QtToolkit::Delay(std::uint32_t ticks) {
+    pump_.Delay(ticks);
+}
 
 std::optional<std::string> QtToolkit::FindResource(std::string_view name) const {
     const QString path = FindFileIn(ResourceFolders(), FromStd(name));
@@ -155,9 +167,13 @@ std::optional<std::string> QtToolkit::FindResource(std::string_view name) const 
     return path.toStdString();
 }
 
-void QtToolkit::Register(QtWindow& window) { windows_.push_back(&window); }
+void QtToolkit::Register(QtWindow& window) {
+    windows_.push_back(&window);
+}
 
-void QtToolkit::Unregister(QtWindow& window) { std::erase(windows_, &window); }
+void QtToolkit::Unregister(QtWindow& window) {
+    std::erase(windows_, &window);
+}
 
 void QtToolkit::PrepareToShow(QtWindow& window) {
     QWidget* widget = window.Widget();
@@ -177,9 +193,10 @@ void QtToolkit::BringToFront(QtWindow& window) {
 }
 
 void QtToolkit::ClosedByUser(QtWindow& window) {
-    const bool othersShown = std::any_of(windows_.begin(), windows_.end(), [&window](const QtWindow* other) {
-        return other != &window && other->IsTopLevel() && other->IsVisible();
-    });
+    const bool othersShown =
+        std::any_of(windows_.begin(), windows_.end(), [&window](const QtWindow* other) {
+            return other != &window && other->IsTopLevel() && other->IsVisible();
+        });
     if (!othersShown) QuitApplicationEventLoop();
 }
 

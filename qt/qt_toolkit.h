@@ -17,7 +17,7 @@ class QtWindow;
 class SharedMenus;
 
 class QtToolkit final : public Toolkit {
-public:
+  public:
     // Needs the QApplication. Registers the music font.
     QtToolkit();
     ~QtToolkit() override;
@@ -62,7 +62,7 @@ public:
     // After its close box: the program ends when no window of ours is left on screen.
     void ClosedByUser(QtWindow& window);
 
-private:
+  private:
     QtWindow* Front() const;
 
     HandlerChain application_;

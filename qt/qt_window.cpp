@@ -18,11 +18,13 @@
 namespace discant {
 
 class QtWindow::Events : public QObject {
-public:
+  public:
     explicit Events(QtWindow& window) : window_(window) {}
-    bool eventFilter(QObject* watched, QEvent* event) override { return window_.Filter(watched, event); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return window_.Filter(watched, event);
+    }
 
-private:
+  private:
     QtWindow& window_;
 };
 
@@ -35,9 +37,11 @@ QtWindow::QtWindow(QtToolkit& toolkit, std::string definitionName, std::unique_p
       events_(std::make_unique<Events>(*this)) {
     // Only edit fields take the keyboard from a click, so the space bar and the other keys reach
     // the window's handlers after a button was pressed.
-    for (auto* button : widget_->findChildren<QAbstractButton*>()) button->setFocusPolicy(Qt::TabFocus);
+    for (auto* button : widget_->findChildren<QAbstractButton*>())
+        button->setFocusPolicy(Qt::TabFocus);
     for (auto* popUp : widget_->findChildren<QComboBox*>()) popUp->setFocusPolicy(Qt::TabFocus);
-    for (auto* slider : widget_->findChildren<QAbstractSlider*>()) slider->setFocusPolicy(Qt::TabFocus);
+    for (auto* slider : widget_->findChildren<QAbstractSlider*>())
+        slider->setFocusPolicy(Qt::TabFocus);
     // The score has a fixed size; so has every window, and it grows when the drawer opens.
     if (widget_->layout() != nullptr) widget_->layout()->setSizeConstraint(QLayout::SetFixedSize);
     widget_->installEventFilter(events_.get());
@@ -55,7 +59,8 @@ QtWindow::~QtWindow() {
     }
     // An open drawer's panel goes with it, unless another drawer was attached there since.
     if (drawerHost_ != nullptr) {
-        const QLayout* panel = drawerHost_->findChild<QFrame*>(QStringLiteral("drawerPanel"))->layout();
+        const QLayout* panel =
+            drawerHost_->findChild<QFrame*>(QStringLiteral("drawerPanel"))->layout();
         if (panel->count() <= 1) drawerHost_->hide();
     }
 }
@@ -64,15 +69,16 @@ void QtWindow::FindControls() {
     QList<QWidget*> widgets = widget_->findChildren<QWidget*>();
     widgets.prepend(widget_);
     for (QWidget* widget : widgets) {
-        const std::optional<FourCC> signature = FourCC::Padded(widget->property("sig").toString().toStdString());
+        const std::optional<FourCC> signature =
+            FourCC::Padded(widget->property("sig").toString().toStdString());
         const QVariant number = widget->property("num");
         if (!signature || !number.isValid()) continue;
         const ControlID id{*signature, number.toInt()};
         std::optional<FourCC> command;
         if (const QVariant text = widget->property("command"); text.isValid())
             command = FourCC::Padded(text.toString().toStdString());
-        controls_[id] = std::make_unique<QtControl>(
-            widget, id, command, [this](const CommandEvent& event) {
+        controls_[id] =
+            std::make_unique<QtControl>(widget, id, command, [this](const CommandEvent& event) {
                 return RouteCommand(&handlers_, toolkit_.ApplicationHandlers(), event);
             });
     }
@@ -164,7 +170,8 @@ bool QtWindow::SaveScreenshot(const std::string& path) {
         points = widget_->size();
     }
     if (image.isNull()) return false;
-    if (image.size() != points) image = image.scaled(points, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.size() != points)
+        image = image.scaled(points, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(1);
     return image.save(QString::fromStdString(path), "PNG");
 }

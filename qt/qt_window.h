@@ -24,7 +24,7 @@ class CanvasWidget;
 class QtToolkit;
 
 class QtWindow final : public Window {
-public:
+  public:
     QtWindow(QtToolkit& toolkit, std::string definitionName, std::unique_ptr<QWidget> widget);
     ~QtWindow() override;
     QtWindow(const QtWindow&) = delete;
@@ -59,7 +59,7 @@ public:
     void SetDrawerOpen(bool open);
     bool IsDrawerOpen() const { return drawerOpen_; }
 
-private:
+  private:
     class Events;
     bool Filter(QObject* watched, QEvent* event);
     void FindControls();

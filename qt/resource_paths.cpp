@@ -22,7 +22,8 @@ QStringList Folders(const char* variable, const QString& installed, const QStrin
 }  // namespace
 
 QStringList ResourceFolders() {
-    return Folders("DISCANT_RESOURCES", "../share/discant", QStringLiteral(DISCANT_SOURCE_RESOURCES));
+    return Folders("DISCANT_RESOURCES", "../share/discant",
+                   QStringLiteral(DISCANT_SOURCE_RESOURCES));
 }
 
 QStringList FontFolders() {

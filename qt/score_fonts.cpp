@@ -71,7 +71,8 @@ ScoreFont ResolveScoreFont(std::string_view name, double size, bool antialias, b
         resolved.font.setFamilies({MusicFontFamily()});
         pixels = size * kMusicPixelsAt36 / 36.0;
     } else if (name == "Times-Roman") {
-        resolved.font.setFamilies({QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif")});
+        resolved.font.setFamilies(
+            {QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif")});
         // Fractional advances, the same on every desktop.
         strategy |= QFont::PreferNoHinting;
     } else {

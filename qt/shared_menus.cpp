@@ -16,8 +16,8 @@ std::optional<FourCC> CommandOf(const QAction& action) {
 
 }  // namespace
 
-std::unique_ptr<SharedMenus> SharedMenus::Take(std::unique_ptr<QWidget> owner, const QString& barName,
-                                               Chosen chosen) {
+std::unique_ptr<SharedMenus> SharedMenus::Take(std::unique_ptr<QWidget> owner,
+                                               const QString& barName, Chosen chosen) {
     if (!owner) return nullptr;
     auto* bar = owner->findChild<QMenuBar*>(barName);
     if (bar == nullptr) return nullptr;
@@ -37,15 +37,17 @@ SharedMenus::SharedMenus(std::unique_ptr<QWidget> owner, std::vector<QMenu*> men
 }
 
 void SharedMenus::Connect(QAction* action, int menu, int item) {
-    QObject::connect(action, &QAction::triggered, &connections_, [this, action, menu, item](bool checked) {
-        // The handlers set check marks themselves (CheckMenuItem): undo Qt's own toggle.
-        if (action->isCheckable()) {
-            const QSignalBlocker blocker(action);
-            action->setChecked(!checked);
-        }
-        if (const std::optional<FourCC> command = CommandOf(*action))
-            chosen_(CommandEvent{*command, nullptr, menu, item});
-    });
+    QObject::connect(action, &QAction::triggered, &connections_,
+                     [this, action, menu, item](bool checked) {
+                         // The handlers set check marks themselves (CheckMenuItem): undo Qt's own
+                         // toggle.
+                         if (action->isCheckable()) {
+                             const QSignalBlocker blocker(action);
+                             action->setChecked(!checked);
+                         }
+                         if (const std::optional<FourCC> command = CommandOf(*action))
+                             chosen_(CommandEvent{*command, nullptr, menu, item});
+                     });
 }
 
 QMenuBar* SharedMenus::MakeBar() const {

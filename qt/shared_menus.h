@@ -26,7 +26,7 @@ class QMenuBar;
 namespace discant {
 
 class SharedMenus {
-public:
+  public:
     // Receives the command of a chosen item, with its menu and item numbers.
     using Chosen = std::function<void(const CommandEvent&)>;
 
@@ -44,7 +44,7 @@ public:
     // The checkable items by command.
     std::map<std::string, bool> Checks() const;
 
-private:
+  private:
     void Connect(QAction* action, int menu, int item);
 
     std::unique_ptr<QWidget> owner_;

@@ -11,7 +11,7 @@ namespace discant {
 namespace {
 
 class DiscantUiLoader : public QUiLoader {
-public:
+  public:
     DiscantUiLoader() {
         // Only our own classes: no Designer plug-ins from the system.
         clearPluginPaths();

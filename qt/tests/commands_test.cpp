@@ -14,7 +14,7 @@ namespace discant::qt_testing {
 namespace {
 
 class CommandsTest : public ToolkitTest {
-protected:
+  protected:
     CommandsTest() {
         toolkit.InstallApplicationCommandHandler(application.Handler());
         main->InstallCommandHandler(mainLog.Handler());
@@ -44,20 +44,34 @@ TEST_F(CommandsTest, ControlsSendTheirCommandToTheirOwnWindowThenTheApplication)
         const char* command;
     };
     const Case cases[] = {
-        {"button click", main.get(), {"ZELQ", 135},
-         [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }, "Conv"},
-        {"Return in the note field", main.get(), {"ZELQ", 128},
-         [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, "Add "},
-        {"pop-up choice", main.get(), {"ZELQ", 138},
+        {"button click",
+         main.get(),
+         {"ZELQ", 135},
+         [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); },
+         "Conv"},
+        {"Return in the note field",
+         main.get(),
+         {"ZELQ", 128},
+         [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); },
+         "Add "},
+        {"pop-up choice",
+         main.get(),
+         {"ZELQ", 138},
          [](QWidget* w) {
              static_cast<QComboBox*>(w)->setCurrentIndex(0);
              QTest::keyClick(w, Qt::Key_Down);
          },
          "Mode"},
-        {"check box in the drawer", drawer.get(), {"drwr", 2},
-         [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }, "sndC"},
-        {"slot button in the drawer", drawer.get(), {"drwr", 9},
-         [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }, "slot"},
+        {"check box in the drawer",
+         drawer.get(),
+         {"drwr", 2},
+         [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); },
+         "sndC"},
+        {"slot button in the drawer",
+         drawer.get(),
+         {"drwr", 9},
+         [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); },
+         "slot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,7 +120,7 @@ TEST_F(CommandsTest, MenuItemsGoToTheFrontWindowWithTheirMenuAndItemNumbers) {
         int menu, item;
         const char* command;
     };
-    const Case cases[] = {{1, 1, "abou"}, {1, 3, "pref"}, {1, 5, "quit"}, {3, 4, "cut "},
+    const Case cases[] = {{1, 1, "abou"},  {1, 3, "pref"}, {1, 5, "quit"}, {3, 4, "cut "},
                           {4, 16, "Phy2"}, {5, 6, "Auto"}, {6, 6, "Rule"}, {8, 1, "help"}};
     for (const Case& c : cases) {
         mainLog.events.clear();
@@ -137,7 +151,8 @@ TEST_F(CommandsTest, MenuItemsGoToTheFrontWindowWithTheirMenuAndItemNumbers) {
 TEST_F(CommandsTest, CheckMarksAreSetOnlyByTheProgramAndShowInEveryWindow) {
     const std::shared_ptr<Window> rules = Make("RulesWindow");
     rules->Show();
-    std::map<std::string, bool> expected{{"Auto", false}, {"intH", false}, {"intM", false}, {"wtch", false}};
+    std::map<std::string, bool> expected{
+        {"Auto", false}, {"intH", false}, {"intM", false}, {"wtch", false}};
     EXPECT_EQ(toolkit.MenuChecks(), expected);
 
     // Choosing a toggle leaves its mark to the handler.

@@ -26,7 +26,8 @@ TEST_F(ControlActionsTest, TheScrollBarLeavesTheStepToTheActionProcedure) {
     std::vector<std::pair<std::int16_t, std::int32_t>> calls;  // part, value seen
     control->SetAction([&calls](Control& c, std::int16_t part) {
         calls.emplace_back(part, c.Value());
-        if (part == kControlUpButtonPart && c.Value() > c.Minimum()) c.SetValue(std::max(c.Minimum(), c.Value() - 5));
+        if (part == kControlUpButtonPart && c.Value() > c.Minimum())
+            c.SetValue(std::max(c.Minimum(), c.Value() - 5));
         if (part == kControlPageDownPart) c.SetValue(std::min(c.Maximum(), c.Value() + 399));
     });
 
@@ -72,11 +73,13 @@ TEST_F(ControlActionsTest, HoldingAnArrowRepeatsItsPart) {
     parts.clear();
     QTest::mousePress(arrows->UpButton(), Qt::LeftButton);
     EXPECT_EQ(parts.size(), 1u);  // at once, before any repeat
-    QTest::qWait(arrows->UpButton()->autoRepeatDelay() + 3 * arrows->UpButton()->autoRepeatInterval());
+    QTest::qWait(arrows->UpButton()->autoRepeatDelay() +
+                 3 * arrows->UpButton()->autoRepeatInterval());
     QTest::mouseRelease(arrows->UpButton(), Qt::LeftButton);
     const std::size_t held = parts.size();
     EXPECT_GE(held, 3u);
-    EXPECT_TRUE(std::all_of(parts.begin(), parts.end(), [](std::int16_t p) { return p == kControlUpButtonPart; }));
+    EXPECT_TRUE(std::all_of(parts.begin(), parts.end(),
+                            [](std::int16_t p) { return p == kControlUpButtonPart; }));
     QTest::qWait(2 * arrows->UpButton()->autoRepeatInterval());
     EXPECT_EQ(parts.size(), held);  // nothing after the release
 }

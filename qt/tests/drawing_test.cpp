@@ -41,7 +41,7 @@ std::optional<Ink> InkOf(const QImage& image) {
 }
 
 class DrawingTest : public ToolkitTest {
-protected:
+  protected:
     // The main window's content as its screenshot gives it.
     QImage Shot() {
         const QString path = folder.filePath(QStringLiteral("shot.png"));
@@ -125,10 +125,8 @@ TEST_F(DrawingTest, MusicGlyphsSitWhereTheOldFontHadThem) {
         Ink expected;  // docs/fonts.md
     };
     const Case cases[] = {
-        {"&", {20, 190}, {20, 45.6, 163.9, 235}},
-        {"?", {20, 150}, {20, 46.5, 125.8, 160.5}},
-        {"w", {80, 170}, {80.5, 95.4, 165.1, 175.9}},
-        {"#", {70, 170}, {68, 77.8, 157.2, 183.8}},
+        {"&", {20, 190}, {20, 45.6, 163.9, 235}},     {"?", {20, 150}, {20, 46.5, 125.8, 160.5}},
+        {"w", {80, 170}, {80.5, 95.4, 165.1, 175.9}}, {"#", {70, 170}, {68, 77.8, 157.2, 183.8}},
         {"b", {70, 170}, {69, 77.1, 163.5, 188.6}},
     };
     for (const Case& c : cases) {
@@ -166,7 +164,8 @@ TEST(ScoreFonts, NamesMapToInstalledFontsWithTheFiveMusicGlyphs) {
     const ScoreFont text = ResolveScoreFont("Times-Roman", 16, true, true);
     EXPECT_FALSE(text.music);
     EXPECT_EQ(text.font.pixelSize(), 16);
-    EXPECT_TRUE(QFontInfo(text.font).family().startsWith("Nimbus Roman")) << QFontInfo(text.font).family().toStdString();
+    EXPECT_TRUE(QFontInfo(text.font).family().startsWith("Nimbus Roman"))
+        << QFontInfo(text.font).family().toStdString();
 }
 
 TEST_F(DrawingTest, ImageFilesAreDrawnOnePixelPerPointFromTheirBottomLeft) {

@@ -65,8 +65,10 @@ std::vector<ControlRow> InterfaceControls() {
         {"PrefsWindow", {"PREF", 134}, Kind::Button, "ok  "},
         {"HelpWindow", {"help", 1}, Kind::ScrollBar, ""},
     };
-    for (int slot = 6; slot <= 11; ++slot) rows.push_back({"DrawerWindow", {"drwr", slot}, Kind::Button, "slot"});
-    for (int rule : {1, 2, 3, 4, 5, 6, 7, 11, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
+    for (int slot = 6; slot <= 11; ++slot)
+        rows.push_back({"DrawerWindow", {"drwr", slot}, Kind::Button, "slot"});
+    for (int rule :
+         {1, 2, 3, 4, 5, 6, 7, 11, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
         rows.push_back({"RulesWindow", {"RULE", rule}, Kind::CheckBox, "rchk"});
     return rows;
 }
@@ -79,7 +81,8 @@ TEST_F(InterfaceTest, EveryControlIsFoundWithItsKindAndCommand) {
         auto& window = windows[row.window];
         if (!window) window = Make(row.window);
         ASSERT_TRUE(window) << row.window;
-        SCOPED_TRACE(std::string(row.window) + " " + row.id.signature.String() + " " + std::to_string(row.id.id));
+        SCOPED_TRACE(std::string(row.window) + " " + row.id.signature.String() + " " +
+                     std::to_string(row.id.id));
         Control* control = window->FindControl(row.id);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->ID(), row.id);

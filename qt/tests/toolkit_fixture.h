@@ -32,7 +32,7 @@ using CommandLog = Log<CommandEvent>;
 using KeyLog = Log<KeyEvent>;
 
 class ToolkitTest : public ::testing::Test {
-protected:
+  protected:
     ToolkitTest() { EXPECT_EQ(toolkit.SetMenuBarFromNib("MenuBar"), noErr); }
 
     // A new window from its definition; its handlers and the application's log into the logs.
@@ -42,7 +42,9 @@ protected:
         return window;
     }
     static QWidget* WidgetOf(Window& window) { return static_cast<QtWindow&>(window).Widget(); }
-    static QWidget* WidgetOf(Control* control) { return static_cast<QtControl*>(control)->Widget(); }
+    static QWidget* WidgetOf(Control* control) {
+        return static_cast<QtControl*>(control)->Widget();
+    }
 
     QtToolkit toolkit;
 };

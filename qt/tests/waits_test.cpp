@@ -11,14 +11,15 @@ namespace discant::qt_testing {
 namespace {
 
 class WaitsTest : public ToolkitTest {
-protected:
+  protected:
     WaitsTest() {
         main->InstallKeyHandler(keys.Handler());
         main->InstallCommandHandler(commands.Handler());
         main->Show();
     }
     void PostKey(Qt::Key key, const QString& text) {
-        QCoreApplication::postEvent(WidgetOf(*main), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(WidgetOf(*main),
+                                    new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
     }
 
     KeyLog keys;
@@ -37,7 +38,8 @@ TEST_F(WaitsTest, PostedTasksRunLaterInOrderAndNeverInsideAWait) {
     toolkit.Post([&] { ran.push_back("second"); });
     EXPECT_TRUE(ran.empty());
     QTRY_COMPARE_WITH_TIMEOUT(ran.size(), 4u, 2000);
-    EXPECT_EQ(ran, (std::vector<std::string>{"first", "first done", "second", "posted while waiting"}));
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"first", "first done", "second", "posted while waiting"}));
 }
 
 TEST_F(WaitsTest, DelayBlocksForTicksOfASixtiethOfASecond) {
@@ -66,10 +68,12 @@ TEST_F(WaitsTest, TheKeyPollTakesOneKeyAtATimeFromTheQueue) {
 
 TEST_F(WaitsTest, TheKeyPollWaitsAtMostItsTimeAndDropsClicks) {
     QWidget* solve = WidgetOf(main->FindControl({"ZELQ", 135}));
-    QCoreApplication::postEvent(solve, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(solve, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
-                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        solve, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        solve, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(toolkit.ReceiveNextKeyDown(0.1));

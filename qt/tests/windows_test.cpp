@@ -46,7 +46,8 @@ TEST_F(WindowsTest, TheDrawerIsAPanelOnTheRightOfItsParent) {
     EXPECT_TRUE(drawer->IsVisible());
     EXPECT_GT(mainWidget->width(), closedWidth + 100);
     const auto* score = mainWidget->findChild<QWidget*>(QStringLiteral("canvas"));
-    EXPECT_GE(drawerWidget->mapTo(mainWidget, QPoint(0, 0)).x(), score->mapTo(mainWidget, QPoint(score->width(), 0)).x());
+    EXPECT_GE(drawerWidget->mapTo(mainWidget, QPoint(0, 0)).x(),
+              score->mapTo(mainWidget, QPoint(score->width(), 0)).x());
     // The score does not move or change size.
     EXPECT_EQ(main->ContentBounds(), (Rect{0, 0, 780, 310}));
     // No window of its own: it is not in front and has no say over keys.
@@ -133,7 +134,8 @@ TEST_F(WindowsTest, KeysNoEditFieldTakesGoToTheWindowThenTheApplication) {
         {field, Qt::Key_Escape, KeyEvent{27, 53}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() + (c.to == field ? " in the field" : ""));
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() +
+                     (c.to == field ? " in the field" : ""));
         for (const OSStatus answer : {eventNotHandledErr, noErr}) {
             mainKeys.events.clear();
             applicationKeys.events.clear();
