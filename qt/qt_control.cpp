@@ -14,6 +14,22 @@ namespace discant {
 
 namespace {
 
+// What a scroll bar's action stands for: an arrow, a page, or else a move of the thumb.
+std::int16_t ScrollBarPart(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return kControlUpButtonPart;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return kControlDownButtonPart;
+        case QAbstractSlider::SliderPageStepSub:
+            return kControlPageUpPart;
+        case QAbstractSlider::SliderPageStepAdd:
+            return kControlPageDownPart;
+        default:
+            return kControlIndicatorPart;
+    }
+}
+
 QString FromStd(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -55,23 +71,7 @@ void QtControl::SendCommand() {
 void QtControl::OnScrollBarAction(int action) {
     auto* bar = qobject_cast<QScrollBar*>(widget_);
     if (bar == nullptr || !action_) return;
-    std::int16_t part = kControlIndicatorPart;
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            part = kControlUpButtonPart;
-            break;
-        case QAbstractSlider::SliderSingleStepAdd:
-            part = kControlDownButtonPart;
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            part = kControlPageUpPart;
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            part = kControlPageDownPart;
-            break;
-        default:
-            break;
-    }
+    const std::int16_t part = ScrollBarPart(action);
     if (part == kControlIndicatorPart) {
         bar->setValue(bar->sliderPosition());
     } else {
