@@ -17,6 +17,9 @@ class Application : public Session {
     // The handlers live as long as the program; the windows they are attached to call them.
     MainWindowCommandHandler mainWindowHandler;
     MyAppEventHandler appHandler;
+
+    // What the program returns when its event loop ends: 2 when an automation script failed.
+    int exitStatus = 0;
 };
 
 }  // namespace discant

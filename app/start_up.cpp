@@ -1,10 +1,13 @@
 #include "app/start_up.h"
 
 #include <ctime>
+#include <iostream>
+#include <optional>
 
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/rules_defaults.h"
+#include "app/script_runner.h"
 
 namespace discant {
 
@@ -49,11 +52,22 @@ void StartUp(Application& app, const LaunchOptions& options) {
 }
 
 int RunDiscant(Toolkit& toolkit, const LaunchOptions& options) {
+    // A script that cannot be read stops the program before anything is shown.
+    std::optional<ScriptRunner> script;
+    if (!options.script.empty()) {
+        auto loaded = LoadScript(options.script);
+        if (const auto* error = std::get_if<ScriptError>(&loaded)) {
+            std::cerr << "discant: " << error->message << '\n';
+            return 2;
+        }
+        script.emplace(std::move(std::get<std::vector<ScriptAction>>(loaded)));
+    }
     Application app(toolkit);
     StartUp(app, options);
+    if (script) script->Start(app);
     if (options.afterStartUp) options.afterStartUp(app);
     toolkit.RunApplicationEventLoop();
-    return 0;
+    return app.exitStatus;
 }
 
 }  // namespace discant

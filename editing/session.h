@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/random_source.h"
 #include "engine/rules.h"
@@ -29,7 +30,7 @@ struct Session {
     Session& operator=(const Session&) = delete;
 
     // The score of the current main window; only while there is one.
-    ScoreView Score() { return ScoreView(toolkit, *mainWindow); }
+    ScoreView Score() { return ScoreView(toolkit, *mainWindow, &messageLine); }
 
     Toolkit& toolkit;
     Composition composition;
@@ -47,6 +48,9 @@ struct Session {
 
     // Seeded at start-up; the search is its only user.
     RandomSource random{0};
+
+    // The text the message line shows, "" when it is empty.
+    std::string messageLine;
 
     // Plays the piece; empty while the program has no playback, and then the space bar and
     // automatic play do nothing.

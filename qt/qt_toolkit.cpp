@@ -154,6 +154,7 @@ std::optional<KeyEvent> QtToolkit::ReceiveNextKeyDown(double seconds) {
 }
 
 void QtToolkit::SysBeep(int) {
+    ++beeps_;
     QApplication::beep();
 }
 

@@ -36,7 +36,7 @@ class QtToolkit final : public Toolkit {
     void CheckMenuItem(int menu, int item, bool checked) override;
     std::map<std::string, bool> MenuChecks() const override;
     // The menu and item numbers of the item that sends `command`, for commands sent as if chosen.
-    std::optional<std::pair<int, int>> FindMenuItem(FourCC command) const;
+    std::optional<std::pair<int, int>> FindMenuItem(FourCC command) const override;
 
     void InstallApplicationCommandHandler(CommandHandler handler) override;
     void InstallApplicationKeyHandler(KeyHandler handler) override;
@@ -49,6 +49,7 @@ class QtToolkit final : public Toolkit {
 
     std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) override;
     void SysBeep(int duration) override;
+    int BeepCount() const override { return beeps_; }
     void Delay(std::uint32_t ticks) override;
 
     std::optional<std::string> FindResource(std::string_view name) const override;
@@ -71,6 +72,7 @@ class QtToolkit final : public Toolkit {
     std::vector<QtWindow*> windows_;
     EventPump pump_;
     bool quitRequested_ = false;
+    int beeps_ = 0;
 };
 
 }  // namespace discant

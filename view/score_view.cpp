@@ -102,6 +102,7 @@ void ScoreView::PlotNextEntryMarker(std::int16_t position, std::int16_t previous
 }
 
 void ScoreView::ClearMessage() {
+    SetMessageLine({});
     Drawing drawing(window_);
     drawing->SetFillColor(kWhite);
     drawing->FillRect(messageArea);
@@ -113,9 +114,11 @@ void ScoreView::Message(std::string_view text) {
     drawing->SelectFont(kTextFont, 16);
     drawing->SetFillColor(kRed);
     drawing->ShowText({250, 70}, text);
+    SetMessageLine(text);
 }
 
 void ScoreView::ClearScore() {
+    SetMessageLine({});  // the staff area covers the message line
     {
         Drawing drawing(window_);
         drawing->SetFillColor(kWhite);
@@ -125,6 +128,10 @@ void ScoreView::ClearScore() {
     DrawClefs();
     ClearRow(kHarmonicRow);
     ClearRow(kMelodicRow);
+}
+
+void ScoreView::SetMessageLine(std::string_view text) {
+    if (messageLine_ != nullptr) messageLine_->assign(text);
 }
 
 void ScoreView::FlushWindow() {

@@ -7,6 +7,7 @@
 // drawing and calls another drawing routine only outside it.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "model/composition.h"
@@ -19,8 +20,10 @@ inline constexpr std::int16_t kMelodicRow = 1;
 
 class ScoreView {
   public:
-    // `toolkit` sounds the beep for a record that cannot be drawn.
-    ScoreView(Toolkit& toolkit, Window& mainWindow) : toolkit_(toolkit), window_(mainWindow) {}
+    // `toolkit` sounds the beep for a record that cannot be drawn. `messageLine`, when given,
+    // follows the text that the message line shows ("" when it is empty).
+    ScoreView(Toolkit& toolkit, Window& mainWindow, std::string* messageLine = nullptr)
+        : toolkit_(toolkit), window_(mainWindow), messageLine_(messageLine) {}
 
     void DrawGrandStaff();
     void DrawClefs();
@@ -44,8 +47,11 @@ class ScoreView {
   private:
     void FlushWindow();
 
+    void SetMessageLine(std::string_view text);
+
     Toolkit& toolkit_;
     Window& window_;
+    std::string* messageLine_;
 };
 
 }  // namespace discant

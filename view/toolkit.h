@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace discant {
 
@@ -199,6 +200,9 @@ public:
     virtual void CheckMenuItem(int menu, int item, bool checked) = 0;
     // The check-markable menu items by command, and whether each is checked.
     virtual std::map<std::string, bool> MenuChecks() const = 0;
+    // The menu and item numbers of the item that sends `command`, so that a command sent as if
+    // chosen from the menu carries them.
+    virtual std::optional<std::pair<int, int>> FindMenuItem(FourCC command) const = 0;
 
     virtual void InstallApplicationCommandHandler(CommandHandler handler) = 0;
     virtual void InstallApplicationKeyHandler(KeyHandler handler) = 0;
@@ -215,6 +219,8 @@ public:
     // Waits at most `seconds` for one key-down and takes it from the queue.
     virtual std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) = 0;
     virtual void SysBeep(int duration) = 0;
+    // How many times the beep has sounded since start-up.
+    virtual int BeepCount() const = 0;
     // Blocks for `ticks` sixtieths of a second.
     virtual void Delay(std::uint32_t ticks) = 0;
 

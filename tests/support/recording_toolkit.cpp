@@ -424,20 +424,27 @@ std::optional<std::string> RecordingToolkit::FindResource(std::string_view name)
     return path;
 }
 
-OSStatus RecordingToolkit::ChooseMenuItem(FourCC command) {
+std::optional<std::pair<int, int>> RecordingToolkit::FindMenuItem(FourCC command) const {
     for (std::size_t m = 0; m < menus.size(); ++m) {
         const auto& items = menus[m].items;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (items[i].command != command) continue;
-            CommandEvent event;
-            event.command = command;
-            event.menu = static_cast<int>(m + 1);
-            event.menuItem = static_cast<int>(i + 1);
-            return SendCommand(nullptr, event);
+            if (items[i].command == command) return std::pair{static_cast<int>(m + 1), static_cast<int>(i + 1)};
         }
     }
-    ADD_FAILURE() << "no menu item sends " << command.String();
-    return eventNotHandledErr;
+    return std::nullopt;
+}
+
+OSStatus RecordingToolkit::ChooseMenuItem(FourCC command) {
+    const auto item = FindMenuItem(command);
+    if (!item) {
+        ADD_FAILURE() << "no menu item sends " << command.String();
+        return eventNotHandledErr;
+    }
+    CommandEvent event;
+    event.command = command;
+    event.menu = item->first;
+    event.menuItem = item->second;
+    return SendCommand(nullptr, event);
 }
 
 RecordingWindow& RecordingToolkit::Latest(std::string_view name) {

@@ -168,6 +168,7 @@ class RecordingToolkit : public Toolkit {
     bool IsDrawerOpen(const Window& drawer) const override;
     void CheckMenuItem(int menu, int item, bool checked) override;
     std::map<std::string, bool> MenuChecks() const override;
+    std::optional<std::pair<int, int>> FindMenuItem(FourCC command) const override;
     void InstallApplicationCommandHandler(CommandHandler handler) override;
     void InstallApplicationKeyHandler(KeyHandler handler) override;
     OSStatus SendCommand(Window* target, const CommandEvent& event) override;
@@ -177,6 +178,7 @@ class RecordingToolkit : public Toolkit {
     void Post(std::function<void()> task) override { posted.push_back(std::move(task)); }
     std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) override;
     void SysBeep(int duration) override { beeps.push_back(duration); }
+    int BeepCount() const override { return static_cast<int>(beeps.size()); }
     void Delay(std::uint32_t ticks) override { delays.push_back(ticks); }
     std::optional<std::string> FindResource(std::string_view name) const override;
 

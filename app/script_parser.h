@@ -1,0 +1,65 @@
+#pragma once
+
+// The automation script: one action a line, done in order as if a person did it.
+//
+//   command [main|drawer|rules|prefs|help|about|app] ID   send a command ("Add" is "Add ")
+//   text SIG NUM TEXT        set an edit field's text (the rest of the line, or "quoted")
+//   value SIG NUM N          choose a value in a pop-up, check box or switch, as a click would
+//   click SIG NUM            press a button or check box
+//   arrow SIG NUM PART       one call of a control's action procedure with that part code
+//   key N                    a key-down with that UTF-16 unit
+//   screenshot WINDOW FILE   the window's content as drawn, as a PNG
+//   state FILE               the model and the interface as one JSON object
+//   open FILE, save FILE     read or write a composition file without the dialogs
+//   quit
+//
+// Blank lines and lines starting with # are passed over. Words may be "double quoted".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "view/toolkit.h"
+
+namespace discant {
+
+enum class ScriptWindow { Frontmost, Main, Drawer, Rules, Prefs, Help, About, Application };
+
+struct ScriptAction {
+    enum class Kind {
+        Command,
+        Text,
+        Value,
+        Click,
+        Arrow,
+        Key,
+        Screenshot,
+        State,
+        Open,
+        Save,
+        Quit
+    };
+    Kind kind = Kind::Quit;
+    int line = 0;
+    ScriptWindow window = ScriptWindow::Frontmost;
+    FourCC command;
+    ControlID control;
+    std::string text;         // the edit text, or the file of screenshot, state, open and save
+    std::int32_t number = 0;  // value, part code or UTF-16 unit
+};
+
+struct ScriptError {
+    int line;
+    std::string message;  // names the line: "script line 3: ..."
+};
+
+// Every action of the script, or the first line that is not one.
+std::variant<std::vector<ScriptAction>, ScriptError> ParseScript(std::string_view script);
+
+// The definition name of a window as the script names it ("main" is "MainWindow").
+std::optional<ScriptWindow> ScriptWindowNamed(std::string_view name);
+
+}  // namespace discant

@@ -1,0 +1,172 @@
+#include "app/script_runner.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "app/application.h"
+#include "app/state_dump.h"
+
+namespace discant {
+
+namespace {
+
+// The key codes of the few keys whose code the program reads or a person may press.
+std::uint32_t KeyCodeOf(char16_t unit) {
+    switch (unit) {
+        case u' ':
+            return kSpaceBarKeyCode;
+        case 8:
+            return 51;
+        case 13:
+            return 36;
+        case 27:
+            return 53;
+        default:
+            return 0;
+    }
+}
+
+Window* WindowOf(Application& app, ScriptWindow which) {
+    switch (which) {
+        case ScriptWindow::Main:
+            return app.mainWindow.get();
+        case ScriptWindow::Drawer:
+            return app.drawerWindow.get();
+        case ScriptWindow::Rules:
+            return app.rulesWindow.get();
+        case ScriptWindow::Prefs:
+            return app.prefsWindow.get();
+        case ScriptWindow::Help:
+            return app.helpWindow.get();
+        case ScriptWindow::About:
+            return app.aboutWindow.get();
+        case ScriptWindow::Frontmost:
+            return app.toolkit.FrontWindow();
+        case ScriptWindow::Application:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// A control a person could reach: in a visible window, the frontmost first.
+Control* VisibleControl(Application& app, ControlID id) {
+    Window* candidates[] = {app.toolkit.FrontWindow(), app.mainWindow.get(),
+                            app.drawerWindow.get(),    app.rulesWindow.get(),
+                            app.prefsWindow.get(),     app.helpWindow.get(),
+                            app.aboutWindow.get()};
+    for (Window* window : candidates) {
+        if (window == nullptr || !window->IsVisible()) continue;
+        if (Control* control = window->FindControl(id)) return control;
+    }
+    return nullptr;
+}
+
+std::string ControlName(ControlID id) {
+    return id.signature.String() + " " + std::to_string(id.id);
+}
+
+}  // namespace
+
+std::variant<std::vector<ScriptAction>, ScriptError> LoadScript(const std::string& path) {
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) return ScriptError{0, "cannot read the script '" + path + "'"};
+        std::ostringstream content;
+        content << file.rdbuf();
+        text = content.str();
+    }
+    return ParseScript(text);
+}
+
+void ScriptRunner::Start(Application& app) {
+    app_ = &app;
+    app.toolkit.Post([this] { Step(); });
+}
+
+void ScriptRunner::Step() {
+    if (next_ >= actions_.size()) return;
+    const ScriptAction& action = actions_[next_++];
+    const std::string error = Perform(action);
+    if (!error.empty()) {
+        std::cerr << "discant: " << error << '\n';
+        app_->exitStatus = 2;
+        app_->toolkit.QuitApplicationEventLoop();
+        return;
+    }
+    if (action.kind != ScriptAction::Kind::Quit) app_->toolkit.Post([this] { Step(); });
+}
+
+std::string ScriptRunner::Fail(const ScriptAction& action, const std::string& message) {
+    return "script line " + std::to_string(action.line) + ": " + message;
+}
+
+std::string ScriptRunner::Perform(const ScriptAction& action) {
+    using K = ScriptAction::Kind;
+    Toolkit& toolkit = app_->toolkit;
+    switch (action.kind) {
+        case K::Command: {
+            CommandEvent event;
+            event.command = action.command;
+            // A command that a menu item sends comes from that item, so its check mark follows.
+            if (const auto item = toolkit.FindMenuItem(action.command)) {
+                event.menu = item->first;
+                event.menuItem = item->second;
+            }
+            if (action.window == ScriptWindow::Application) {
+                app_->appHandler(event);
+                return {};
+            }
+            Window* window = WindowOf(*app_, action.window);
+            if (action.window != ScriptWindow::Frontmost && window == nullptr) {
+                return Fail(action, "that window has not been made");
+            }
+            toolkit.SendCommand(window, event);
+            return {};
+        }
+        case K::Text:
+        case K::Value:
+        case K::Click:
+        case K::Arrow: {
+            Control* control = VisibleControl(*app_, action.control);
+            if (control == nullptr)
+                return Fail(action, "no visible control " + ControlName(action.control));
+            if (action.kind == K::Text) control->SetText(action.text);
+            if (action.kind == K::Value) control->Choose(action.number);
+            if (action.kind == K::Click) control->Click();
+            if (action.kind == K::Arrow) control->Track(static_cast<std::int16_t>(action.number));
+            return {};
+        }
+        case K::Key: {
+            const auto unit = static_cast<char16_t>(action.number);
+            toolkit.SendKey(nullptr, {unit, KeyCodeOf(unit)});
+            return {};
+        }
+        case K::Screenshot: {
+            Window* window = WindowOf(*app_, action.window);
+            if (window == nullptr) return Fail(action, "that window has not been made");
+            if (!window->SaveScreenshot(action.text))
+                return Fail(action, "cannot write '" + action.text + "'");
+            return {};
+        }
+        case K::State: {
+            std::ofstream file(action.text);
+            if (!(file << StateDump(*app_).dump(2) << '\n'))
+                return Fail(action, "cannot write '" + action.text + "'");
+            return {};
+        }
+        case K::Open:
+        case K::Save:
+            return Fail(action, "this program cannot read or write composition files yet");
+        case K::Quit:
+            toolkit.SendCommand(nullptr, {FourCC("quit")});
+            return {};
+    }
+    return {};
+}
+
+}  // namespace discant

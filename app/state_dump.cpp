@@ -1,0 +1,86 @@
+#include "app/state_dump.h"
+
+#include "app/application.h"
+
+namespace discant {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json RecordJson(const NoteRecord& r) {
+    return Json{{"name", std::string(NameOf(r))},
+                {"pitch", r.pitch},
+                {"filled", r.filled},
+                {"ledgerLines", r.ledgerLines},
+                {"ledgerShift", r.ledgerShift},
+                {"voice", r.voice},
+                {"accidental", r.accidental},
+                {"octave", r.octave}};
+}
+
+Json Switches(const RuleSwitchSet& set) {
+    return Json(std::vector<int>(set.begin(), set.end()));
+}
+
+bool Visible(const std::shared_ptr<Window>& window) {
+    return window && window->IsVisible();
+}
+
+}  // namespace
+
+Json StateDump(Application& app) {
+    const Composition& c = app.composition;
+    Json note = Json::array();
+    for (const VoicePair& pair : c.note)
+        note.push_back({RecordJson(pair[kCantus]), RecordJson(pair[kSoprano])});
+
+    Json windows = {
+        {"MainWindow", Visible(app.mainWindow)},   {"DrawerWindow", Visible(app.drawerWindow)},
+        {"RulesWindow", Visible(app.rulesWindow)}, {"PrefsWindow", Visible(app.prefsWindow)},
+        {"HelpWindow", Visible(app.helpWindow)},   {"AboutWindow", Visible(app.aboutWindow)}};
+
+    Json slotTitles = Json::array(), slotLengths = Json::array();
+    for (int slot = 1; slot <= 6; ++slot) {
+        Control* button =
+            app.drawerWindow ? app.drawerWindow->FindControl({"drwr", slot + 5}) : nullptr;
+        slotTitles.push_back(button ? button->Title() : std::string());
+        slotLengths.push_back(c.memorySave[static_cast<std::size_t>(slot)][0][kCantus].pitch);
+    }
+
+    Control* entry = app.mainWindow ? app.mainWindow->FindControl({"ZELQ", 128}) : nullptr;
+    Json checks = Json::object();
+    for (const auto& [command, checked] : app.toolkit.MenuChecks()) checks[command] = checked;
+
+    return Json{
+        {"playHead", c.playHead},
+        {"lengthOfPiece", c.lengthOfPiece},
+        {"keyNumber", c.keyNumber},
+        {"keyModeNumber", c.keyModeNumber},
+        {"solutionFound", c.solutionFound},
+        {"note", note},
+        {"kRulesCheckBox", Switches(app.rules.kRulesCheckBox)},
+        {"kRulesTempCheckBox", Switches(app.rules.kRulesTempCheckBox)},
+        {"showPartial", app.display.showPartial},
+        {"showHIntervals", app.display.showHIntervals},
+        {"showMIntervals", app.display.showMIntervals},
+        {"autoPlay", app.switches.autoPlay != 0},
+        {"sopranoOn", app.switches.sopranoOn != 0},
+        {"bassOn", app.switches.bassOn != 0},
+        {"tempo", app.settings.tempo},
+        {"velocity", app.settings.velocity},
+        {"instrument", app.settings.instrument},
+        {"transpose", app.settings.transpose},
+        {"startupTools", app.settings.startupTools},
+        {"beeps", app.toolkit.BeepCount()},
+        {"message", app.messageLine},
+        {"entryText", entry ? entry->Text() : std::string()},
+        {"windows", windows},
+        {"drawerOpen", app.drawerWindow && app.toolkit.IsDrawerOpen(*app.drawerWindow)},
+        {"menuChecks", checks},
+        {"slotTitles", slotTitles},
+        {"slotLengths", slotLengths},
+    };
+}
+
+}  // namespace discant
