@@ -1,0 +1,82 @@
+#include "tests/e2e/script_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+namespace discant::testing {
+
+namespace {
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char ch : text) {
+        if (ch == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += ch;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+std::filesystem::path ScratchFolder() {
+    static std::atomic<int> runs{0};
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "run";
+    for (char& ch : name) {
+        if (ch == '/') ch = '_';
+    }
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("discant-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(runs++) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+nlohmann::json ScriptRun::State(std::string_view name) const {
+    const std::string text = ReadFile(dir / name);
+    if (text.empty()) {
+        ADD_FAILURE() << "the script wrote no state '" << name << "'; stderr: " << err;
+        return nlohmann::json::object();
+    }
+    return nlohmann::json::parse(text);
+}
+
+ScriptRun RunScript(std::string_view script, const ScriptOptions& options) {
+    ScriptRun run;
+    run.dir = ScratchFolder();
+    std::string text(script);
+    if (text.find("\nquit") == std::string::npos && !text.starts_with("quit")) text += "\nquit\n";
+    std::ofstream(run.dir / "script.txt") << text;
+
+    // Settings and runtime files stay in the scratch folder; no display and no sound card needed.
+    std::string command = "cd " + Quote(run.dir.string()) + " && env QT_QPA_PLATFORM=offscreen" +
+                          " XDG_RUNTIME_DIR=" + Quote(run.dir.string()) +
+                          " XDG_CONFIG_HOME=" + Quote((run.dir / "config").string());
+    for (const std::string& setting : options.environment) command += " " + Quote(setting);
+    command +=
+        " " + Quote(DISCANT_PATH) + " --script script.txt --seed " + std::to_string(options.seed);
+    for (const std::string& argument : options.arguments) command += " " + Quote(argument);
+    command += " 2>stderr.txt </dev/null";
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.err = ReadFile(run.dir / "stderr.txt");
+    return run;
+}
+
+}  // namespace discant::testing
