@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "editing/display_toggles.h"
 #include "editing/main_window_score.h"
 #include "storage/samples.h"
 
@@ -35,6 +36,12 @@ OSStatus MyAppEventHandler::operator()(const CommandEvent& event) {
         ShowMainWindow();
     } else if (command == FourCC("quit")) {
         app_.toolkit.QuitApplicationEventLoop();
+    } else if (command == FourCC("wtch")) {
+        ToggleShowPartial(app_, event);
+    } else if (command == FourCC("intH")) {
+        ToggleIntervalRow(app_, event, kHarmonicRow);
+    } else if (command == FourCC("intM")) {
+        ToggleIntervalRow(app_, event, kMelodicRow);
     } else if (std::ranges::find(kIgnoredCommands, command) == kIgnoredCommands.end()) {
         status = eventNotHandledErr;
     }

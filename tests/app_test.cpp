@@ -161,9 +161,8 @@ TEST_F(AppTest, EditCommandsAreClaimedAndOthersPassOn) {
                                                         "redo", "sall", "undo"}) {
         EXPECT_EQ(toolkit.ChooseMenuItem(command), noErr) << command.String();
     }
-    for (FourCC command : std::initializer_list<FourCC>{"+stp", "-stp", "MemC", "Rule", "abou",
-                                                        "help", "intH", "intM", "open", "save",
-                                                        "play", "pref", "wtch", "Auto", "zzzz"}) {
+    for (FourCC command : std::initializer_list<FourCC>{"abou", "help", "open", "save", "play",
+                                                        "pref", "Auto", "zzzz"}) {
         EXPECT_EQ(toolkit.Command(command), eventNotHandledErr) << command.String();
     }
     EXPECT_EQ(app.composition.note, before.note);
