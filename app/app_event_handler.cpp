@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "editing/display_toggles.h"
 #include "editing/main_window_score.h"
+#include "editing/note_stepping.h"
 #include "storage/samples.h"
 
 namespace discant {
@@ -42,6 +43,10 @@ OSStatus MyAppEventHandler::operator()(const CommandEvent& event) {
         ToggleIntervalRow(app_, event, kHarmonicRow);
     } else if (command == FourCC("intM")) {
         ToggleIntervalRow(app_, event, kMelodicRow);
+    } else if (command == FourCC("+stp")) {
+        StepLastNote(app_, +1);
+    } else if (command == FourCC("-stp")) {
+        StepLastNote(app_, -1);
     } else if (std::ranges::find(kIgnoredCommands, command) == kIgnoredCommands.end()) {
         status = eventNotHandledErr;
     }

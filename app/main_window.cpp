@@ -1,8 +1,28 @@
 #include "app/main_window.h"
 
 #include "app/application.h"
+#include "editing/note_stepping.h"
 
 namespace discant {
+
+namespace {
+
+void InstallArrowAction(Application& app, Window& drawer, ControlID id,
+                        void (*procedure)(Session&, Control&, std::int16_t)) {
+    if (Control* arrows = drawer.FindControl(id)) {
+        arrows->SetAction([&app, procedure](Control& control, std::int16_t part) {
+            procedure(app, control, part);
+        });
+    }
+}
+
+void InstallArrowActions(Application& app, Window& drawer) {
+    InstallArrowAction(app, drawer, StepCtrlID, DrawerWindowLastEntryActionHandler);
+    InstallArrowAction(app, drawer, StepACtrlID, DrawerWindowTransposeActionHandler);
+    InstallArrowAction(app, drawer, StepOCtrlID, DrawerWindowTransposeOctaveActionHandler);
+}
+
+}  // namespace
 
 OSStatus CreateMainWindow(Application& app) {
     std::shared_ptr<Window> main;
@@ -17,6 +37,7 @@ OSStatus CreateMainWindow(Application& app) {
     status = app.toolkit.CreateWindowFromNib("DrawerWindow", drawer);
     app.drawerWindow = status == noErr ? drawer : nullptr;
     if (app.drawerWindow) {
+        InstallArrowActions(app, *drawer);
         app.toolkit.SetDrawerParent(*drawer, *main);
         // -1 leaves the leading offset as it is.
         app.toolkit.SetDrawerOffsets(*drawer, -1.0, 25.0);
