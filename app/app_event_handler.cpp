@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "editing/display_toggles.h"
 #include "editing/main_window_score.h"
+#include "editing/memory_slots.h"
 #include "editing/note_stepping.h"
 #include "storage/samples.h"
 
@@ -47,6 +48,8 @@ OSStatus MyAppEventHandler::operator()(const CommandEvent& event) {
         StepLastNote(app_, +1);
     } else if (command == FourCC("-stp")) {
         StepLastNote(app_, -1);
+    } else if (command == FourCC("MemC")) {
+        ClearMemorySlots(app_);
     } else if (std::ranges::find(kIgnoredCommands, command) == kIgnoredCommands.end()) {
         status = eventNotHandledErr;
     }

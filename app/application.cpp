@@ -3,6 +3,9 @@
 namespace discant {
 
 Application::Application(Toolkit& platform)
-    : Session(platform), mainWindowHandler(*this), appHandler(*this) {}
+    : Session(platform),
+      mainWindowHandler(*this),
+      drawerHandler(*this),
+      appHandler(*this) {}
 
 }  // namespace discant

@@ -37,6 +37,8 @@ OSStatus CreateMainWindow(Application& app) {
     status = app.toolkit.CreateWindowFromNib("DrawerWindow", drawer);
     app.drawerWindow = status == noErr ? drawer : nullptr;
     if (app.drawerWindow) {
+        drawer->InstallCommandHandler(
+            [&app](const CommandEvent& e) { return app.drawerHandler(e); });
         InstallArrowActions(app, *drawer);
         app.toolkit.SetDrawerParent(*drawer, *main);
         // -1 leaves the leading offset as it is.

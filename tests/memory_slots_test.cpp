@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "editing/drawer_window_handler.h"
+#include "editing/memory_slots.h"
+#include "tests/support/expected_painting.h"
+#include "tests/support/piece.h"
+#include "tests/support/started_app.h"
+
+namespace discant {
+namespace {
+
+using testing::Mark;
+using testing::Painted;
+using testing::RecordingControl;
+using testing::RecordingWindow;
+using testing::StartedApp;
+
+class MemorySlotsTest : public ::testing::Test, public StartedApp {
+  protected:
+    ~MemorySlotsTest() override { EXPECT_EQ(toolkit.DrawingFaults(), 0) << "a drawing nested"; }
+    RecordingWindow& Drawer() { return toolkit.Latest("DrawerWindow"); }
+    RecordingControl& SlotButton(int slot) { return Drawer().ControlAt(memControlID(slot)); }
+    const MemorySlot& Slot(int slot) const {
+        return app.composition.memorySave[static_cast<std::size_t>(slot)];
+    }
+    long NotesDrawn() {
+        return std::ranges::count_if(Main().canvas.marks,
+                                     [](const Mark& m) { return m.text == "w"; });
+    }
+};
+
+// A slot stores the solved piece while notes are entered and, after a reset, brings both voices
+// back, drawn, with the rows that are on.
+TEST_F(MemorySlotsTest, AStoredSolveComesBackAfterReset) {
+    toolkit.ChooseMenuItem("Ion4");
+    toolkit.Command("Conv");
+    ASSERT_EQ(app.composition.solutionFound, 1);
+    const Composition solved = app.composition;
+    toolkit.ClearLogs();
+    SlotButton(3).Click();
+    EXPECT_EQ(SlotButton(3).Title(), "S");
+    EXPECT_EQ(SlotLength(Slot(3)), 10);
+    for (int p = 1; p <= 10; ++p)
+        EXPECT_EQ(Slot(3)[static_cast<std::size_t>(p)], solved.note[static_cast<std::size_t>(p)]);
+    EXPECT_EQ(app.composition.note, solved.note) << "storing changes nothing";
+    EXPECT_TRUE(Main().canvas.marks.empty());
+
+    toolkit.Command("RSET");
+    toolkit.ChooseMenuItem("intH");
+    toolkit.ClearLogs();
+    SlotButton(3).Click();
+    const Composition& c = app.composition;
+    EXPECT_EQ(c.note, solved.note);
+    EXPECT_EQ(c.lengthOfPiece, 10);
+    EXPECT_EQ(c.playHead, 11);
+    EXPECT_EQ(c.solutionFound, 1);
+    EXPECT_EQ(Main().canvas.marks, Painted([&](ScoreView& score) {
+                  for (std::int16_t p = 1; p <= 10; ++p) {
+                      score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kCantus], true);
+                      score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kSoprano], true);
+                  }
+                  score.Analyze(c, kHarmonicRow, false);
+                  score.Analyze(c, kHarmonicRow, true);
+              }));
+    EXPECT_TRUE(toolkit.beeps.empty());
+}
+
+// Storing takes lengthOfPiece positions, not what has been typed: after a 10-note solve, a reset
+// and six typed notes, it keeps six notes and four empty positions.
+TEST_F(MemorySlotsTest, StoringTakesTheLengthOfTheLastPiece) {
+    toolkit.ChooseMenuItem("Aeo1");
+    toolkit.Command("Conv");
+    toolkit.Command("RSET");
+    for (const char* text : {"A", "C1", "B", "A", "G", "A"}) Type(text);
+    SlotButton(1).Click();
+    EXPECT_EQ(SlotLength(Slot(1)), 10);
+    EXPECT_EQ(Slot(1)[6][kCantus].pitch, 45);
+    EXPECT_EQ(Slot(1)[7][kCantus], NoteRecord{});
+
+    toolkit.Command("RSET");
+    toolkit.ClearLogs();
+    SlotButton(1).Click();
+    EXPECT_EQ(NotesDrawn(), 6);
+    EXPECT_EQ(app.composition.playHead, 11);
+    EXPECT_TRUE(toolkit.beeps.empty());
+}
+
+// Recalling an empty slot leaves a piece of length 0; a cantus typed then is stored as nothing,
+// and the slot keeps its title.
+TEST_F(MemorySlotsTest, AnEmptyPieceStoresNothingAndKeepsTheTitle) {
+    toolkit.ChooseMenuItem("Dor3");
+    SlotButton(1).Click();
+    ASSERT_EQ(SlotButton(1).Title(), "S");
+    toolkit.Command("RSET");
+    toolkit.ClearLogs();
+    SlotButton(2).Click();
+    EXPECT_EQ(app.composition.lengthOfPiece, 0);
+    EXPECT_EQ(app.composition.playHead, 1);
+    EXPECT_EQ(app.composition.solutionFound, 1);
+    EXPECT_TRUE(Main().canvas.marks.empty());
+
+    Type("C");
+    SlotButton(1).Click();
+    EXPECT_EQ(SlotLength(Slot(1)), 0);
+    EXPECT_EQ(SlotButton(1).Title(), "S");
+    EXPECT_EQ(Slot(1)[1][kCantus].pitch, 50) << "positions beyond the new length stay as they were";
+    EXPECT_EQ(SlotButton(2).Title(), "");
+}
+
+TEST_F(MemorySlotsTest, ClearingEmptiesEverySlotAndItsTitle) {
+    toolkit.ChooseMenuItem("Dor3");
+    for (int slot = 1; slot <= kMemorySlots; ++slot) SlotButton(slot).Click();
+    const Composition before = app.composition;
+    EXPECT_EQ(toolkit.ChooseMenuItem("MemC"), noErr);
+    for (int slot = 1; slot <= kMemorySlots; ++slot) {
+        EXPECT_EQ(SlotButton(slot).Title(), "") << slot;
+        EXPECT_EQ(Slot(slot), MemorySlot{}) << slot;
+    }
+    EXPECT_EQ(app.composition.note, before.note);
+    toolkit.Command("RSET");
+    toolkit.ClearLogs();
+    SlotButton(4).Click();
+    EXPECT_EQ(NotesDrawn(), 0);
+    EXPECT_EQ(app.composition.lengthOfPiece, 0);
+}
+
+// The switches set what playback sounds and draw nothing; the frame of the slots is claimed, and
+// any other control is left to the next handler.
+TEST_F(MemorySlotsTest, TheDrawerHandlerActsByControlNumber) {
+    Drawer().ControlAt(AudioSopranoCtrlID).Click();
+    EXPECT_EQ(app.switches.sopranoOn, 0);
+    EXPECT_EQ(app.switches.bassOn, 1);
+    Drawer().ControlAt(AudioBassCtrlID).Choose(0);
+    EXPECT_EQ(app.switches.bassOn, 0);
+    Drawer().ControlAt(AudioSopranoCtrlID).Choose(1);
+    EXPECT_EQ(app.switches.sopranoOn, 1);
+    EXPECT_TRUE(Main().canvas.marks.empty());
+
+    RecordingControl& frame = Drawer().ControlAt({"drwr", 20});
+    EXPECT_EQ(app.drawerHandler({"slot", &frame}), noErr);
+    RecordingControl& mainButton = Main().ControlAt({"ZELQ", 130});
+    EXPECT_EQ(app.drawerHandler({"Add ", &mainButton}), eventNotHandledErr);
+    EXPECT_EQ(app.drawerHandler({"slot"}), eventNotHandledErr);
+}
+
+}  // namespace
+}  // namespace discant
