@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/rules_window.h"
 #include "editing/display_toggles.h"
 #include "editing/main_window_score.h"
 #include "editing/memory_slots.h"
@@ -50,6 +51,8 @@ OSStatus MyAppEventHandler::operator()(const CommandEvent& event) {
         StepLastNote(app_, -1);
     } else if (command == FourCC("MemC")) {
         ClearMemorySlots(app_);
+    } else if (command == FourCC("Rule")) {
+        ShowRulesWindow(app_);
     } else if (std::ranges::find(kIgnoredCommands, command) == kIgnoredCommands.end()) {
         status = eventNotHandledErr;
     }

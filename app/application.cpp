@@ -6,6 +6,7 @@ Application::Application(Toolkit& platform)
     : Session(platform),
       mainWindowHandler(*this),
       drawerHandler(*this),
+      rulesHandler(*this),
       appHandler(*this) {}
 
 }  // namespace discant

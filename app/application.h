@@ -5,6 +5,7 @@
 // recording toolkit.
 
 #include "app/app_event_handler.h"
+#include "app/rules_window.h"
 #include "editing/drawer_window_handler.h"
 #include "editing/main_window_handler.h"
 #include "editing/session.h"
@@ -18,6 +19,7 @@ class Application : public Session {
     // The handlers live as long as the program; the windows they are attached to call them.
     MainWindowCommandHandler mainWindowHandler;
     DrawerWindowCommandHandler drawerHandler;
+    RulesWindowCommandHandler rulesHandler;
     MyAppEventHandler appHandler;
 
     // What the program returns when its event loop ends: 2 when an automation script failed.

@@ -24,8 +24,10 @@ void CreateRulesWindow(Application& app) {
     std::shared_ptr<Window> rules;
     if (app.toolkit.CreateWindowFromNib("RulesWindow", rules) != noErr || !rules) return;
     app.rulesWindow = rules;
-    // Made once and kept for the whole run: its close box only hides it.
+    // Made once and kept for the whole run: its close box only hides it, and no other handler is
+    // needed for closing or for clicks (a box's click arrives as its command).
     rules->SetHidesOnClose(true);
+    rules->InstallCommandHandler([&app](const CommandEvent& e) { return app.rulesHandler(e); });
     // Without a rules window no default rule is put in force.
     setDefaultRulesControls(app);
 }
