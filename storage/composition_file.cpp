@@ -1,5 +1,7 @@
 #include "storage/composition_file.h"
 
+#include <algorithm>
+
 #include "model/spelling.h"
 #include "storage/record_image.h"
 
@@ -14,6 +16,22 @@ char NameFromPitch(const NoteRecord& record) {
     if (record.accidental == kFlat) return GetNoteName(record.pitch + 1);
     return GetNoteName(record.pitch);
 }
+
+// The ledger lines that some pitch gets, from the most below the staves to the most above. A note
+// with more would only cost drawing time: up to 32768 lines far off the staff.
+struct LedgerRange {
+    int below = 0, above = 0;
+};
+constexpr LedgerRange kLedgerRange = [] {
+    LedgerRange range;
+    for (int pitch = 0; pitch <= 127; ++pitch) {
+        std::uint8_t shift = 0;
+        const int lines = GetLegerLines(pitch, shift);
+        range.below = std::min(range.below, lines);
+        range.above = std::max(range.above, lines);
+    }
+    return range;
+}();
 
 }  // namespace
 
@@ -45,10 +63,34 @@ std::variant<CompositionFileContents, FileRefusal> DecodeCompositionFile(
                 return FileRefusal{"pitch " + std::to_string(record.pitch) + " at position " +
                                    std::to_string(p) + " is outside 0 to 127"};
             }
+            if (record.pitch != 0 && (record.ledgerLines < kLedgerRange.below ||
+                                      record.ledgerLines > kLedgerRange.above)) {
+                return FileRefusal{"position " + std::to_string(p) + " has " +
+                                   std::to_string(record.ledgerLines) + " ledger lines"};
+            }
             record.name = NameFromPitch(record);
         }
     }
     return contents;
+}
+
+std::optional<FileRefusal> ReadCompositionFile(Composition& c, std::span<const std::uint8_t> bytes,
+                                               CompositionView& view) {
+    auto decoded = DecodeCompositionFile(bytes);
+    if (auto* refused = std::get_if<FileRefusal>(&decoded)) return std::move(*refused);
+    const auto& contents = std::get<CompositionFileContents>(decoded);
+
+    ResetAll(c, view);
+    c.note = contents.note;
+    c.lengthOfPiece = static_cast<std::int16_t>(contents.count - 1);
+    for (std::int16_t p = 1; p <= c.lengthOfPiece; ++p) {
+        for (const NoteRecord& record : c.note[static_cast<std::size_t>(p)]) {
+            if (record.pitch != 0) view.PlotNote(p, record, true);
+        }
+    }
+    c.playHead = contents.count;
+    c.solutionFound = 1;
+    return std::nullopt;
 }
 
 }  // namespace discant

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
 
+#include "model/composition.h"
 #include "model/note_record.h"
 
 namespace discant {
@@ -29,8 +31,16 @@ struct FileRefusal {
 };
 
 // Reads an image the program could have written: at least 770 bytes (nothing past byte 770 is
-// read), a count of 1 to 16 and pitches of 0 to 127. Anything else is refused whole.
+// read), a count of 1 to 16, pitches of 0 to 127 and, on every note, no more ledger lines than
+// the ledger table gives. Anything else is refused whole.
 std::variant<CompositionFileContents, FileRefusal> DecodeCompositionFile(
     std::span<const std::uint8_t> bytes);
+
+// Opens an image into the composition. The image is checked whole before anything changes, so a
+// refused one leaves the composition as it was. Otherwise: ResetAll, the whole grid from the
+// image, the notes of positions 1 to count - 1 drawn (cantus, then soprano), lengthOfPiece
+// count - 1, playHead count and solutionFound 1, so that playback plays the soprano read.
+std::optional<FileRefusal> ReadCompositionFile(Composition& c, std::span<const std::uint8_t> bytes,
+                                               CompositionView& view = NoView());
 
 }  // namespace discant

@@ -94,12 +94,78 @@ TEST(CompositionFile, RefusesWhatTheProgramNeverWrites) {
     EXPECT_EQ(refusal(badPitch), "pitch 200 at position 15 is outside 0 to 127");
     badPitch[2 + 48 * 15 + 24 + 5] = 0xFF;
     EXPECT_NE(refusal(badPitch), "accepted");
+    // Drawn with thousands of ledger lines, a note would stall the score.
+    CompositionFileImage manyLines = good;
+    manyLines[2 + 48 * 2 + 8] = 0x00;
+    manyLines[2 + 48 * 2 + 9] = 0x80;
+    EXPECT_EQ(refusal(manyLines), "position 2 has -32768 ledger lines");
+    manyLines[2 + 48 * 2 + 8] = 5;
+    manyLines[2 + 48 * 2 + 9] = 0;
+    EXPECT_EQ(refusal(manyLines), "position 2 has 5 ledger lines");
+    Grid farOut = SolvedGrid();
+    farOut[3][kCantus].ledgerLines = -3;
+    farOut[4][kSoprano].ledgerLines = 4;
+    farOut[9][kCantus].ledgerLines = 99;  // an empty record is never drawn
+    EXPECT_EQ(refusal(EncodeCompositionFile(5, farOut)), "accepted");
 
     std::vector<std::uint8_t> longer(good.begin(), good.end());
     longer.resize(900, 0xAB);
     EXPECT_EQ(refusal(longer), "accepted") << "nothing past byte 770 is read";
     EXPECT_EQ(refusal(EncodeCompositionFile(1, Grid{})), "accepted");
     EXPECT_EQ(refusal(EncodeCompositionFile(16, Grid{})), "accepted");
+}
+
+// The screen side of opening, in order: ResetAll's two steps, then each note drawn.
+struct OpeningRecorder : CompositionView {
+    std::vector<std::string> calls;
+    void EmptyEntryField() override { calls.push_back("empty field"); }
+    void RedrawEmptyScore() override { calls.push_back("empty score"); }
+    void PlotNote(std::int16_t position, const NoteRecord& note, bool draw) override {
+        calls.push_back((draw ? "draw " : "erase ") + std::to_string(position) + " " +
+                        std::to_string(note.pitch));
+    }
+};
+
+TEST(ReadCompositionFile, ClearsThenLoadsAndDrawsThePieceCantusFirst) {
+    Grid grid = SolvedGrid();
+    // A soprano missing at one position is not drawn; a note beyond the count is in the grid,
+    // not in the piece.
+    grid[3][kSoprano] = NoteRecord{};
+    SpellRecord(grid[6][kCantus], 66);
+    Composition c;
+    FillNote(c, 70, 9, kCantus);
+    c.keyNumber = 4;
+    OpeningRecorder view;
+    EXPECT_FALSE(ReadCompositionFile(c, EncodeCompositionFile(5, grid), view));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"empty field", "empty score", "draw 1 50",
+                                                    "draw 1 57", "draw 2 53", "draw 2 57",
+                                                    "draw 3 52", "draw 4 50", "draw 4 62"}));
+    EXPECT_EQ(c.note[6][kCantus].pitch, 66);
+    EXPECT_EQ(c.note[9][kCantus], NoteRecord{}) << "the old piece is cleared";
+    EXPECT_EQ(c.lengthOfPiece, 4);
+    EXPECT_EQ(c.playHead, 5);
+    EXPECT_EQ(c.solutionFound, 1);
+    EXPECT_EQ(c.keyNumber, 4) << "the key comes with the next solve";
+}
+
+TEST(ReadCompositionFile, ARefusedImageLeavesTheCompositionAsItWas) {
+    CompositionFileImage bad = EncodeCompositionFile(5, SolvedGrid());
+    bad[2 + 48 * 15 + 4] = 0x90;  // pitch 144 in the very last record
+    Composition c;
+    FillNote(c, 62, 1, kCantus);
+    FillNote(c, 69, 1, kSoprano);
+    c.playHead = 2;
+    c.lengthOfPiece = 1;
+    const Grid before = c.note;
+    OpeningRecorder view;
+    const auto refused = ReadCompositionFile(c, bad, view);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->reason, "pitch 144 at position 15 is outside 0 to 127");
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(c.note, before);
+    EXPECT_EQ(c.playHead, 2);
+    EXPECT_EQ(c.lengthOfPiece, 1);
+    EXPECT_EQ(c.solutionFound, 0);
 }
 
 struct SampleRow {
