@@ -1,0 +1,63 @@
+#include "storage/preferences.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace discant {
+
+namespace {
+
+using Limits = std::numeric_limits<std::int32_t>;
+
+// Only a whole number within 32 bits converts; 72.5 or 2^40 do not.
+std::optional<std::int32_t> ExactInt32(const StoredValue& value) {
+    if (value.kind != StoredValue::Kind::Number) return std::nullopt;
+    const double n = value.number;
+    if (!(n >= Limits::min() && n <= Limits::max()) || std::trunc(n) != n) return std::nullopt;
+    return static_cast<std::int32_t>(n);
+}
+
+struct Setting {
+    std::string_view key;
+    std::int32_t PlaybackSettings::*field;
+};
+
+constexpr Setting kSettings[] = {
+    {kTempoKey, &PlaybackSettings::tempo},
+    {kVelocityKey, &PlaybackSettings::velocity},
+    {kInstrumentKey, &PlaybackSettings::instrument},
+    {kTransposeKey, &PlaybackSettings::transpose},
+    {kStartupToolsKey, &PlaybackSettings::startupTools},
+};
+
+}  // namespace
+
+PlaybackSettings LoadPreferences(PreferenceStore& store) {
+    PlaybackSettings settings;
+    if (store.Read(kTempoKey).kind != StoredValue::Kind::Missing) {
+        for (const Setting& s : kSettings) {
+            if (const auto stored = ExactInt32(store.Read(s.key))) settings.*s.field = *stored;
+        }
+    }
+    for (const Setting& s : kSettings) store.Write(s.key, settings.*s.field);
+    store.Synchronize();
+    return settings;
+}
+
+std::int32_t LeadingIntValue(std::string_view text) {
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) return 0;
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') ++i;
+    // Gathered as a negative number, whose range reaches one further than the positive one.
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 - (text[i] - '0');
+        if (value < Limits::min()) return negative ? Limits::min() : Limits::max();
+    }
+    if (!negative && value < -std::int64_t{Limits::max()}) return Limits::max();
+    return static_cast<std::int32_t>(negative ? value : -value);
+}
+
+}  // namespace discant

@@ -1,0 +1,31 @@
+#pragma once
+
+// The five settings that outlive the program, each a 32-bit number under its key in the
+// preference store, and how a setting typed into the preferences window becomes a number.
+
+#include <cstdint>
+#include <string_view>
+
+#include "playback/settings.h"
+#include "storage/preference_store.h"
+
+namespace discant {
+
+inline constexpr std::string_view kTempoKey = "TEMPO";
+inline constexpr std::string_view kVelocityKey = "VELOCITY";
+inline constexpr std::string_view kInstrumentKey = "INSTRUMENT";
+inline constexpr std::string_view kTransposeKey = "TRANSPOSE";
+inline constexpr std::string_view kStartupToolsKey = "STARTUPTOOLS";
+
+// The settings as start-up reads them. Without "TEMPO" nothing counts as stored and all five
+// take their defaults; otherwise each takes its stored number, or its own default when that is
+// missing or not exactly a 32-bit integer. All five are then written back and the store
+// synchronised, so a first start leaves the defaults stored.
+PlaybackSettings LoadPreferences(PreferenceStore& store);
+
+// The leading decimal integer of a text: blanks skipped, an optional sign, then digits; 0 when
+// no digit follows. What comes after the digits is ignored, and a number beyond 32 bits stops
+// at the nearest 32-bit limit.
+std::int32_t LeadingIntValue(std::string_view text);
+
+}  // namespace discant
