@@ -1,0 +1,101 @@
+#include "playback/play_composition.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace discant {
+
+namespace {
+
+constexpr double kKeyPollSeconds = 0.001;
+constexpr int kBeep = 30;
+constexpr std::int64_t kHighestMidiPitch = 127;
+
+// The MIDI note a record sounds at, `octaves` higher. A position without a note (possible in a
+// partial soprano, or past the end of a cantus typed shorter than the last piece) stays silent,
+// and so does a note shifted beyond MIDI's range.
+std::optional<int> SoundingPitch(const NoteRecord& record, std::int32_t octaves) {
+    if (record.pitch == 0) return std::nullopt;
+    const std::int64_t pitch = record.pitch + std::int64_t{12} * octaves;
+    if (pitch < 0 || pitch > kHighestMidiPitch) return std::nullopt;
+    return static_cast<int>(pitch);
+}
+
+}  // namespace
+
+std::uint32_t NoteLengthTicks(std::int32_t tempo) {
+    if (tempo <= 0) tempo = DEFAULT_TEMPO;
+    return std::min(static_cast<std::uint32_t>(3600.0 / tempo), kLongestNoteTicks);
+}
+
+PlaybackView& NoPlaybackView() {
+    static PlaybackView none;
+    return none;
+}
+
+void playComposition(const PlaybackInput& input, const SynthOpener& openSynth, PlaybackView& view) {
+    const Composition& c = input.composition;
+    const bool cantusPlays = c.note[1][kCantus].pitch != 0;
+    const bool sopranoPlays =
+        c.note[1][kSoprano].pitch != 0 && (input.showPartial || c.solutionFound != 0);
+    if (!cantusPlays && !sopranoPlays) {
+        view.ClearMessage();
+        return;
+    }
+    view.Message(pressAnyKeyMessage);
+
+    std::unique_ptr<Synth> synth = openSynth ? openSynth() : nullptr;
+    if (!synth) {
+        view.ClearMessage();
+        return;
+    }
+    std::unique_ptr<NoteChannel> channel =
+        synth->NewNoteChannel(input.settings.instrument, MAX_POLYPHONY);
+    if (!channel) {
+        synth.reset();
+        view.ClearMessage();
+        return;
+    }
+    view.ClearKeyboardFocus();
+
+    const std::uint32_t noteLength = NoteLengthTicks(input.settings.tempo);
+    const std::int32_t velocity = input.settings.velocity;
+    const bool soprano = input.switches.sopranoOn != 0 && sopranoPlays;
+    const bool cantus = input.switches.bassOn != 0 && cantusPlays;
+    const int end = std::min<int>(c.lengthOfPiece, kPositions - 1);
+    std::int16_t last = 0;
+    // Seen only when the next position comes: the position whose poll saw it still sounds.
+    bool stopped = false;
+    for (std::int16_t p = 1; p <= end && !stopped; ++p) {
+        switch (view.ReceiveNextKeyDown(kKeyPollSeconds)) {
+            case PlaybackView::Key::SpaceBar:
+                stopped = true;
+                break;
+            case PlaybackView::Key::Other:
+                view.SysBeep(kBeep);
+                break;
+            case PlaybackView::Key::None:
+                break;
+        }
+        const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
+        const std::optional<int> high =
+            soprano ? SoundingPitch(pair[kSoprano], input.settings.transpose) : std::nullopt;
+        const std::optional<int> low = cantus ? SoundingPitch(pair[kCantus], 0) : std::nullopt;
+        if (high) channel->NoteOn(*high, velocity);
+        if (low) channel->NoteOn(*low, velocity);
+        view.PlotNextEntryMarker(p, static_cast<std::int16_t>(p - 1));
+        synth->Delay(noteLength);
+        if (high) channel->NoteOff(*high);
+        if (low) channel->NoteOff(*low);
+        last = p;
+    }
+    // After a single position the marker already stands at 1: removing it from the "previous"
+    // position would take away the marker just painted.
+    view.PlotNextEntryMarker(1, last == 1 ? 0 : last);
+
+    channel.reset();
+    synth.reset();
+    view.ClearMessage();
+}
+
+}  // namespace discant
