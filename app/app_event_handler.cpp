@@ -5,8 +5,10 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/prefs_window.h"
 #include "app/rules_window.h"
 #include "editing/display_toggles.h"
+#include "editing/main_window_playback.h"
 #include "editing/main_window_score.h"
 #include "editing/memory_slots.h"
 #include "editing/note_stepping.h"
@@ -35,6 +37,12 @@ OSStatus MyAppEventHandler::operator()(const CommandEvent& event) {
     const FourCC command = event.command;
     if (FindSample(command.String()) != nullptr) {
         LoadSample(command.String());
+    } else if (command == FourCC("play")) {
+        app_.playComposition();
+    } else if (command == FourCC("Auto")) {
+        ToggleAutoPlay(app_, event);
+    } else if (command == FourCC("pref")) {
+        ShowPrefsWindow(app_);
     } else if (command == FourCC("Main")) {
         ShowMainWindow();
     } else if (command == FourCC("quit")) {

@@ -1,12 +1,18 @@
 #include "app/application.h"
 
+#include "editing/main_window_playback.h"
+
 namespace discant {
 
-Application::Application(Toolkit& platform)
+Application::Application(Toolkit& platform, PreferenceStore* store)
     : Session(platform),
       mainWindowHandler(*this),
       drawerHandler(*this),
       rulesHandler(*this),
-      appHandler(*this) {}
+      prefsHandler(*this),
+      appHandler(*this),
+      preferences(store != nullptr ? *store : runOnlyPreferences_) {
+    playComposition = [this] { PlayFromMainWindow(*this, openSynth); };
+}
 
 }  // namespace discant

@@ -10,6 +10,8 @@ ParsedLaunch ParseLaunchOptions(const std::vector<std::string>& arguments) {
     app.add_option("--seed", parsed.options.seed, "seed the search's random generator instead of the clock");
     app.add_option("--script", parsed.options.script,
                    "run an automation script, one action a line ('-' for standard input)");
+    app.add_option("--audio-out", parsed.options.audioOut,
+                   "write what playback sounds into this WAV file instead of the sound card");
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);

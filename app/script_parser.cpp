@@ -71,6 +71,7 @@ class LineParser {
             {"click", K::Click},
             {"arrow", K::Arrow},
             {"key", K::Key},
+            {"press", K::Press},
             {"screenshot", K::Screenshot},
             {"state", K::State},
             {"open", K::Open},
@@ -91,6 +92,7 @@ class LineParser {
             case K::Click:
                 return ParseControl(2, "SIG NUM");
             case K::Key:
+            case K::Press:
                 return ParseKey();
             case K::Screenshot:
                 return ParseScreenshot();
@@ -170,7 +172,7 @@ class LineParser {
     }
 
     Result ParseKey() {
-        if (words_.words.size() != 2) return Error("key takes N");
+        if (words_.words.size() != 2) return Error(Word(0) + " takes N");
         const std::optional<std::int32_t> n = Number(Word(1));
         if (!n || *n < 0 || *n > 0xFFFF) return Error("'" + Word(1) + "' is not a UTF-16 unit");
         action_.number = *n;

@@ -8,6 +8,8 @@
 //   click SIG NUM            press a button or check box
 //   arrow SIG NUM PART       one call of a control's action procedure with that part code
 //   key N                    a key-down with that UTF-16 unit
+//   press N                  the same key-down, kept for playback's key poll to take (one a
+//                            position) as if typed while the piece plays
 //   screenshot WINDOW FILE   the window's content as drawn, as a PNG
 //   state FILE               the model and the interface as one JSON object
 //   open FILE, save FILE     read or write a composition file without the dialogs
@@ -36,6 +38,7 @@ struct ScriptAction {
         Click,
         Arrow,
         Key,
+        Press,
         Screenshot,
         State,
         Open,

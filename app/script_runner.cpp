@@ -146,6 +146,11 @@ std::string ScriptRunner::Perform(const ScriptAction& action) {
             toolkit.SendKey(nullptr, {unit, KeyCodeOf(unit)});
             return {};
         }
+        case K::Press: {
+            const auto unit = static_cast<char16_t>(action.number);
+            toolkit.QueueKeyDown({unit, KeyCodeOf(unit)});
+            return {};
+        }
         case K::Screenshot: {
             Window* window = WindowOf(*app_, action.window);
             if (window == nullptr) return Fail(action, "that window has not been made");

@@ -6,19 +6,20 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/prefs_window.h"
 #include "app/rules_defaults.h"
 #include "app/script_runner.h"
+#include "app/sound_output.h"
+#include "storage/preferences.h"
 
 namespace discant {
 
 namespace {
 
-// The stored preferences are read and written back here once the program has a preference
-// store; until then every setting keeps its default.
-void ReadStoredPreferences(Application& /*app*/) {}
-
-// The hidden preferences window is built here once the program has one.
-void CreatePrefsWindowAtStartUp(Application& /*app*/) {}
+// Before the main window is made: startupTools decides whether its drawer opens.
+void ReadStoredPreferences(Application& app) {
+    app.settings = LoadPreferences(app.preferences);
+}
 
 void CreateRulesWindow(Application& app) {
     std::shared_ptr<Window> rules;
@@ -45,7 +46,7 @@ void StartUp(Application& app, const LaunchOptions& options) {
         score.DrawClefs();
     }
     CreateRulesWindow(app);
-    CreatePrefsWindowAtStartUp(app);
+    CreatePrefsWindow(app);
     app.random.Seed(options.seed.value_or(startTime));
     app.toolkit.InstallApplicationCommandHandler(
         [&app](const CommandEvent& e) { return app.appHandler(e); });
@@ -64,7 +65,8 @@ int RunDiscant(Toolkit& toolkit, const LaunchOptions& options) {
         }
         script.emplace(std::move(std::get<std::vector<ScriptAction>>(loaded)));
     }
-    Application app(toolkit);
+    Application app(toolkit, options.preferences);
+    app.openSynth = ProgramSynth(toolkit, options.audioOut);
     StartUp(app, options);
     if (script) script->Start(app);
     if (options.afterStartUp) options.afterStartUp(app);

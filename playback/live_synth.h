@@ -28,4 +28,8 @@ struct LiveSynthOptions {
 // nothing but the one SoundFont report.
 std::unique_ptr<Synth> OpenLiveSynth(const LiveSynthOptions& options = {});
 
+// The driver and device the environment names: DISCANT_AUDIO_DRIVER and DISCANT_AUDIO_DEVICE,
+// empty when unset. The wait is left empty.
+LiveSynthOptions LiveSynthOptionsFromEnvironment();
+
 }  // namespace discant

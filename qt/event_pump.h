@@ -23,6 +23,8 @@ class EventPump {
     // Handles what is queued and waits at most `seconds` for one key press, which it takes; mouse
     // clicks and shortcuts meanwhile are dropped.
     std::optional<KeyEvent> ReceiveNextKeyDown(double seconds);
+    // A key for the next polls to take before any typed one.
+    void QueueKeyDown(KeyEvent key) { keys_.push_back(key); }
 
   private:
     class Waiting;

@@ -10,6 +10,7 @@
 
 #include "app/launch.h"
 #include "qt/platform_messages.h"
+#include "qt/qt_preference_store.h"
 #include "qt/qt_toolkit.h"
 
 int main(int argc, char** argv) {
@@ -32,9 +33,11 @@ int main(int argc, char** argv) {
     const QStringList qtArguments = QApplication::arguments();
     for (qsizetype i = 1; i < qtArguments.size(); ++i)
         arguments.push_back(qtArguments[i].toStdString());
-    const discant::ParsedLaunch launch = discant::ParseLaunchOptions(arguments);
+    discant::ParsedLaunch launch = discant::ParseLaunchOptions(arguments);
     if (launch.exitStatus) return *launch.exitStatus;
 
     discant::QtToolkit toolkit;
+    discant::QtPreferenceStore preferences;
+    launch.options.preferences = &preferences;
     return discant::RunDiscant(toolkit, launch.options);
 }

@@ -153,6 +153,10 @@ std::optional<KeyEvent> QtToolkit::ReceiveNextKeyDown(double seconds) {
     return pump_.ReceiveNextKeyDown(seconds);
 }
 
+void QtToolkit::QueueKeyDown(KeyEvent key) {
+    pump_.QueueKeyDown(key);
+}
+
 void QtToolkit::SysBeep(int) {
     ++beeps_;
     QApplication::beep();

@@ -48,6 +48,7 @@ class QtToolkit final : public Toolkit {
     void Post(std::function<void()> task) override;
 
     std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) override;
+    void QueueKeyDown(KeyEvent key) override;
     void SysBeep(int duration) override;
     int BeepCount() const override { return beeps_; }
     void Delay(std::uint32_t ticks) override;

@@ -38,7 +38,8 @@ TEST_F(AppTest, StartUpShowsTheMainWindowWithItsDrawerAndHidesTheRulesWindow) {
     auto& rules = toolkit.Latest("RulesWindow");
     EXPECT_EQ(rules.ControlAt({"RULE", 15}).Value(), 1);
     EXPECT_EQ(rules.ControlAt({"RULE", kHRulesUnisons}).Value(), 0);
-    EXPECT_FALSE(app.prefsWindow);
+    ASSERT_TRUE(app.prefsWindow);
+    EXPECT_FALSE(app.prefsWindow->IsVisible());
 }
 
 TEST(StartUp, DrawsTheMarkerThenTheEmptyStaff) {
@@ -161,8 +162,7 @@ TEST_F(AppTest, EditCommandsAreClaimedAndOthersPassOn) {
                                                         "redo", "sall", "undo"}) {
         EXPECT_EQ(toolkit.ChooseMenuItem(command), noErr) << command.String();
     }
-    for (FourCC command : std::initializer_list<FourCC>{"abou", "help", "open", "save", "play",
-                                                        "pref", "Auto", "zzzz"}) {
+    for (FourCC command : std::initializer_list<FourCC>{"abou", "help", "open", "save", "zzzz"}) {
         EXPECT_EQ(toolkit.Command(command), eventNotHandledErr) << command.String();
     }
     EXPECT_EQ(app.composition.note, before.note);

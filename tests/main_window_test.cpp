@@ -201,11 +201,12 @@ TEST_F(MainWindowTest, ModeTakesThePopUpAndDrawerToggles) {
     EXPECT_FALSE(toolkit.IsDrawerOpen(*app.drawerWindow));
 }
 
+// With nothing to play, the space bar's playback only empties the message line.
 TEST_F(MainWindowTest, SpaceIsTakenAndHelpIsLeftToTheApplication) {
     EXPECT_EQ(toolkit.SendKey(&Main(), {32}), noErr);
     EXPECT_EQ(toolkit.SendKey(&Main(), {u'q'}), eventNotHandledErr);
     EXPECT_EQ(Send("help"), eventNotHandledErr);
-    EXPECT_TRUE(Marks().empty());
+    EXPECT_EQ(Marks(), std::vector<Mark>{Fill(messageArea, kWhite)});
 }
 
 // A solve shows, in order: the empty score, the cantus, the key text, the soprano and the rows

@@ -59,6 +59,16 @@ TEST(ScriptParser, ReadsEveryActionWithItsArguments) {
     EXPECT_EQ(actions[13].kind, K::Quit);
 }
 
+TEST(ScriptParser, PressKeepsAKeyForPlaybacksPoll) {
+    const auto actions = Parsed("press 32\npress \"97\"\n");
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].kind, ScriptAction::Kind::Press);
+    EXPECT_EQ(actions[0].number, 32);
+    EXPECT_EQ(actions[1].number, 97);
+    EXPECT_EQ(ErrorOf("press\n"), "script line 1: press takes N");
+    EXPECT_EQ(ErrorOf("press -1\n"), "script line 1: '-1' is not a UTF-16 unit");
+}
+
 TEST(ScriptParser, StopsAtTheFirstBadLineAndNamesIt) {
     const std::pair<const char*, const char*> cases[] = {
         {"quit\nclik ZELQ 128\n", "script line 2: unknown action 'clik'"},

@@ -218,6 +218,9 @@ public:
 
     // Waits at most `seconds` for one key-down and takes it from the queue.
     virtual std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) = 0;
+    // A key-down for the next ReceiveNextKeyDown to take, as if typed while the program waits
+    // (the automation script's `press`). Queued keys are taken one per call, before it waits.
+    virtual void QueueKeyDown(KeyEvent key) = 0;
     virtual void SysBeep(int duration) = 0;
     // How many times the beep has sounded since start-up.
     virtual int BeepCount() const = 0;

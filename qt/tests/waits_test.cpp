@@ -83,5 +83,18 @@ TEST_F(WaitsTest, TheKeyPollWaitsAtMostItsTimeAndDropsClicks) {
     EXPECT_TRUE(commands.events.empty());
 }
 
+// The automation script's keys for playback: taken before a typed one, one per poll.
+TEST_F(WaitsTest, AQueuedKeyIsTakenByTheNextPolls) {
+    toolkit.QueueKeyDown({u'a', 0});
+    toolkit.QueueKeyDown({u' ', kSpaceBarKeyCode});
+    PostKey(Qt::Key_X, "x");
+    EXPECT_EQ(toolkit.ReceiveNextKeyDown(0.001)->character, u'a');
+    EXPECT_EQ(toolkit.ReceiveNextKeyDown(0.001)->keyCode, kSpaceBarKeyCode);
+    EXPECT_EQ(toolkit.ReceiveNextKeyDown(0.001)->character, u'x');
+    EXPECT_FALSE(toolkit.ReceiveNextKeyDown(0.001));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(keys.events.empty());
+}
+
 }  // namespace
 }  // namespace discant::qt_testing

@@ -177,6 +177,7 @@ class RecordingToolkit : public Toolkit {
     void QuitApplicationEventLoop() override { quitRequested = true; }
     void Post(std::function<void()> task) override { posted.push_back(std::move(task)); }
     std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) override;
+    void QueueKeyDown(KeyEvent key) override { pendingKeys.push_back(key); }
     void SysBeep(int duration) override { beeps.push_back(duration); }
     int BeepCount() const override { return static_cast<int>(beeps.size()); }
     void Delay(std::uint32_t ticks) override { delays.push_back(ticks); }

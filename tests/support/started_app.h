@@ -10,8 +10,11 @@
 namespace discant::testing {
 
 struct StartedApp {
-    explicit StartedApp(unsigned seed = 1, std::int32_t startupTools = 0) : app(toolkit) {
-        app.settings.startupTools = startupTools;
+    // The settings are stored ones: the defaults, but for `startupTools`.
+    explicit StartedApp(unsigned seed = 1, std::int32_t startupTools = 0)
+        : app(toolkit, &preferences) {
+        preferences.Write("TEMPO", DEFAULT_TEMPO);
+        preferences.Write("STARTUPTOOLS", startupTools);
         LaunchOptions options;
         options.seed = seed;
         StartUp(app, options);
@@ -33,6 +36,7 @@ struct StartedApp {
     }
 
     RecordingToolkit toolkit;
+    MemoryPreferenceStore preferences;
     Application app;
 };
 

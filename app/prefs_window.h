@@ -1,0 +1,45 @@
+#pragma once
+
+// The preferences window: tempo, velocity and instrument typed as numbers, and check boxes for
+// the soprano's octave and for the drawer at start-up. OK stores each setting at once. The window
+// is made at start-up, hidden; once hidden or closed it is never shown again, and "pref" makes a
+// new one.
+
+#include "view/toolkit.h"
+
+namespace discant {
+
+class Application;
+
+// The controls of "PrefsWindow".
+inline constexpr ControlID TempoCtrlID{"PREF", 128};
+inline constexpr ControlID VelocityCtrlID{"PREF", 129};
+inline constexpr ControlID InstrumentCtrlID{"PREF", 130};
+inline constexpr ControlID TransposeOctUpCtrlID{"PREF", 131};
+inline constexpr ControlID ToolsOnStartupCtrlID{"PREF", 133};
+
+// Makes the window into prefsWindow with its handler, not shown.
+OSStatus CreatePrefsWindow(Application& app);
+
+// "pref": the window (made anew when not visible) in front, showing the current settings. A
+// control that is missing leaves it and the ones after it as they were.
+void ShowPrefsWindow(Application& app);
+
+class PrefsWindowCommandHandler {
+  public:
+    explicit PrefsWindowCommandHandler(Application& app) : app_(app) {}
+
+    // "ok  ": each field's leading integer and each box's value becomes its setting and is stored
+    // at once, then the store is synchronised and the window hidden. A missing control ends the
+    // reading there, unsynchronised, and the window is hidden all the same. Other commands are
+    // not handled.
+    OSStatus operator()(const CommandEvent& event);
+
+  private:
+    void StoreSettings(Window& window);
+
+    Application& app_;
+    OSStatus status = noErr;  // of the last platform call, returned
+};
+
+}  // namespace discant

@@ -1,0 +1,29 @@
+#include "app/sound_output.h"
+
+#include "playback/file_synth.h"
+#include "playback/live_synth.h"
+
+namespace discant {
+
+SynthOpener ProgramSynth(Toolkit& toolkit, const std::string& audioOut) {
+    if (audioOut.empty()) {
+        return [&toolkit]() -> std::unique_ptr<Synth> {
+            LiveSynthOptions options = LiveSynthOptionsFromEnvironment();
+            options.wait = [&toolkit](std::uint32_t ticks) { toolkit.Delay(ticks); };
+            return OpenLiveSynth(options);
+        };
+    }
+    struct RunRecording {
+        std::string path;
+        std::unique_ptr<FileSynth> file;
+    };
+    auto recording = std::make_shared<RunRecording>(RunRecording{audioOut, nullptr});
+    return [recording]() -> std::unique_ptr<Synth> {
+        // A file that could not be made is tried again at the next playback.
+        if (!recording->file) recording->file = OpenWavFile(recording->path);
+        if (!recording->file) return nullptr;
+        return LendTo(*recording->file)();
+    };
+}
+
+}  // namespace discant

@@ -1,0 +1,19 @@
+#pragma once
+
+// Where the program's playback sounds: through the sound device, or into a WAV file.
+
+#include <string>
+
+#include "playback/synth.h"
+#include "view/toolkit.h"
+
+namespace discant {
+
+// With no `audioOut`, a live synthesizer on the driver and device the environment names
+// (playback/README.md), waiting through the toolkit's Delay so the windows keep painting while a
+// note sounds. With a path, that WAV file instead: made at the first playback and holding every
+// playback of the run one after another, rendered as fast as it can be; it is complete once the
+// last copy of the opener is gone.
+SynthOpener ProgramSynth(Toolkit& toolkit, const std::string& audioOut);
+
+}  // namespace discant

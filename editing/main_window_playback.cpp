@@ -1,0 +1,45 @@
+#include "editing/main_window_playback.h"
+
+namespace discant {
+
+// Without a main window (it could not be made) the piece still sounds; nothing is drawn.
+
+void MainWindowPlayback::Message(std::string_view text) {
+    if (session_.mainWindow) session_.Score().Message(text);
+}
+
+void MainWindowPlayback::ClearMessage() {
+    if (session_.mainWindow) session_.Score().ClearMessage();
+}
+
+void MainWindowPlayback::ClearKeyboardFocus() {
+    if (session_.mainWindow) session_.mainWindow->ClearKeyboardFocus();
+}
+
+PlaybackView::Key MainWindowPlayback::ReceiveNextKeyDown(double seconds) {
+    const std::optional<KeyEvent> key = session_.toolkit.ReceiveNextKeyDown(seconds);
+    if (!key) return Key::None;
+    return key->keyCode == kSpaceBarKeyCode ? Key::SpaceBar : Key::Other;
+}
+
+void MainWindowPlayback::SysBeep(int duration) {
+    session_.toolkit.SysBeep(duration);
+}
+
+void MainWindowPlayback::PlotNextEntryMarker(std::int16_t position, std::int16_t previous) {
+    if (session_.mainWindow) session_.Score().PlotNextEntryMarker(position, previous);
+}
+
+void PlayFromMainWindow(Session& session, const SynthOpener& openSynth) {
+    MainWindowPlayback view(session);
+    playComposition(
+        {session.composition, session.settings, session.switches, session.display.showPartial},
+        openSynth, view);
+}
+
+void ToggleAutoPlay(Session& session, const CommandEvent& event) {
+    session.switches.autoPlay = session.switches.autoPlay != 0 ? 0 : 1;
+    session.toolkit.CheckMenuItem(event.menu, kAutoPlayItem, session.switches.autoPlay != 0);
+}
+
+}  // namespace discant

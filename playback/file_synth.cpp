@@ -1,0 +1,47 @@
+#include "playback/file_synth.h"
+
+#include "playback/wav_renderer.h"
+
+namespace discant {
+
+namespace {
+
+class WavFile final : public FileSynth {
+  public:
+    explicit WavFile(std::unique_ptr<WavRenderer> renderer) : renderer_(std::move(renderer)) {}
+
+    std::unique_ptr<NoteChannel> NewNoteChannel(int instrument, int polyphony) override {
+        return renderer_->NewNoteChannel(instrument, polyphony);
+    }
+    void Delay(std::uint32_t ticks) override { renderer_->Delay(ticks); }
+    bool Finish() override { return renderer_->Finish(); }
+
+  private:
+    std::unique_ptr<WavRenderer> renderer_;
+};
+
+class LentSynth final : public Synth {
+  public:
+    explicit LentSynth(Synth& synth) : synth_(synth) {}
+    std::unique_ptr<NoteChannel> NewNoteChannel(int instrument, int polyphony) override {
+        return synth_.NewNoteChannel(instrument, polyphony);
+    }
+    void Delay(std::uint32_t ticks) override { synth_.Delay(ticks); }
+
+  private:
+    Synth& synth_;
+};
+
+}  // namespace
+
+SynthOpener LendTo(Synth& synth) {
+    return [&synth] { return std::make_unique<LentSynth>(synth); };
+}
+
+std::unique_ptr<FileSynth> OpenWavFile(const std::string& path) {
+    std::unique_ptr<WavRenderer> renderer = WavRenderer::Open(path);
+    if (!renderer) return nullptr;
+    return std::make_unique<WavFile>(std::move(renderer));
+}
+
+}  // namespace discant

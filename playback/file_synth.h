@@ -1,0 +1,28 @@
+#pragma once
+
+// The file renderer as the programs see it: a synthesizer that writes a WAV file (44.1 kHz,
+// 16-bit, stereo), its Delay rendering the ticks instead of waiting them. Free of FluidSynth's
+// headers, like synth.h.
+
+#include <memory>
+#include <string>
+
+#include "playback/synth.h"
+
+namespace discant {
+
+class FileSynth : public Synth {
+  public:
+    // Closes the file; false when any of the sound could not be written. Destruction closes it
+    // too.
+    virtual bool Finish() = 0;
+};
+
+// nullptr when there is no SoundFont or the file cannot be made; the reason is on stderr.
+std::unique_ptr<FileSynth> OpenWavFile(const std::string& path);
+
+// Gives each playback `synth` on loan: the playback's end leaves it open, so one file can gather
+// several playbacks and report whether all of it was written.
+SynthOpener LendTo(Synth& synth);
+
+}  // namespace discant

@@ -1,0 +1,28 @@
+#pragma once
+
+// The settings kept between runs with QSettings: an INI file of the user's, Discant/Discant.ini
+// under the configuration folder (XDG_CONFIG_HOME, else ~/.config).
+
+#include <QSettings>
+#include <QString>
+
+#include "storage/preference_store.h"
+
+namespace discant {
+
+class QtPreferenceStore final : public PreferenceStore {
+  public:
+    // The user's file of the application; needs the QApplication's names set.
+    QtPreferenceStore();
+    // A file of the caller's choice, for tests.
+    explicit QtPreferenceStore(const QString& iniFile);
+
+    StoredValue Read(std::string_view key) const override;
+    void Write(std::string_view key, std::int32_t value) override;
+    bool Synchronize() override;
+
+  private:
+    QSettings settings_;
+};
+
+}  // namespace discant
