@@ -12,6 +12,8 @@
 #include "engine/solve.h"
 #include "engine/violations.h"
 #include "model/spelling.h"
+#include "playback/file_synth.h"
+#include "playback/play_composition.h"
 #include "storage/composition_file.h"
 #include "storage/samples.h"
 
@@ -25,6 +27,23 @@ struct Piece {
     RuleSwitchSet rules{};
     std::string error;
 };
+
+// The key mode and the rule set of the options; false, with the error set, when one is unreadable.
+bool TakeModeAndRules(const PieceOptions& options, Piece& piece) {
+    const std::optional<int> mode = ParseKeyMode(options.mode);
+    if (!mode) {
+        piece.error = "no key mode '" + options.mode + "' (major, minor, modal or penta)";
+        return false;
+    }
+    piece.composition.keyModeNumber = static_cast<std::int16_t>(*mode);
+    const RuleSpec spec = ParseRuleSpec(options.rules);
+    if (!spec.error.empty()) {
+        piece.error = spec.error;
+        return false;
+    }
+    piece.rules = spec.rules;
+    return true;
+}
 
 Piece PieceFrom(const PieceOptions& options) {
     Piece piece;
@@ -58,19 +77,33 @@ Piece PieceFrom(const PieceOptions& options) {
             FillNote(c, pitch, c.playHead++, kCantus);
         }
     }
-    const std::optional<int> mode = ParseKeyMode(options.mode);
-    if (!mode) {
-        piece.error = "no key mode '" + options.mode + "' (major, minor, modal or penta)";
-        return piece;
-    }
-    c.keyModeNumber = static_cast<std::int16_t>(*mode);
-    const RuleSpec spec = ParseRuleSpec(options.rules);
-    if (!spec.error.empty()) {
-        piece.error = spec.error;
-        return piece;
-    }
-    piece.rules = spec.rules;
+    TakeModeAndRules(options, piece);
     return piece;
+}
+
+// The first 770 bytes of a file, decoded; only those mean anything, whatever the file's size.
+std::variant<CompositionFileContents, std::string> ReadComposition(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "cannot read '" + path + "'";
+    std::vector<std::uint8_t> bytes(kCompositionFileSize);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    auto decoded = DecodeCompositionFile(bytes);
+    if (const auto* refused = std::get_if<FileRefusal>(&decoded)) {
+        return "'" + path + "' is not a composition: " + refused->reason;
+    }
+    return std::get<CompositionFileContents>(decoded);
+}
+
+// The piece after a solve: solved only when every position has its soprano.
+PieceReport SolveReport(const Composition& c, bool shown) {
+    bool complete = shown;
+    for (int p = 1; p <= c.lengthOfPiece && complete; ++p)
+        complete = c.note[static_cast<std::size_t>(p)][kSoprano].pitch != 0;
+    PieceReport report = ReportOf(c, shown);
+    report.solved = complete;
+    report.partial = shown && !complete;
+    return report;
 }
 
 int BadInput(std::ostream& err, const std::string& message) {
@@ -100,12 +133,7 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
     int status = kExitOk;
     for (int run = 0; run < options.count; ++run) {
         const bool shown = SolveCantus(c, piece.rules, options.partial, random);
-        bool complete = shown;
-        for (int p = 1; p <= c.lengthOfPiece && complete; ++p)
-            complete = c.note[static_cast<std::size_t>(p)][kSoprano].pitch != 0;
-        PieceReport report = ReportOf(c, shown);
-        report.solved = complete;
-        report.partial = shown && !complete;
+        const PieceReport report = SolveReport(c, shown);
         if (options.json) {
             out << ToJson(report).dump() << '\n';
         } else {
@@ -159,18 +187,9 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return BadInput(err, "cannot read '" + path + "'");
-    // Only the first 770 bytes mean anything; reading stops there whatever the file's size.
-    std::vector<std::uint8_t> bytes(kCompositionFileSize);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-
-    const auto decoded = DecodeCompositionFile(bytes);
-    if (const auto* refused = std::get_if<FileRefusal>(&decoded)) {
-        return BadInput(err, "'" + path + "' is not a composition: " + refused->reason);
-    }
-    const auto& contents = std::get<CompositionFileContents>(decoded);
+    const auto read = ReadComposition(path);
+    if (const auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
+    const auto& contents = std::get<CompositionFileContents>(read);
     Composition c;
     c.note = contents.note;
     c.lengthOfPiece = static_cast<std::int16_t>(contents.count - 1);
@@ -187,6 +206,53 @@ int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream&
         out << ToJson(report).dump() << '\n';
     } else {
         PrintTable(out, report);
+    }
+    return kExitOk;
+}
+
+int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
+    Piece piece;
+    Composition& c = piece.composition;
+    if (!options.file.empty()) {
+        if (!options.sample.empty() || !options.cantus.empty())
+            return BadInput(err, "give one of --sample, --cantus or FILE");
+        const auto read = ReadComposition(options.file);
+        if (const auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
+        const auto& contents = std::get<CompositionFileContents>(read);
+        c.note = contents.note;
+        c.playHead = contents.count;
+        c.lengthOfPiece = static_cast<std::int16_t>(contents.count - 1);
+        c.solutionFound = 1;
+        TakeModeAndRules(options, piece);
+    } else {
+        piece = PieceFrom(options);
+        // A typed cantus plays as if loaded.
+        if (!options.cantus.empty()) c.lengthOfPiece = static_cast<std::int16_t>(c.playHead - 1);
+    }
+    if (!piece.error.empty()) return BadInput(err, piece.error);
+    if (options.wav.empty()) return BadInput(err, "give --wav OUT.wav");
+
+    bool shown = c.solutionFound != 0;
+    if (options.solve) {
+        RandomSource random(options.seed ? *options.seed
+                                         : static_cast<unsigned>(std::time(nullptr)));
+        shown = SolveCantus(c, piece.rules, false, random);
+    }
+
+    const std::unique_ptr<FileSynth> wav = OpenWavFile(options.wav);
+    if (!wav) return BadInput(err, "cannot render into '" + options.wav + "'");
+    playComposition({c, options.settings, options.switches, false}, LendTo(*wav));
+    if (!wav->Finish()) return BadInput(err, "cannot write all of '" + options.wav + "'");
+
+    const PieceReport report = SolveReport(c, shown);
+    if (options.json) {
+        out << ToJson(report).dump() << '\n';
+    } else {
+        PrintTable(out, report);
+    }
+    if (options.solve && !shown) {
+        (options.json ? err : out) << "No Solution Found\n";
+        return kExitNo;
     }
     return kExitOk;
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "playback/settings.h"
+
 namespace discant::cli {
 
 inline constexpr int kExitOk = 0;
@@ -31,9 +33,22 @@ struct CheckOptions : PieceOptions {
     std::string soprano;
 };
 
+struct RenderOptions : PieceOptions {
+    std::string file;  // a composition file, instead of --sample or --cantus
+    bool solve = false;
+    std::optional<unsigned> seed;  // of a solve; the clock when absent
+    PlaybackSettings settings;     // tempo, velocity, instrument and transpose
+    PlaybackSwitches switches;     // sopranoOn and bassOn
+    std::string wav;
+};
+
 int RunSamples(std::ostream& out);
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
 int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err);
+// Plays the piece as the program would, into a WAV file, and prints it as solve does. A typed
+// cantus counts as loaded; a file's soprano sounds, as after opening it. 1 when --solve found no
+// soprano (the cantus is rendered all the same).
+int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace discant::cli

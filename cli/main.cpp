@@ -54,6 +54,31 @@ int main(int argc, char** argv) {
     showCommand->add_option("FILE", showPath, "a composition file")->required();
     showCommand->add_flag("--json", showJson, "print JSON");
 
+    RenderOptions render;
+    bool noSoprano = false, noCantus = false;
+    auto* renderCommand =
+        app.add_subcommand("render", "play a piece as the program would, into a WAV file");
+    AddPieceOptions(renderCommand, render);
+    renderCommand->add_option("FILE", render.file, "a composition file, instead of a cantus");
+    renderCommand->add_flag("--solve", render.solve, "search a soprano first");
+    renderCommand->add_option("--seed", render.seed,
+                              "seed of the search's random generator (default: the clock)");
+    renderCommand->add_option("--tempo", render.settings.tempo, "notes per minute")
+        ->capture_default_str();
+    renderCommand->add_option("--velocity", render.settings.velocity, "note velocity")
+        ->capture_default_str();
+    renderCommand
+        ->add_option("--instrument", render.settings.instrument,
+                     "General MIDI instrument, from 1")
+        ->capture_default_str();
+    renderCommand->add_option("--transpose", render.settings.transpose,
+                              "octaves added to the soprano")
+        ->capture_default_str();
+    renderCommand->add_flag("--no-soprano", noSoprano, "leave the soprano silent");
+    renderCommand->add_flag("--no-cantus", noCantus, "leave the cantus silent");
+    renderCommand->add_option("--wav", render.wav, "the WAV file to write (44.1 kHz, 16-bit)")
+        ->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -64,5 +89,10 @@ int main(int argc, char** argv) {
     if (app.got_subcommand("samples")) return RunSamples(std::cout);
     if (app.got_subcommand(solveCommand)) return RunSolve(solve, std::cout, std::cerr);
     if (app.got_subcommand(checkCommand)) return RunCheck(check, std::cout, std::cerr);
+    if (app.got_subcommand(renderCommand)) {
+        render.switches.sopranoOn = noSoprano ? 0 : 1;
+        render.switches.bassOn = noCantus ? 0 : 1;
+        return RunRender(render, std::cout, std::cerr);
+    }
     return RunShow(showPath, showJson, std::cout, std::cerr);
 }
