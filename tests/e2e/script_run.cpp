@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,9 @@ std::filesystem::path ScratchFolder() {
     for (char& ch : name) {
         if (ch == '/') ch = '_';
     }
+    // Under AddressSanitizer, fontconfig leaks when XDG_CONFIG_HOME (a folder in here) is longer
+    // than about 90 characters, which fails the run.
+    name.resize(std::min<std::size_t>(name.size(), 40));
     auto dir =
         std::filesystem::temp_directory_path() /
         ("discant-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(runs++) + "-" + name);

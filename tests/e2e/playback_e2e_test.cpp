@@ -1,0 +1,172 @@
+// Playback and the preferences as a person meets them: set in the preferences window, heard in
+// what the program plays (written to a file with --audio-out), kept across a restart.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "playback/tests/audio_analysis.h"
+#include "tests/e2e/script_run.h"
+
+namespace discant::testing {
+namespace {
+
+// The Marimba at tempo 60: one second a position, clear pitches.
+constexpr const char* kMarimbaAtSixty = R"(
+command pref
+text PREF 128 60
+text PREF 130 13
+click PREF 134
+)";
+
+ScriptOptions Arguments(std::vector<std::string> arguments) {
+    ScriptOptions options;
+    options.arguments = std::move(arguments);
+    return options;
+}
+
+ScriptOptions Environment(std::vector<std::string> environment) {
+    ScriptOptions options;
+    options.environment = std::move(environment);
+    return options;
+}
+
+std::vector<int> Sounding(const analysis::Recording& recording, int position) {
+    const double start = position - 1;
+    return analysis::PitchesSounding(recording, start + 0.25, start + 1.0);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A solved sample played with "play", then again stopped by the space bar: keys typed while it
+// plays are taken one a position, the space bar ends it after the position it was seen before.
+TEST(PlaybackScript, WhatThePlayCommandSoundsAndTheSpaceBarStops) {
+    const ScriptRun run = RunScript(std::string(kMarimbaAtSixty) + R"(
+command Ion3
+value ZELQ 138 1
+command Conv
+command play
+state played.json
+press 97
+press 98
+press 32
+command play
+state stopped.json
+)",
+                                    Arguments({"--audio-out", "played.wav"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto played = run.State("played.json");
+    ASSERT_EQ(played["solutionFound"], 1);
+    EXPECT_EQ(played["message"], "") << "the message goes when the piece ends";
+    EXPECT_EQ(played["beeps"], 0);
+
+    const auto recording = analysis::ReadRecording(run.File("played.wav").string());
+    ASSERT_TRUE(recording);
+    EXPECT_DOUBLE_EQ(recording->Seconds(), 9 + 3) << "nine positions, then three";
+    for (int p = 1; p <= 9; ++p) {
+        const int cantus = played["note"][p][0]["pitch"], soprano = played["note"][p][1]["pitch"];
+        EXPECT_EQ(Sounding(*recording, p), (std::vector<int>{cantus, soprano})) << p;
+    }
+    EXPECT_EQ(Sounding(*recording, 10), Sounding(*recording, 1)) << "played again from the start";
+
+    const auto stopped = run.State("stopped.json");
+    EXPECT_EQ(stopped["beeps"], 2) << "one beep for each other key";
+    EXPECT_EQ(stopped["message"], "");
+}
+
+// The live synthesizer on an ALSA device: "null" plays into nothing, its notes waiting through
+// the program's own delay; "hw:99", a card that is not there, is a machine without sound (as the
+// test machines are), where the message shows and goes. Nothing hangs either way. The key poll,
+// which only a playing piece makes, answers the key typed meanwhile with a beep.
+TEST(PlaybackScript, TheLivePathWithAndWithoutASoundDevice) {
+    for (const auto& [device, beeps] : {std::pair{"null", 1}, std::pair{"hw:99", 0}}) {
+        const ScriptRun run =
+            RunScript(R"(
+command pref
+text PREF 128 600
+click PREF 134
+command Ion3
+press 97
+key 32
+state played.json
+)",
+                      Environment({"DISCANT_AUDIO_DRIVER=alsa",
+                                   std::string("DISCANT_AUDIO_DEVICE=") + device}));
+        ASSERT_EQ(run.status, 0) << device << run.err;
+        const auto played = run.State("played.json");
+        EXPECT_EQ(played["message"], "") << device;
+        EXPECT_EQ(played["beeps"], beeps) << device;
+        EXPECT_EQ(played["lengthOfPiece"], 9) << device;
+        EXPECT_EQ(run.err.find("SoundFont"), std::string::npos) << run.err;
+    }
+}
+
+TEST(PreferencesScript, SettingsSurviveARestart) {
+    const ScriptRun first = RunScript(R"(
+command pref
+text PREF 128 "96 a minute"
+text PREF 129 100
+text PREF 130 13
+click PREF 131
+click PREF 133
+click PREF 134
+state set.json
+)");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto set = first.State("set.json");
+    EXPECT_EQ(set["tempo"], 96);
+    EXPECT_FALSE(set["windows"]["PrefsWindow"]) << "OK hides the window";
+    const std::filesystem::path config = first.dir / "config";
+    EXPECT_NE(ReadFile(config / "Discant" / "Discant.ini").find("TEMPO=96"), std::string::npos);
+
+    const ScriptRun second = RunScript("command pref\nstate again.json\n",
+                                       Environment({"XDG_CONFIG_HOME=" + config.string()}));
+    ASSERT_EQ(second.status, 0) << second.err;
+    const auto again = second.State("again.json");
+    EXPECT_EQ(again["tempo"], 96);
+    EXPECT_EQ(again["velocity"], 100);
+    EXPECT_EQ(again["instrument"], 13);
+    EXPECT_EQ(again["transpose"], 1);
+    EXPECT_EQ(again["startupTools"], 1);
+    EXPECT_TRUE(again["drawerOpen"]) << "the drawer opens at start-up";
+    EXPECT_TRUE(again["windows"]["PrefsWindow"]);
+}
+
+// A store edited by hand: a value that is not a number falls back alone and is written back; a
+// store without "TEMPO" is taken for none at all.
+TEST(PreferencesScript, AStoreEditedByHand) {
+    const auto startWith = [](const std::string& ini) {
+        const std::filesystem::path config =
+            std::filesystem::temp_directory_path() /
+            ("discant-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + std::to_string(std::hash<std::string>{}(ini)));
+        std::filesystem::create_directories(config / "Discant");
+        std::ofstream(config / "Discant" / "Discant.ini") << ini;
+        const ScriptRun run =
+            RunScript("state start.json\n", Environment({"XDG_CONFIG_HOME=" + config.string()}));
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::pair result{run.State("start.json"), ReadFile(config / "Discant" / "Discant.ini")};
+        std::filesystem::remove_all(config);
+        return result;
+    };
+    const auto [mixed, mixedAfter] =
+        startWith("[General]\nTEMPO=100\nVELOCITY=loud\nINSTRUMENT=13\n");
+    EXPECT_EQ(mixed["tempo"], 100);
+    EXPECT_EQ(mixed["velocity"], 80);
+    EXPECT_EQ(mixed["instrument"], 13);
+    EXPECT_NE(mixedAfter.find("VELOCITY=80"), std::string::npos) << mixedAfter;
+
+    const auto [noTempo, noTempoAfter] = startWith("[General]\nVELOCITY=100\nINSTRUMENT=13\n");
+    EXPECT_EQ(noTempo["velocity"], 80);
+    EXPECT_EQ(noTempo["instrument"], 51);
+    EXPECT_NE(noTempoAfter.find("VELOCITY=80"), std::string::npos) << noTempoAfter;
+}
+
+}  // namespace
+}  // namespace discant::testing
