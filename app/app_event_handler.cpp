@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "app/about_window.h"
 #include "app/application.h"
+#include "app/composition_files.h"
+#include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/prefs_window.h"
 #include "app/rules_window.h"
@@ -47,6 +50,14 @@ OSStatus MyAppEventHandler::operator()(const CommandEvent& event) {
         ShowMainWindow();
     } else if (command == FourCC("quit")) {
         app_.toolkit.QuitApplicationEventLoop();
+    } else if (command == FourCC("open")) {
+        status = OpenComposition(app_);
+    } else if (command == FourCC("save")) {
+        SaveComposition(app_);
+    } else if (command == FourCC("help")) {
+        ShowHelpWindow(app_);
+    } else if (command == FourCC("abou")) {
+        ShowAboutWindow(app_);
     } else if (command == FourCC("wtch")) {
         ToggleShowPartial(app_, event);
     } else if (command == FourCC("intH")) {

@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/help_window.h"
 #include "editing/main_window_playback.h"
 
 namespace discant {
@@ -13,6 +14,7 @@ Application::Application(Toolkit& platform, PreferenceStore* store)
       appHandler(*this),
       preferences(store != nullptr ? *store : runOnlyPreferences_) {
     playComposition = [this] { PlayFromMainWindow(*this, openSynth); };
+    showHelp = [this] { ShowHelpWindow(*this); };
 }
 
 }  // namespace discant

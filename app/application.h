@@ -5,6 +5,7 @@
 // recording toolkit.
 
 #include "app/app_event_handler.h"
+#include "app/help_window.h"
 #include "app/prefs_window.h"
 #include "app/rules_window.h"
 #include "editing/drawer_window_handler.h"
@@ -31,6 +32,9 @@ class Application : public Session {
     PreferenceStore& preferences;
     // Gives playback its synthesizer; until start-up chooses one, none, and nothing sounds.
     SynthOpener openSynth;
+
+    // The help window's picture and scroll position.
+    HelpWindowState help;
 
     // What the program returns when its event loop ends: 2 when an automation script failed.
     int exitStatus = 0;

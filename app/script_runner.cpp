@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/application.h"
+#include "app/composition_files.h"
 #include "app/state_dump.h"
 
 namespace discant {
@@ -164,9 +165,13 @@ std::string ScriptRunner::Perform(const ScriptAction& action) {
                 return Fail(action, "cannot write '" + action.text + "'");
             return {};
         }
+        // As the dialogs' confirm: a refused file or a failed save beeps, and the script goes on.
         case K::Open:
+            OpenCompositionFile(*app_, action.text);
+            return {};
         case K::Save:
-            return Fail(action, "this program cannot read or write composition files yet");
+            SaveCompositionFile(*app_, action.text);
+            return {};
         case K::Quit:
             toolkit.SendCommand(nullptr, {FourCC("quit")});
             return {};

@@ -49,6 +49,7 @@ Json StateDump(Application& app) {
     }
 
     Control* entry = app.mainWindow ? app.mainWindow->FindControl({"ZELQ", 128}) : nullptr;
+    Control* helpScroller = app.helpWindow ? app.helpWindow->FindControl(VScrollCtrlID) : nullptr;
     Json checks = Json::object();
     for (const auto& [command, checked] : app.toolkit.MenuChecks()) checks[command] = checked;
 
@@ -80,6 +81,12 @@ Json StateDump(Application& app) {
         {"menuChecks", checks},
         {"slotTitles", slotTitles},
         {"slotLengths", slotLengths},
+        {"picOffset", app.help.picOffset},
+        {"picHeight", app.help.picHeight},
+        {"contentHeight", app.help.contentHeight},
+        {"helpScrollValue", helpScroller ? helpScroller->Value() : 0},
+        {"helpScrollMin", helpScroller ? helpScroller->Minimum() : 0},
+        {"helpScrollMax", helpScroller ? helpScroller->Maximum() : 0},
     };
 }
 

@@ -38,6 +38,8 @@ OSStatus MainWindowCommandHandler::operator()(const CommandEvent& event) {
         Solve();
     } else if (command == FourCC("drwr")) {
         if (session_.drawerWindow) session_.toolkit.ToggleDrawer(*session_.drawerWindow);
+    } else if (command == FourCC("help")) {
+        if (session_.showHelp) session_.showHelp();
     } else {
         status = eventNotHandledErr;
     }

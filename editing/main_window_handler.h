@@ -1,7 +1,7 @@
 #pragma once
 
 // The main window's commands and keys: typing, deleting and re-pitching cantus notes, the key
-// mode, the reset, the search and the tool drawer.
+// mode, the reset, the search, the tool drawer and the help window.
 
 #include "editing/session.h"
 #include "view/toolkit.h"

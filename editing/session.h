@@ -55,6 +55,8 @@ struct Session {
     // Plays the piece; empty while the program has no playback, and then the space bar and
     // automatic play do nothing.
     std::function<void()> playComposition;
+    // Shows the help window; the application sets it.
+    std::function<void()> showHelp;
 };
 
 }  // namespace discant

@@ -4,15 +4,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include "qt/file_dialogs.h"
 #include "qt/qt_window.h"
 #include "qt/resource_paths.h"
 #include "qt/score_fonts.h"
 #include "qt/shared_menus.h"
 #include "qt/ui_loader.h"
+#include "qt/whole_file.h"
 
 namespace discant {
 
@@ -170,6 +173,26 @@ std::optional<std::string> QtToolkit::FindResource(std::string_view name) const 
     const QString path = FindFileIn(ResourceFolders(), FromStd(name));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
+}
+
+bool QtToolkit::HasResourceFolder() const {
+    const QStringList folders = ResourceFolders();
+    return std::any_of(folders.begin(), folders.end(),
+                       [](const QString& folder) { return QDir(folder).exists(); });
+}
+
+std::optional<std::string> QtToolkit::AskFileToOpen() {
+    QtWindow* front = Front();
+    return AskCompositionToOpen(front != nullptr ? front->Widget() : nullptr);
+}
+
+std::optional<std::string> QtToolkit::AskFileToSave() {
+    QtWindow* front = Front();
+    return AskCompositionToSave(front != nullptr ? front->Widget() : nullptr);
+}
+
+bool QtToolkit::WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return discant::WriteWholeFile(QString::fromStdString(path), bytes);
 }
 
 void QtToolkit::Register(QtWindow& window) {

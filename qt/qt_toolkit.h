@@ -53,7 +53,12 @@ class QtToolkit final : public Toolkit {
     int BeepCount() const override { return beeps_; }
     void Delay(std::uint32_t ticks) override;
 
+    bool HasResourceFolder() const override;
     std::optional<std::string> FindResource(std::string_view name) const override;
+
+    std::optional<std::string> AskFileToOpen() override;
+    std::optional<std::string> AskFileToSave() override;
+    bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
 
     // For the windows.
     const HandlerChain& ApplicationHandlers() const { return application_; }

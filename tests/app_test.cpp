@@ -162,7 +162,7 @@ TEST_F(AppTest, EditCommandsAreClaimedAndOthersPassOn) {
                                                         "redo", "sall", "undo"}) {
         EXPECT_EQ(toolkit.ChooseMenuItem(command), noErr) << command.String();
     }
-    for (FourCC command : std::initializer_list<FourCC>{"abou", "help", "open", "save", "zzzz"}) {
+    for (FourCC command : std::initializer_list<FourCC>{"zzzz", "Open", "hlp "}) {
         EXPECT_EQ(toolkit.Command(command), eventNotHandledErr) << command.String();
     }
     EXPECT_EQ(app.composition.note, before.note);

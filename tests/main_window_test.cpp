@@ -202,10 +202,10 @@ TEST_F(MainWindowTest, ModeTakesThePopUpAndDrawerToggles) {
 }
 
 // With nothing to play, the space bar's playback only empties the message line.
-TEST_F(MainWindowTest, SpaceIsTakenAndHelpIsLeftToTheApplication) {
+TEST_F(MainWindowTest, SpaceAndHelpAreTakenOtherKeysPassOn) {
     EXPECT_EQ(toolkit.SendKey(&Main(), {32}), noErr);
     EXPECT_EQ(toolkit.SendKey(&Main(), {u'q'}), eventNotHandledErr);
-    EXPECT_EQ(Send("help"), eventNotHandledErr);
+    EXPECT_EQ(Send("help"), noErr) << "it shows the help window";
     EXPECT_EQ(Marks(), std::vector<Mark>{Fill(messageArea, kWhite)});
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -227,8 +228,19 @@ public:
     // Blocks for `ticks` sixtieths of a second.
     virtual void Delay(std::uint32_t ticks) = 0;
 
+    // Whether the application has a place for its resources at all.
+    virtual bool HasResourceFolder() const = 0;
     // Where the application's resource picture of that name is, if it has one.
     virtual std::optional<std::string> FindResource(std::string_view name) const = 0;
+
+    // The platform's file dialogs, run modally: the file chosen to open, or the path to save
+    // under; nothing when the user cancelled.
+    virtual std::optional<std::string> AskFileToOpen() = 0;
+    virtual std::optional<std::string> AskFileToSave() = 0;
+    // Makes `bytes` the whole content of the file at `path`, all or nothing: the file it replaces
+    // stays as it was until the new content is complete, and a failure leaves no partial file.
+    // False when the file could not be written.
+    virtual bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
 };
 
 }  // namespace discant

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <pugixml.hpp>
 #include <sstream>
@@ -156,6 +157,11 @@ void RecordingControl::Click() {
 
 void RecordingControl::Choose(std::int32_t v) {
     value = v;
+    // A scroll bar moved to a value is a dragged thumb, as on the platform.
+    if (kind == Kind::ScrollBar) {
+        Track(kControlIndicatorPart);
+        return;
+    }
     SendOwnCommand();
 }
 
@@ -419,9 +425,46 @@ std::optional<KeyEvent> RecordingToolkit::ReceiveNextKeyDown(double /*seconds*/)
 }
 
 std::optional<std::string> RecordingToolkit::FindResource(std::string_view name) const {
-    const std::string path = resourcesDir_ + "/" + std::string(name);
-    if (!std::filesystem::exists(path)) return std::nullopt;
-    return path;
+    for (const std::string& folder : {pictureFolder, resourcesDir_}) {
+        if (folder.empty()) continue;
+        const std::string path = folder + "/" + std::string(name);
+        if (std::filesystem::exists(path)) return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RecordingToolkit::AskFileToOpen() {
+    ++openDialogs;
+    return openAnswer;
+}
+
+std::optional<std::string> RecordingToolkit::AskFileToSave() {
+    ++saveDialogs;
+    return saveAnswer;
+}
+
+bool RecordingToolkit::WriteWholeFile(const std::string& path,
+                                      std::span<const std::uint8_t> bytes) {
+    writes.push_back(path);
+    if (failWrites) return false;
+    // Beside the file, under a short name, so that a name as long as the file system takes works.
+    const std::string temporary =
+        (std::filesystem::path(path).parent_path() / ".discant-saving").string();
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        if (!file.flush()) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (!error) return true;
+    std::filesystem::remove(temporary, error);
+    return false;
 }
 
 std::optional<std::pair<int, int>> RecordingToolkit::FindMenuItem(FourCC command) const {

@@ -181,7 +181,14 @@ class RecordingToolkit : public Toolkit {
     void SysBeep(int duration) override { beeps.push_back(duration); }
     int BeepCount() const override { return static_cast<int>(beeps.size()); }
     void Delay(std::uint32_t ticks) override { delays.push_back(ticks); }
+    bool HasResourceFolder() const override { return hasResourceFolder; }
+    // In `pictureFolder` first (pictures are made by the build), then among the resources.
     std::optional<std::string> FindResource(std::string_view name) const override;
+    // Each dialog counts itself and gives the answer the test set.
+    std::optional<std::string> AskFileToOpen() override;
+    std::optional<std::string> AskFileToSave() override;
+    // Writes for real (a temporary file renamed over the old one) unless `failWrites`.
+    bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
 
     // As a person would: a command from the menu bar to the front window, a bare command, a key.
     OSStatus ChooseMenuItem(FourCC command);
@@ -208,6 +215,13 @@ class RecordingToolkit : public Toolkit {
     std::deque<std::function<void()>> posted;
     bool quitRequested = false;
     int loopRuns = 0;
+
+    bool hasResourceFolder = true;
+    std::string pictureFolder;
+    std::optional<std::string> openAnswer, saveAnswer;  // nothing: the user cancels
+    int openDialogs = 0, saveDialogs = 0;
+    bool failWrites = false;
+    std::vector<std::string> writes;  // the paths written, in order, failed ones included
 
     struct DrawerState {
         Window* parent = nullptr;

@@ -1,0 +1,32 @@
+#pragma once
+
+// The "open" and "save" commands: the platform's file dialogs, then our own reading and writing
+// of the chosen file. The automation script and the tests call the reading and writing with a
+// path.
+
+#include <string>
+
+#include "view/toolkit.h"
+
+namespace discant {
+
+class Application;
+
+// Asks for a file and opens it; a cancelled dialog changes nothing.
+OSStatus OpenComposition(Application& app);
+// Asks where to save and saves there; a cancelled dialog changes nothing.
+OSStatus SaveComposition(Application& app);
+
+// Opens the composition file at `path` and draws it. A file that cannot be read or is not a
+// composition is refused with the beep and a short message on the message line, and the
+// composition stays exactly as it was. True when it was opened.
+bool OpenCompositionFile(Application& app, const std::string& path);
+// Writes playHead and the grid to `path`, all or nothing; the composition does not change. A
+// failure beeps and says so on the message line. True when it was written.
+bool SaveCompositionFile(Application& app, const std::string& path);
+
+// The path a save writes to: a file name longer than the file system takes (255 bytes) is cut
+// to its first 255, at a whole character.
+std::string PathForSaving(std::string path);
+
+}  // namespace discant

@@ -1,0 +1,18 @@
+#pragma once
+
+// The open and save dialogs for composition files. Compositions are offered under a filter of
+// their own (*.discant) beside "All files"; a name saved without an extension gets ".discant".
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace discant {
+
+// The file the user chose, or nothing when the dialog was cancelled.
+std::optional<std::string> AskCompositionToOpen(QWidget* parent);
+// The path to save under (an existing file's replacement already confirmed), or nothing.
+std::optional<std::string> AskCompositionToSave(QWidget* parent);
+
+}  // namespace discant

@@ -1,0 +1,321 @@
+// The "open" and "save" commands on a recording toolkit whose dialogs answer with paths in a
+// scratch folder, and whose writes reach the disk.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "app/composition_files.h"
+#include "storage/composition_file.h"
+#include "tests/support/started_app.h"
+#include "view/score_layout.h"
+
+namespace discant {
+namespace {
+
+using testing::Mark;
+using testing::StartedApp;
+
+std::filesystem::path ScratchFolder() {
+    static int made = 0;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("discant-files-" + std::to_string(::getpid()) + "-" + test->name() + "-" +
+                      std::to_string(made++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
+}
+
+// The whole notes drawn on the main window since its log was last cleared.
+int NotesDrawn(testing::RecordingWindow& main) {
+    return static_cast<int>(std::ranges::count_if(main.canvas.marks, [](const Mark& mark) {
+        return mark.kind == Mark::Kind::Text && mark.text == WHOLE_NOTE_CHR && mark.color == kBlack;
+    }));
+}
+
+// Everything a refused file must leave alone.
+struct Snapshot {
+    explicit Snapshot(const Composition& c)
+        : note(c.note),
+          savedNote(c.savedNote),
+          playHead(c.playHead),
+          lengthOfPiece(c.lengthOfPiece),
+          keyNumber(c.keyNumber),
+          solutionFound(c.solutionFound) {}
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+
+    Grid note;
+    std::array<NoteRecord, kPositions> savedNote;
+    std::int16_t playHead, lengthOfPiece, keyNumber;
+    std::uint8_t solutionFound;
+};
+
+class CompositionFilesTest : public ::testing::Test {
+  protected:
+    ~CompositionFilesTest() override { std::filesystem::remove_all(dir); }
+
+    // Saves `from` through the save dialog and opens the file in a freshly started program.
+    void SaveAndOpenElsewhere(StartedApp& from, StartedApp& to, const std::string& name) {
+        from.toolkit.saveAnswer = (dir / name).string();
+        EXPECT_EQ(from.toolkit.ChooseMenuItem("save"), noErr);
+        to.toolkit.openAnswer = (dir / name).string();
+        to.toolkit.ClearLogs();
+        EXPECT_EQ(to.toolkit.ChooseMenuItem("open"), noErr);
+        EXPECT_EQ(to.toolkit.DrawingFaults(), 0);
+    }
+
+    std::filesystem::path dir = ScratchFolder();
+};
+
+TEST_F(CompositionFilesTest, SaveThenOpenGivesBackTheSameGridByteForByte) {
+    StartedApp solved;
+    solved.toolkit.ChooseMenuItem("Ion1");
+    solved.toolkit.SendCommand(&solved.Main(), {"Conv"});
+    ASSERT_EQ(solved.app.composition.solutionFound, 1);
+    // Bytes the program never reads travel with the file all the same.
+    solved.app.composition.note[3][kCantus].trailer = {7, 9};
+    solved.app.composition.note[2][kSoprano].reserved4 = 5;
+    const Composition& c = solved.app.composition;
+
+    StartedApp opened;
+    SaveAndOpenElsewhere(solved, opened, "piece.discant");
+    const auto bytes = ReadBytes(dir / "piece.discant");
+    const CompositionFileImage expected = EncodeCompositionFile(13, c.note);
+    EXPECT_TRUE(std::ranges::equal(bytes, expected)) << "count 13, then the grid";
+
+    const Composition& back = opened.app.composition;
+    EXPECT_EQ(back.note, c.note) << "every record, names rebuilt";
+    EXPECT_EQ(back.playHead, 13);
+    EXPECT_EQ(back.lengthOfPiece, 12);
+    EXPECT_EQ(back.solutionFound, 1);
+    EXPECT_EQ(NotesDrawn(opened.Main()), 24) << "both voices";
+    EXPECT_TRUE(opened.toolkit.beeps.empty());
+
+    // Again and again: the file does not change.
+    opened.toolkit.saveAnswer = (dir / "again.discant").string();
+    opened.toolkit.ChooseMenuItem("save");
+    EXPECT_EQ(ReadBytes(dir / "again.discant"), bytes);
+}
+
+struct EdgeCase {
+    const char* name;
+    std::function<void(StartedApp&)> make;
+    int count;
+    int notesDrawn;
+};
+
+TEST_F(CompositionFilesTest, TheCountIsTheEntryPositionWhenSaved) {
+    const auto type = [](StartedApp& s, std::initializer_list<const char*> notes) {
+        for (const char* note : notes) s.Type(note);
+    };
+    const EdgeCase cases[] = {
+        {"empty composition", [](StartedApp&) {}, 1, 0},
+        {"typed after an older solve, a flat among them",
+         [&](StartedApp& s) {
+             s.toolkit.ChooseMenuItem("Ion1");
+             s.toolkit.SendCommand(&s.Main(), {"Conv"});
+             s.toolkit.SendCommand(&s.Main(), {"RSET"});
+             type(s, {"D", "Bb", "A"});
+         },
+         4, 3},
+        {"the last of four typed notes deleted",
+         [&](StartedApp& s) {
+             type(s, {"D", "F", "E", "G"});
+             s.toolkit.SendCommand(&s.Main(), {"Del "});
+         },
+         4, 3},
+    };
+    for (const EdgeCase& edge : cases) {
+        SCOPED_TRACE(edge.name);
+        StartedApp from, to;
+        edge.make(from);
+        const std::string file = std::string(edge.name).substr(0, 5) + ".discant";
+        SaveAndOpenElsewhere(from, to, file);
+        const auto bytes = ReadBytes(dir / file);
+        ASSERT_EQ(bytes.size(), kCompositionFileSize);
+        EXPECT_EQ(bytes[0] | (bytes[1] << 8), edge.count);
+        const Composition& c = to.app.composition;
+        EXPECT_EQ(c.playHead, edge.count);
+        EXPECT_EQ(c.lengthOfPiece, edge.count - 1);
+        EXPECT_EQ(c.solutionFound, 1);
+        EXPECT_EQ(c.note, from.app.composition.note);
+        EXPECT_EQ(NotesDrawn(to.Main()), edge.notesDrawn);
+    }
+}
+
+TEST_F(CompositionFilesTest, AnOpenedFileKeepsTypedFlatsAndDeletedRecords) {
+    StartedApp from, to;
+    for (const char* note : {"D", "Bb", "A", "G"}) from.Type(note);
+    from.toolkit.SendCommand(&from.Main(), {"Del "});
+    SaveAndOpenElsewhere(from, to, "flat.discant");
+    EXPECT_EQ(to.Cantus(2).name, 'B');
+    EXPECT_EQ(to.Cantus(2).accidental, kFlat);
+    EXPECT_EQ(to.Cantus(4).pitch, 55) << "the deleted note is in the grid, not in the piece";
+}
+
+struct Damage {
+    const char* name;
+    std::function<std::vector<std::uint8_t>(CompositionFileImage)> make;
+    std::string message;
+};
+
+std::vector<std::uint8_t> Bytes(const CompositionFileImage& image) {
+    return {image.begin(), image.end()};
+}
+
+std::vector<std::uint8_t> WithCount(CompositionFileImage image, std::uint16_t count) {
+    image[0] = static_cast<std::uint8_t>(count & 0xff);
+    image[1] = static_cast<std::uint8_t>(count >> 8);
+    return Bytes(image);
+}
+
+// Sets a 16-bit field of record (position, voice) at its offset in the record.
+std::vector<std::uint8_t> WithField(CompositionFileImage image, int position, int voice, int offset,
+                                    std::uint16_t value) {
+    const auto at = static_cast<std::size_t>(2 + 48 * position + 24 * voice + offset);
+    image[at] = static_cast<std::uint8_t>(value & 0xff);
+    image[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    return Bytes(image);
+}
+
+TEST_F(CompositionFilesTest, DamagedFilesAreRefusedAndTheCompositionStays) {
+    const Damage damages[] = {
+        {"empty", [](auto) { return std::vector<std::uint8_t>{}; },
+         "Can't open: too short for a composition (0 bytes)"},
+        {"one byte short",
+         [](auto image) { return std::vector<std::uint8_t>(image.begin(), image.end() - 1); },
+         "Can't open: too short for a composition (769 bytes)"},
+        {"count 0", [](auto image) { return WithCount(image, 0); },
+         "Can't open: note count 0 is outside 1 to 16"},
+        {"count 17", [](auto image) { return WithCount(image, 17); },
+         "Can't open: note count 17 is outside 1 to 16"},
+        {"count -1", [](auto image) { return WithCount(image, 0xffff); },
+         "Can't open: note count -1 is outside 1 to 16"},
+        {"pitch 128", [](auto image) { return WithField(image, 7, kSoprano, 4, 128); },
+         "Can't open: pitch 128 at position 7 is outside 0 to 127"},
+        {"the longest reason", [](auto image) { return WithField(image, 15, kCantus, 4, 0x8000); },
+         "Can't open: pitch -32768 at position 15 is outside 0 to 127"},
+        {"a pitch in position 0",
+         [](auto image) { return WithField(image, 0, kCantus, 4, 0xfff0); },
+         "Can't open: pitch -16 at position 0 is outside 0 to 127"},
+        {"ledger lines", [](auto image) { return WithField(image, 2, kCantus, 8, 40); },
+         "Can't open: position 2 has 40 ledger lines"},
+    };
+    const CompositionFileImage good = [] {
+        StartedApp s;
+        s.toolkit.ChooseMenuItem("Dor1");
+        return EncodeCompositionFile(s.app.composition.playHead, s.app.composition.note);
+    }();
+
+    const auto expectRefused = [&](const std::string& path, const std::string& message) {
+        StartedApp s;
+        s.toolkit.ChooseMenuItem("Phy2");
+        s.toolkit.SendCommand(&s.Main(), {"Conv"});
+        s.Type("E1");
+        const Snapshot before(s.app.composition);
+        s.toolkit.ClearLogs();
+        s.toolkit.openAnswer = path;
+        EXPECT_EQ(s.toolkit.ChooseMenuItem("open"), noErr);
+        EXPECT_EQ(s.toolkit.beeps, std::vector<int>{30});
+        EXPECT_EQ(s.app.messageLine, message);
+        EXPECT_LE(message.size(), 59u) << "the message line's limit";
+        EXPECT_TRUE(Snapshot(s.app.composition) == before);
+        EXPECT_EQ(NotesDrawn(s.Main()), 0);
+        const auto fills = s.Main().Fills();
+        EXPECT_EQ(std::ranges::count(fills, testing::Fill(staffArea, kWhite)), 0)
+            << "the score is not cleared";
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const auto path = dir / damage.name;
+        WriteBytes(path, damage.make(good));
+        expectRefused(path.string(), damage.message);
+    }
+    SCOPED_TRACE("not files");
+    expectRefused((dir / "missing").string(), "Can't read that file");
+    expectRefused(dir.string(), "Can't read that file");
+}
+
+TEST_F(CompositionFilesTest, ReadingStopsAfterTheCompositionAndOpensLongerFiles) {
+    StartedApp from, to;
+    from.toolkit.ChooseMenuItem("Mix1");
+    const Composition& c = from.app.composition;
+    auto bytes = Bytes(EncodeCompositionFile(c.playHead, c.note));
+    bytes.resize(1 << 20, 0xEE);
+    WriteBytes(dir / "long", bytes);
+    EXPECT_TRUE(OpenCompositionFile(to.app, (dir / "long").string()));
+    EXPECT_EQ(to.app.composition.note, c.note);
+}
+
+TEST_F(CompositionFilesTest, CancelledDialogsChangeNothing) {
+    StartedApp s;
+    s.toolkit.ChooseMenuItem("Aeo2");
+    const Snapshot before(s.app.composition);
+    s.toolkit.ClearLogs();
+    EXPECT_EQ(s.toolkit.ChooseMenuItem("open"), noErr);
+    EXPECT_EQ(s.toolkit.ChooseMenuItem("save"), noErr);
+    EXPECT_EQ(s.toolkit.openDialogs, 1);
+    EXPECT_EQ(s.toolkit.saveDialogs, 1);
+    EXPECT_TRUE(s.toolkit.writes.empty());
+    EXPECT_TRUE(s.toolkit.beeps.empty());
+    EXPECT_TRUE(s.Main().canvas.marks.empty());
+    EXPECT_TRUE(Snapshot(s.app.composition) == before);
+}
+
+TEST_F(CompositionFilesTest, AFailedSaveSaysSoAndChangesNothing) {
+    StartedApp s;
+    s.toolkit.ChooseMenuItem("Lyd1");
+    const Snapshot before(s.app.composition);
+    s.toolkit.failWrites = true;
+    s.toolkit.saveAnswer = (dir / "x.discant").string();
+    s.toolkit.ClearLogs();
+    s.toolkit.ChooseMenuItem("save");
+    EXPECT_EQ(s.toolkit.beeps, std::vector<int>{30});
+    EXPECT_EQ(s.app.messageLine, "Couldn't save the composition to that file");
+    EXPECT_TRUE(Snapshot(s.app.composition) == before);
+    EXPECT_EQ(NotesDrawn(s.Main()), 0);
+}
+
+TEST(PathForSaving, CutsAFileNameToWhatTheFileSystemTakes) {
+    const std::string acute = "\xC3\xA9";  // two bytes of UTF-8
+    const std::string longName(300, 'a');
+    const struct {
+        std::string path, saved;
+    } cases[] = {
+        {"/tmp/piece.discant", "/tmp/piece.discant"},
+        {"piece", "piece"},
+        {"/tmp/" + std::string(255, 'b'), "/tmp/" + std::string(255, 'b')},
+        {"/tmp/" + longName, "/tmp/" + std::string(255, 'a')},
+        {longName, std::string(255, 'a')},
+        // 254 bytes, then a character that would end past 255: it goes whole.
+        {"/d/" + std::string(254, 'c') + acute + "x", "/d/" + std::string(254, 'c')},
+        {std::string(300, 'f') + "/short", std::string(300, 'f') + "/short"},
+    };
+    for (const auto& row : cases) EXPECT_EQ(PathForSaving(row.path), row.saved) << row.path;
+}
+
+TEST_F(CompositionFilesTest, ALongFileNameIsSavedUnderItsFirst255Bytes) {
+    StartedApp s;
+    const std::string name(300, 'n');
+    EXPECT_TRUE(SaveCompositionFile(s.app, (dir / name).string()));
+    EXPECT_EQ(std::filesystem::file_size(dir / name.substr(0, 255)), kCompositionFileSize);
+}
+
+}  // namespace
+}  // namespace discant
