@@ -7,7 +7,8 @@ namespace discant {
 ParsedLaunch ParseLaunchOptions(const std::vector<std::string>& arguments) {
     ParsedLaunch parsed;
     CLI::App app{"Discant: a tutor and generator for first-species counterpoint", "discant"};
-    app.add_option("--seed", parsed.options.seed, "seed the search's random generator instead of the clock");
+    app.add_option("--seed", parsed.options.seed,
+                   "seed the search's random generator instead of the clock");
     app.add_option("--script", parsed.options.script,
                    "run an automation script, one action a line ('-' for standard input)");
     app.add_option("--audio-out", parsed.options.audioOut,

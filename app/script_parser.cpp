@@ -65,18 +65,12 @@ class LineParser {
         const std::string& verb = words_.words[0];
         using K = ScriptAction::Kind;
         static const std::map<std::string, K> kVerbs = {
-            {"command", K::Command},
-            {"text", K::Text},
-            {"value", K::Value},
-            {"click", K::Click},
-            {"arrow", K::Arrow},
-            {"key", K::Key},
-            {"press", K::Press},
-            {"screenshot", K::Screenshot},
-            {"state", K::State},
-            {"open", K::Open},
-            {"save", K::Save},
-            {"quit", K::Quit},
+            {"command", K::Command}, {"text", K::Text},
+            {"value", K::Value},     {"click", K::Click},
+            {"arrow", K::Arrow},     {"key", K::Key},
+            {"press", K::Press},     {"screenshot", K::Screenshot},
+            {"state", K::State},     {"open", K::Open},
+            {"save", K::Save},       {"quit", K::Quit},
         };
         const auto verbIt = kVerbs.find(verb);
         if (verbIt == kVerbs.end()) return Error("unknown action '" + verb + "'");

@@ -36,12 +36,12 @@ bool TakeModeAndRules(const PieceOptions& options, Piece& piece) {
         return false;
     }
     piece.composition.keyModeNumber = static_cast<std::int16_t>(*mode);
-    const RuleSpec spec = ParseRuleSpec(options.rules);
-    if (!spec.error.empty()) {
-        piece.error = spec.error;
+    const RuleSelection selection = ParseRuleSelection(options.rules);
+    if (!selection.error.empty()) {
+        piece.error = selection.error;
         return false;
     }
-    piece.rules = spec.rules;
+    piece.rules = selection.rules;
     return true;
 }
 

@@ -68,11 +68,10 @@ int main(int argc, char** argv) {
     renderCommand->add_option("--velocity", render.settings.velocity, "note velocity")
         ->capture_default_str();
     renderCommand
-        ->add_option("--instrument", render.settings.instrument,
-                     "General MIDI instrument, from 1")
+        ->add_option("--instrument", render.settings.instrument, "General MIDI instrument, from 1")
         ->capture_default_str();
-    renderCommand->add_option("--transpose", render.settings.transpose,
-                              "octaves added to the soprano")
+    renderCommand
+        ->add_option("--transpose", render.settings.transpose, "octaves added to the soprano")
         ->capture_default_str();
     renderCommand->add_flag("--no-soprano", noSoprano, "leave the soprano silent");
     renderCommand->add_flag("--no-cantus", noCantus, "leave the cantus silent");

@@ -103,35 +103,35 @@ std::optional<int> ParseKeyMode(std::string_view text) {
     return std::nullopt;
 }
 
-RuleSpec ParseRuleSpec(std::string_view text) {
-    RuleSpec spec;
-    spec.rules = DefaultRuleSwitches();
+RuleSelection ParseRuleSelection(std::string_view text) {
+    RuleSelection selection;
+    selection.rules = DefaultRuleSwitches();
     const std::vector<std::string_view> tokens = Tokens(text);
     if (tokens.empty()) {
-        spec.error = "empty rule set (use default, all, none, or changes like -6,+20)";
-        return spec;
+        selection.error = "empty rule set (use default, all, none, or changes like -6,+20)";
+        return selection;
     }
     for (std::string_view token : tokens) {
         const std::string lower = Lower(token);
         if (lower == "default") {
-            spec.rules = DefaultRuleSwitches();
+            selection.rules = DefaultRuleSwitches();
         } else if (lower == "all") {
-            spec.rules.fill(1);
+            selection.rules.fill(1);
         } else if (lower == "none") {
-            spec.rules.fill(0);
+            selection.rules.fill(0);
         } else {
             const std::optional<int> number =
                 token.size() > 1 && (token[0] == '+' || token[0] == '-') ? ParseInt(token.substr(1))
                                                                          : std::nullopt;
             if (!number || FindRule(*number) == nullptr) {
-                spec.error =
+                selection.error =
                     Quoted(token) + "' is not a rule change (use +n or -n with a rule number)";
-                return spec;
+                return selection;
             }
-            spec.rules[static_cast<std::size_t>(*number)] = token[0] == '+' ? 1 : 0;
+            selection.rules[static_cast<std::size_t>(*number)] = token[0] == '+' ? 1 : 0;
         }
     }
-    return spec;
+    return selection;
 }
 
 }  // namespace discant::cli

@@ -30,10 +30,10 @@ std::optional<int> ParseKeyMode(std::string_view text);
 
 // "default", "all" or "none", or changes to the defaults such as "-6,+20"; a base may also lead
 // the changes ("none,+1,+6"). Only numbers that name a rule can be changed.
-struct RuleSpec {
+struct RuleSelection {
     RuleSwitchSet rules{};
     std::string error;
 };
-RuleSpec ParseRuleSpec(std::string_view text);
+RuleSelection ParseRuleSelection(std::string_view text);
 
 }  // namespace discant::cli

@@ -56,16 +56,16 @@ TEST(Notation, ReadsRuleSetsAsChangesToTheDefaults) {
     RuleSwitchSet expected = DefaultRuleSwitches();
     expected[6] = 0;
     expected[20] = 1;
-    EXPECT_EQ(ParseRuleSpec("-6,+20").rules, expected);
-    EXPECT_EQ(ParseRuleSpec("default").rules, DefaultRuleSwitches());
+    EXPECT_EQ(ParseRuleSelection("-6,+20").rules, expected);
+    EXPECT_EQ(ParseRuleSelection("default").rules, DefaultRuleSwitches());
     RuleSwitchSet all;
     all.fill(1);
-    EXPECT_EQ(ParseRuleSpec("ALL").rules, all);
+    EXPECT_EQ(ParseRuleSelection("ALL").rules, all);
     RuleSwitchSet one{};
     one[1] = 1;
-    EXPECT_EQ(ParseRuleSpec("none,+1").rules, one);
+    EXPECT_EQ(ParseRuleSelection("none,+1").rules, one);
     for (const char* bad : {"", "-8", "+30", "6", "-x", "most"})
-        EXPECT_FALSE(ParseRuleSpec(bad).error.empty()) << bad;
+        EXPECT_FALSE(ParseRuleSelection(bad).error.empty()) << bad;
     EXPECT_EQ(ParseKeyMode("Penta"), kPenta);
     EXPECT_EQ(ParseKeyMode("dorian"), std::nullopt);
 }

@@ -28,7 +28,8 @@ OSStatus RouteCommand(const HandlerChain* window, const HandlerChain& applicatio
     return Offer(application.commandHandlers, event);
 }
 
-OSStatus RouteKey(const HandlerChain* window, const HandlerChain& application, const KeyEvent& event) {
+OSStatus RouteKey(const HandlerChain* window, const HandlerChain& application,
+                  const KeyEvent& event) {
     if (window != nullptr) {
         const OSStatus status = Offer(window->keyHandlers, event);
         if (status != eventNotHandledErr) return status;

@@ -18,6 +18,7 @@ struct HandlerChain {
 // `window` may be null (no window, or one without handlers).
 OSStatus RouteCommand(const HandlerChain* window, const HandlerChain& application,
                       const CommandEvent& event);
-OSStatus RouteKey(const HandlerChain* window, const HandlerChain& application, const KeyEvent& event);
+OSStatus RouteKey(const HandlerChain* window, const HandlerChain& application,
+                  const KeyEvent& event);
 
 }  // namespace discant

@@ -29,7 +29,7 @@ inline constexpr OSStatus definitionNotFoundErr = -10;
 
 // A four-character code: a command ("Add ", "ok  ") or a control signature ("ZELQ").
 class FourCC {
-public:
+  public:
     constexpr FourCC() = default;
     constexpr FourCC(const char (&text)[5]) : chars_{text[0], text[1], text[2], text[3]} {}
     // Exactly four characters, or a shorter text padded with blanks ("Add" is "Add ").
@@ -38,7 +38,7 @@ public:
     std::string String() const { return {chars_.begin(), chars_.end()}; }
     friend auto operator<=>(const FourCC&, const FourCC&) = default;
 
-private:
+  private:
     std::array<char, 4> chars_{' ', ' ', ' ', ' '};
 };
 
@@ -71,7 +71,7 @@ struct RGBA {
 // Drawing on a window's content, in points from its bottom left corner, y growing upward.
 // Shapes are painted at once; nothing is kept to be drawn again.
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
     virtual void SetFillColor(RGBA color) = 0;
     virtual void FillRect(Rect rect) = 0;
@@ -107,7 +107,7 @@ using KeyHandler = std::function<OSStatus(const KeyEvent&)>;
 using ControlAction = std::function<void(Control&, std::int16_t part)>;
 
 class Control {
-public:
+  public:
     virtual ~Control() = default;
     virtual ControlID ID() const = 0;
 
@@ -138,7 +138,7 @@ public:
 };
 
 class Window {
-public:
+  public:
     virtual ~Window() = default;
     virtual std::string DefinitionName() const = 0;  // "MainWindow", "DrawerWindow", ...
 
@@ -170,26 +170,27 @@ public:
 
 // Begins drawing on a window and ends it when it goes out of scope.
 class Drawing {
-public:
+  public:
     explicit Drawing(Window& window) : window_(window), canvas_(window.BeginDrawing()) {}
     ~Drawing() { window_.EndDrawing(); }
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
     Canvas* operator->() { return &canvas_; }
 
-private:
+  private:
     Window& window_;
     Canvas& canvas_;
 };
 
 class Toolkit {
-public:
+  public:
     virtual ~Toolkit() = default;
 
     // The menu bar "MenuBar" of the interface definition, on every window.
     virtual OSStatus SetMenuBarFromNib(std::string_view name) = 0;
     // A new window from its definition ("MainWindow", ...); hidden until shown.
-    virtual OSStatus CreateWindowFromNib(std::string_view name, std::shared_ptr<Window>& window) = 0;
+    virtual OSStatus CreateWindowFromNib(std::string_view name,
+                                         std::shared_ptr<Window>& window) = 0;
     virtual Window* FrontWindow() = 0;
 
     // The drawer: a panel along the trailing edge of its parent window.

@@ -471,7 +471,8 @@ std::optional<std::pair<int, int>> RecordingToolkit::FindMenuItem(FourCC command
     for (std::size_t m = 0; m < menus.size(); ++m) {
         const auto& items = menus[m].items;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (items[i].command == command) return std::pair{static_cast<int>(m + 1), static_cast<int>(i + 1)};
+            if (items[i].command == command)
+                return std::pair{static_cast<int>(m + 1), static_cast<int>(i + 1)};
         }
     }
     return std::nullopt;
