@@ -13,22 +13,6 @@ namespace discant {
 
 namespace {
 
-// The key codes of the few keys whose code the program reads or a person may press.
-std::uint32_t KeyCodeOf(char16_t unit) {
-    switch (unit) {
-        case u' ':
-            return kSpaceBarKeyCode;
-        case 8:
-            return 51;
-        case 13:
-            return 36;
-        case 27:
-            return 53;
-        default:
-            return 0;
-    }
-}
-
 Window* WindowOf(Application& app, ScriptWindow which) {
     switch (which) {
         case ScriptWindow::Main:
@@ -144,12 +128,12 @@ std::string ScriptRunner::Perform(const ScriptAction& action) {
         }
         case K::Key: {
             const auto unit = static_cast<char16_t>(action.number);
-            toolkit.SendKey(nullptr, {unit, KeyCodeOf(unit)});
+            toolkit.SendKey(nullptr, KeyDownOf(unit));
             return {};
         }
         case K::Press: {
             const auto unit = static_cast<char16_t>(action.number);
-            toolkit.QueueKeyDown({unit, KeyCodeOf(unit)});
+            toolkit.QueueKeyDown(KeyDownOf(unit));
             return {};
         }
         case K::Screenshot: {

@@ -5,24 +5,22 @@
 namespace discant {
 
 std::optional<KeyEvent> ToKeyEvent(const QKeyEvent& event) {
-    // The key codes are those of the keyboards the program was first written for; only the
-    // space bar's is read, the others keep the events alike whoever makes them.
     switch (event.key()) {
         case Qt::Key_Backspace:
-            return KeyEvent{8, 51};
+            return KeyDownOf(8);
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return KeyEvent{13, 36};
+            return KeyDownOf(13);
         case Qt::Key_Escape:
-            return KeyEvent{27, 53};
+            return KeyDownOf(27);
         case Qt::Key_Space:
-            return KeyEvent{u' ', kSpaceBarKeyCode};
+            return KeyDownOf(u' ');
         default:
             break;
     }
     const QString text = event.text();
     if (text.isEmpty()) return std::nullopt;
-    return KeyEvent{text.at(0).unicode(), 0};
+    return KeyDownOf(text.at(0).unicode());
 }
 
 }  // namespace discant

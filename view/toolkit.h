@@ -102,6 +102,11 @@ struct KeyEvent {
 };
 inline constexpr std::uint32_t kSpaceBarKeyCode = 49;
 
+// The key-down of a typed UTF-16 unit, with the key code of the few keys that have one here (the
+// codes of the keyboards the program was first written for; only the space bar's is read, the
+// others keep a key the same whoever sends it).
+KeyEvent KeyDownOf(char16_t unit);
+
 using CommandHandler = std::function<OSStatus(const CommandEvent&)>;
 using KeyHandler = std::function<OSStatus(const KeyEvent&)>;
 using ControlAction = std::function<void(Control&, std::int16_t part)>;
