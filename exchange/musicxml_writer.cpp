@@ -125,6 +125,10 @@ void AddPartName(pugi::xml_node partList, const char* id, std::string_view name)
     pugi::xml_node part = partList.append_child("score-part");
     part.append_attribute("id") = id;
     AddText(part, "part-name", std::string(name));
+    // Notation programs look for the instrument that plays a part; a voice sings it.
+    pugi::xml_node instrument = part.append_child("score-instrument");
+    instrument.append_attribute("id") = (std::string(id) + "-I1").c_str();
+    AddText(instrument, "instrument-name", std::string(name));
 }
 
 }  // namespace
