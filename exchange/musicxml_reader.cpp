@@ -26,6 +26,7 @@ struct Event {
 
 struct Part {
     std::string name;  // for messages: its name in the score, or "part 1"
+    bool namedCantus = false;
     std::vector<Event> events;
     std::optional<int> keyMode;
 
@@ -48,6 +49,12 @@ struct Refused {
 
 [[noreturn]] void Refuse(std::string message) {
     throw Refused{{std::move(message)}};
+}
+
+std::string LowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
 }
 
 std::string Where(const Part& part, const std::string& bar) {
@@ -166,6 +173,7 @@ std::vector<Part> PartsOf(pugi::xml_node score) {
                 name = "the part \"" + partName + "\"";
         }
         parts.push_back(ReadPart(nodes[i], name));
+        parts.back().namedCantus = LowerCase(name).find("cantus") != std::string::npos;
     }
     return parts;
 }
@@ -228,9 +236,12 @@ std::variant<Composition, ExchangeRefusal> DecodeMusicXml(std::span<const std::u
         pugi::xml_document document;
         const std::vector<Part> parts = PartsOf(ScoreOf(document, bytes));
         if (parts.size() == 1) return PieceOf(parts[0], nullptr);
-        // The lower line is the cantus; on equal footing, the second part, as the score lists
+        // A part named as the cantus is the cantus, even where the soprano crosses below it;
+        // otherwise the lower line is, and on equal footing the second part, as a score lists
         // the upper voice first.
-        const bool firstIsLower = parts[0].MeanPitch() < parts[1].MeanPitch();
+        const bool firstIsLower = parts[0].namedCantus != parts[1].namedCantus
+                                      ? parts[0].namedCantus
+                                      : parts[0].MeanPitch() < parts[1].MeanPitch();
         const Part& cantus = firstIsLower ? parts[0] : parts[1];
         const Part& soprano = firstIsLower ? parts[1] : parts[0];
         return PieceOf(cantus, &soprano);

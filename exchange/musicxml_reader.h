@@ -3,7 +3,7 @@
 // A teacher's cantus, or a whole exercise, from a notation program: a MusicXML score
 // (uncompressed or in its compressed archive) with one or two parts of at most 15 notes. The
 // notes are taken one against one, whatever their durations; with two parts the lower is the
-// cantus firmus and the upper the soprano.
+// cantus firmus and the upper the soprano, unless just one of them is named as the cantus.
 
 #include <cstdint>
 #include <optional>

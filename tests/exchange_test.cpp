@@ -295,6 +295,11 @@ TEST(MusicXmlRoundTrip, KeepsTypedFlatsKeyModesAPartialSopranoAndALoneCantus) {
     const Composition back = Decoded(BytesOf(MusicXmlOf(c, true)));
     ExpectSamePiece(back, c, true, "partial soprano");
     EXPECT_EQ(back.solutionFound, 1);
+    // A soprano crossing below the cantus stays the soprano: its part says so.
+    Composition crossing;
+    testing::SetPiece(crossing, {62, 64, 65}, {57, 59, 60});
+    crossing.solutionFound = 1;
+    ExpectSamePiece(Decoded(BytesOf(MusicXmlOf(crossing))), crossing, true, "crossing");
     // A soprano on the model but not on the score stays behind.
     const Composition alone = Decoded(BytesOf(MusicXmlOf(c, false)));
     ExpectSamePiece(alone, c, false, "cantus alone");
