@@ -1,6 +1,7 @@
 #include "exchange/musicxml_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -47,7 +48,10 @@ struct Refused {
     ExchangeRefusal refusal;
 };
 
+// The message begins as a sentence does, whatever part name it begins with.
 [[noreturn]] void Refuse(std::string message) {
+    if (!message.empty() && message[0] >= 'a' && message[0] <= 'z')
+        message[0] = static_cast<char>(message[0] - 'a' + 'A');
     throw Refused{{std::move(message)}};
 }
 
@@ -61,18 +65,19 @@ std::string Where(const Part& part, const std::string& bar) {
     return part.name + ", bar " + bar;
 }
 
-// A whole number from an element's text, or none when the text is not one.
+// The decimal number an element holds, blanks around it allowed; none when it holds anything
+// else. Read without the locale, which may want a decimal comma.
 std::optional<double> NumberIn(pugi::xml_node node) {
-    const std::string text = node.text().as_string();
-    if (text.empty()) return std::nullopt;
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(value)) return std::nullopt;
-        return value;
-    } catch (const std::exception&) {
+    std::string_view text = node.text().as_string();
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    if (text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
-    }
+    return value;
 }
 
 WrittenPitch PitchOf(pugi::xml_node pitch, const Part& part, const std::string& bar) {

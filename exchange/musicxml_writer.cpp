@@ -1,5 +1,6 @@
 #include "exchange/musicxml_writer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <sstream>
 
@@ -145,7 +146,11 @@ std::string MusicXmlText(const ExchangePiece& piece) {
             "\"http://www.musicxml.org/dtds/partwise.dtd\"");
     pugi::xml_node score = document.append_child("score-partwise");
     score.append_attribute("version") = "4.0";
-    AddText(score.append_child("work"), "work-title", piece.title);
+    // XML 1.0 has no place for control characters, which a file name could bring.
+    std::string title = piece.title;
+    std::replace_if(
+        title.begin(), title.end(), [](char c) { return c >= 0 && c < ' '; }, ' ');
+    AddText(score.append_child("work"), "work-title", title);
     AddText(score.append_child("identification").append_child("encoding"), "software", "Discant");
 
     pugi::xml_node partList = score.append_child("part-list");

@@ -64,7 +64,7 @@ Composition TypedFlatCantus() {
 }
 
 std::string MusicXmlOf(const Composition& c, bool sopranoShown = true) {
-    return MusicXmlText(PieceOnScore(c, sopranoShown, "Exercise"));
+    return MusicXmlText(PieceOnScore(c, sopranoShown, "Exercise\x01"));
 }
 
 Composition Decoded(const Bytes& bytes) {
@@ -211,7 +211,7 @@ TEST(MusicXmlWriter, WritesTwoPartsOfWholeNotesInTheKeyOfThePiece) {
     EXPECT_STREQ(reading.score.attribute("version").as_string(), "4.0");
     EXPECT_NE(text.find("<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0"),
               std::string::npos);
-    EXPECT_STREQ(reading.score.child("work").child_value("work-title"), "Exercise");
+    EXPECT_STREQ(reading.score.child("work").child_value("work-title"), "Exercise ");
     std::vector<std::string> names;
     for (pugi::xml_node part : reading.score.child("part-list").children("score-part"))
         names.push_back(part.child_value("part-name"));
@@ -417,11 +417,23 @@ TEST(MusicXmlReader, RefusesWhatDiscantCannotHold) {
         EXPECT_NE(refused->message.find(c.says), std::string::npos)
             << c.what << ": " << refused->message;
     }
-    std::string microtone = Score({Bars({Note("C", 4)})});
-    microtone.replace(microtone.find("<octave>"), 0, "<alter>0.5</alter>");
-    auto decoded = DecodeMusicXml(BytesOf(microtone));
-    ASSERT_TRUE(std::holds_alternative<ExchangeRefusal>(decoded));
-    EXPECT_NE(std::get<ExchangeRefusal>(decoded).message.find("microtone"), std::string::npos);
+    // Alterations are decimal numbers: a whole one is a sign, with blanks or a fraction of
+    // nought; any other is a microtone.
+    const auto withAlter = [](const std::string& alter) {
+        std::string text = Score({Bars({Note("C", 4)})});
+        text.replace(text.find("<octave>"), 0, "<alter>" + alter + "</alter>");
+        return DecodeMusicXml(BytesOf(text));
+    };
+    for (const char* sharp : {"1", " 1.0\n", "+1"}) {
+        auto decoded = withAlter(sharp);
+        ASSERT_TRUE(std::holds_alternative<Composition>(decoded)) << sharp;
+        EXPECT_EQ(std::get<Composition>(decoded).note[1][kCantus].pitch, 61) << sharp;
+    }
+    auto microtone = withAlter("0.5");
+    ASSERT_TRUE(std::holds_alternative<ExchangeRefusal>(microtone));
+    EXPECT_EQ(std::get<ExchangeRefusal>(microtone).message,
+              "A note in the part \"Voice 1\", bar 1 lies between the keys (a microtone).");
+    EXPECT_TRUE(std::holds_alternative<ExchangeRefusal>(withAlter("0,5")));
 }
 
 TEST(MusicXmlReader, DoesNotExpandEntitiesOfTheDocument) {
