@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """What Discant exports, read by the programs students use.
 
-Every sample, solved, goes to MusicXML and MIDI. MuseScore 3 converts each score to its own
-format and back and must keep every pitch with its spelling; mido must find every note of each
-MIDI file at its time and pitch; and each score, ours and MuseScore's, imported again must give
-the same piece. A missing program fails the test: nothing is skipped.
+Every sample, solved, goes to MusicXML (plain and packed) and MIDI. MuseScore 3 converts each
+score to its own format and back and must keep every pitch with its spelling, and must read each
+packed score as the plain one; mido must find every note of each MIDI file at its time and
+pitch; and each score MuseScore writes back, plain or packed, imported must give the same
+piece. A missing program fails the test: nothing is skipped.
 
 Usage: exchange_clients_test.py PATH/TO/discant-cli
 """
@@ -147,6 +148,7 @@ def main():
                 fail(f"{sample} has no soprano")
             base = os.path.join(folder, sample)
             cli(discant, "export", *options, "--solve", "-o", base + ".musicxml")
+            cli(discant, "export", *options, "--solve", "-o", base + ".mxl")
             cli(discant, "export", *options, "--solve", "--tempo", str(TEMPO), "--velocity",
                 str(VELOCITY), "--instrument", str(INSTRUMENT), "--transpose", str(TRANSPOSE),
                 "-o", base + ".mid")
@@ -161,21 +163,25 @@ def main():
             out.write(FLAT_SCORE.format(upper="".join(note_xml(*n) for n in above),
                                         lower="".join(note_xml(*n) for n in flats)))
         cli(discant, "import", teacher, "-o", os.path.join(folder, "teacher.discant"))
-        cli(discant, "export", os.path.join(folder, "teacher.discant"), "--mode", "major",
-            "-o", os.path.join(folder, "Flats.musicxml"))
+        for extension in (".musicxml", ".mxl"):
+            cli(discant, "export", os.path.join(folder, "teacher.discant"), "--mode", "major",
+                "-o", os.path.join(folder, "Flats" + extension))
         pieces["Flats"] = {"cantus": [midi_of(*n) for n in flats],
                            "soprano": [midi_of(*n) for n in above]}
         if spelled_parts(os.path.join(folder, "Flats.musicxml")) != [above, flats]:
             fail("the flats did not keep their spelling through a composition file")
 
-        # One MuseScore start converts every score to its own format and back.
+        # One MuseScore start converts every score to its own format and back, plain and packed,
+        # and unpacks each of Discant's archives.
         job = []
         for name in pieces:
             base = os.path.join(folder, name)
             job.append({"in": base + ".musicxml", "out": base + ".mscx"})
+            job.append({"in": base + ".mxl", "out": base + ".unpacked.musicxml"})
         for name in pieces:
             base = os.path.join(folder, name)
             job.append({"in": base + ".mscx", "out": base + ".back.musicxml"})
+            job.append({"in": base + ".mscx", "out": base + ".back.mxl"})
         job_file = os.path.join(folder, "job.json")
         with open(job_file, "w", encoding="utf-8") as out:
             json.dump(job, out)
@@ -192,16 +198,19 @@ def main():
         for name, piece in pieces.items():
             base = os.path.join(folder, name)
             ours = spelled_parts(base + ".musicxml")
-            if not os.path.exists(base + ".back.musicxml"):
-                fail(f"MuseScore wrote no {name}.back.musicxml: {converted.stderr[-2000:]}")
-            theirs = spelled_parts(base + ".back.musicxml")
-            if theirs != ours:
-                fail(f"{name}: MuseScore reads {theirs}, Discant wrote {ours}")
+            for converted_file in (".back.musicxml", ".unpacked.musicxml", ".back.mxl"):
+                if not os.path.exists(base + converted_file):
+                    fail(f"MuseScore wrote no {name}{converted_file}: {converted.stderr[-2000:]}")
+            for theirs_file in (".back.musicxml", ".unpacked.musicxml"):
+                theirs = spelled_parts(base + theirs_file)
+                if theirs != ours:
+                    fail(f"{name}{theirs_file}: MuseScore reads {theirs}, Discant wrote {ours}")
             if [[midi_of(*n) for n in part] for part in ours] != [piece["soprano"],
                                                                   piece["cantus"]]:
                 fail(f"{name}: the score's pitches are not the piece's")
-            same_piece(discant, base + ".musicxml", piece, folder)
+            # Discant's own files come back whole in the unit tests; here, MuseScore's do.
             same_piece(discant, base + ".back.musicxml", piece, folder)
+            same_piece(discant, base + ".back.mxl", piece, folder)
             if name != "Flats":
                 check_midi(base + ".mid", piece)
         print(f"{len(pieces)} pieces kept their pitches and spelling; 16 MIDI files read")
