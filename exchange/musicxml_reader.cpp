@@ -61,6 +61,11 @@ std::string LowerCase(std::string text) {
     return text;
 }
 
+// A name from the file, cut to a length a message line can show.
+std::string Shortened(std::string_view text, std::size_t most) {
+    return text.size() <= most ? std::string(text) : std::string(text.substr(0, most)) + "...";
+}
+
 std::string Where(const Part& part, const std::string& bar) {
     return part.name + ", bar " + bar;
 }
@@ -128,7 +133,7 @@ Part ReadPart(pugi::xml_node partNode, const std::string& name) {
     Part part;
     part.name = name;
     for (pugi::xml_node measure : partNode.children("measure")) {
-        const std::string bar = measure.attribute("number").as_string("?");
+        const std::string bar = Shortened(measure.attribute("number").as_string("?"), 8);
         for (pugi::xml_node child : measure.children()) {
             const std::string_view kind = child.name();
             if (kind == "note") {
@@ -175,7 +180,7 @@ std::vector<Part> PartsOf(pugi::xml_node score) {
         for (pugi::xml_node listed : score.child("part-list").children("score-part")) {
             const std::string partName = listed.child_value("part-name");
             if (id == listed.attribute("id").as_string() && !partName.empty())
-                name = "the part \"" + partName + "\"";
+                name = "the part \"" + Shortened(partName, 40) + "\"";
         }
         parts.push_back(ReadPart(nodes[i], name));
         parts.back().namedCantus = LowerCase(name).find("cantus") != std::string::npos;

@@ -408,6 +408,10 @@ TEST(MusicXmlReader, RefusesWhatDiscantCannotHold) {
         {"a soprano longer than the cantus", Score({Line(3, "C", 3), Line(4, "C", 5)}),
          "more notes than the cantus"},
         {"only rests", Score({Bars({kRest})}), "has no notes"},
+        {"a long bar number",
+         Score({"<measure number=\"" + std::string(1000, '7') + "\">" + Note("C", 4, "<chord/>") +
+                "</measure>"}),
+         "\"Voice 1\", bar 77777777... has a chord"},
         {"too large", std::string(kLargestMusicXmlFile + 1, ' '), "too large"},
     };
     for (const Case& c : cases) {
