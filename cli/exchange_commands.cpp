@@ -24,8 +24,8 @@ int BadInput(std::ostream& err, const std::string& message) {
 }
 
 bool IsMusicXmlPath(const std::string& path) {
-    const std::string extension = std::filesystem::path(path).extension().string();
-    return extension == ".musicxml" || extension == ".xml" || extension == ".mxl";
+    const std::optional<ExportFormat> format = ExportFormatOfPath(path);
+    return format == ExportFormat::MusicXml || format == ExportFormat::Mxl;
 }
 
 // A MusicXML score, or a composition file read as the program opens one.

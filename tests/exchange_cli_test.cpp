@@ -226,16 +226,16 @@ TEST_F(ExchangeCommand, ImportsAScoreOrSaysWhyNot) {
     options.sample = "Dor2";
     options.solve = true;
     options.seed = 1;
-    options.output = Path("dor2.mxl");
+    options.output = Path("dor2.MXL");
     ASSERT_EQ(Export(options).status, kExitOk);
-    const Outcome run = Import(Path("dor2.mxl"), Path("dor2.discant"));
+    const Outcome run = Import(Path("dor2.MXL"), Path("dor2.discant"));
     ASSERT_EQ(run.status, kExitOk) << run.err;
     EXPECT_NE(run.out.find("key D Modal"), std::string::npos) << run.out;
     const Bytes saved = FileBytes(Path("dor2.discant"));
     auto decoded = DecodeCompositionFile(saved);
     ASSERT_TRUE(std::holds_alternative<CompositionFileContents>(decoded));
     const auto& contents = std::get<CompositionFileContents>(decoded);
-    const Composition exported = DecodedFile(Path("dor2.mxl"));
+    const Composition exported = DecodedFile(Path("dor2.MXL"));
     EXPECT_EQ(contents.count, exported.playHead);
     EXPECT_EQ(contents.note, exported.note);
 
