@@ -11,6 +11,7 @@
 #include "app/script_runner.h"
 #include "app/sound_output.h"
 #include "playback/file_synth.h"
+#include "storage/file_checks.h"
 #include "storage/preferences.h"
 
 namespace discant {
@@ -58,7 +59,9 @@ void StartUp(Application& app, const LaunchOptions& options) {
 int RunDiscant(Toolkit& toolkit, const LaunchOptions& options) {
     // Playback would write over it at the first play: a composition, the script, a device.
     if (!options.audioOut.empty()) {
-        if (const auto refused = WavOutputRefusal(options.audioOut)) {
+        std::optional<std::string> refused = WavOutputRefusal(options.audioOut);
+        if (!refused && SameFile(options.audioOut, options.script)) refused = "it is the script";
+        if (refused) {
             std::cerr << "discant: --audio-out: " << *refused << '\n';
             return 2;
         }

@@ -62,6 +62,7 @@ TEST_F(SafetyTest, ScriptsAndOutputsThatCannotBeRunAreRefusedBeforeAnything) {
         big << '\n';
         std::ofstream(dir / "lines.txt") << std::string(1'000'001, '\n');
         std::ofstream(dir / "dialog.txt") << "command Ion1\ncommand open\n";
+        std::ofstream(dir / "empty.wav");  // an empty script, by its name a WAV file
     }
     struct Case {
         std::string args, input, message;
@@ -77,6 +78,8 @@ TEST_F(SafetyTest, ScriptsAndOutputsThatCannotBeRunAreRefusedBeforeAnything) {
         {"--script quit.txt --audio-out notes.txt", "notes.txt",
          "discant: --audio-out: 'notes.txt' is not a WAV file; it is left as it is"},
         {"--script quit.txt --audio-out quit.txt", "notes.txt", "is not a WAV file"},
+        {"--script empty.wav --audio-out empty.wav", "notes.txt",
+         "discant: --audio-out: it is the script"},
         {"--script quit.txt --audio-out link-to-fifo", "notes.txt",
          "'link-to-fifo' is not a regular file"},
     };
