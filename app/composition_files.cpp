@@ -1,13 +1,12 @@
 #include "app/composition_files.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <vector>
+#include <string_view>
 
 #include "app/application.h"
 #include "editing/main_window_score.h"
 #include "storage/composition_file.h"
+#include "storage/file_checks.h"
 
 namespace discant {
 
@@ -15,20 +14,6 @@ namespace {
 
 // What the file system takes.
 constexpr std::size_t kLongestFileName = 255;
-
-// The first `most` bytes of a regular file, or nothing when it cannot be read. Anything but a
-// regular file is refused before opening: a pipe would block the program.
-std::optional<std::vector<std::uint8_t>> ReadFileHead(const std::string& path, std::size_t most) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes(most);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(most));
-    if (file.bad()) return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    return bytes;
-}
 
 // A refusal: the beep, and the reason on the message line when there is a main window.
 void Refuse(Application& app, std::string_view message) {
@@ -49,26 +34,37 @@ OSStatus SaveComposition(Application& app) {
 }
 
 bool OpenCompositionFile(Application& app, const std::string& path) {
-    const auto bytes = ReadFileHead(path, kCompositionFileSize);
-    if (!bytes) {
-        Refuse(app, "Can't read that file");
-        return false;
-    }
     std::optional<FileRefusal> refused;
     if (app.mainWindow) {
         MainWindowScore score(app);
-        refused = ReadCompositionFile(app.composition, *bytes, score);
+        refused = OpenCompositionFileAt(app.composition, path, score);
     } else {
-        refused = ReadCompositionFile(app.composition, *bytes);
+        refused = OpenCompositionFileAt(app.composition, path);
     }
-    if (refused) Refuse(app, "Can't open: " + refused->reason);
-    return !refused;
+    if (!refused) return true;
+    using Kind = FileRefusal::Kind;
+    const bool unread = refused->kind == Kind::Unreadable || refused->kind == Kind::NotAFile;
+    Refuse(app, unread ? "Can't read that file" : "Can't open: " + refused->reason);
+    return false;
 }
 
 bool SaveCompositionFile(Application& app, const std::string& path) {
     const Composition& c = app.composition;
-    const CompositionFileImage image = EncodeCompositionFile(c.playHead, c.note);
-    if (!app.toolkit.WriteWholeFile(PathForSaving(path), image)) {
+    // A search that failed with partial results hidden leaves its soprano in the grid, unseen:
+    // what is saved is what the score shows, the cantus alone. The soprano counts as shown as
+    // playback counts it as sounding.
+    Grid shown = c.note;
+    if (c.solutionFound == 0 && !app.display.showPartial) {
+        for (VoicePair& position : shown) ClearANoteRecord(position[kSoprano]);
+    }
+    const CompositionFileImage image = EncodeCompositionFile(c.playHead, shown);
+    // Never over a device, a pipe or a folder: the rename of a save would replace it.
+    const std::optional<std::string> target = WriteTarget(PathForSaving(path));
+    if (!target) {
+        Refuse(app, "Can't save over that: it is not a composition file");
+        return false;
+    }
+    if (!app.toolkit.WriteWholeFile(*target, image)) {
         Refuse(app, "Couldn't save the composition to that file");
         return false;
     }
@@ -79,10 +75,15 @@ std::string PathForSaving(std::string path) {
     const std::size_t slash = path.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     if (path.size() - nameStart <= kLongestFileName) return path;
-    std::size_t end = nameStart + kLongestFileName;
+    // The extension stays, so that the file is still known for a composition.
+    constexpr std::string_view kExtension = ".discant";
+    const std::string_view extension =
+        std::string_view(path).ends_with(kExtension) ? kExtension : std::string_view();
+    std::size_t end = nameStart + kLongestFileName - extension.size();
     // Back to the first byte of a UTF-8 character.
     while (end > nameStart && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80) --end;
     path.resize(end);
+    path += extension;
     return path;
 }
 

@@ -17,6 +17,7 @@ class PreferenceStore;
 struct LaunchOptions {
     std::optional<unsigned> seed;  // seeds the search instead of the clock
     std::string script;            // an automation script to run, "-" for standard input
+    bool stay = false;             // go on after the script's last action instead of quitting
     std::string audioOut;          // playback writes this WAV file instead of sounding
     // Where the settings are kept between runs; none keeps them for this run only.
     PreferenceStore* preferences = nullptr;

@@ -131,6 +131,12 @@ class LineParser {
         const std::optional<FourCC> command = FourCC::Padded(Word(n - 1));
         if (!command)
             return Error("a command has one to four characters, not '" + Word(n - 1) + "'");
+        // Offscreen nobody answers a file dialog: it would wait for ever.
+        if (*command == FourCC("open") || *command == FourCC("save")) {
+            return Error("command " + command->String() +
+                         " asks for a file in a dialog; a script names the file: " +
+                         command->String() + " FILE");
+        }
         action_.command = *command;
         return Done();
     }

@@ -2,7 +2,8 @@
 
 // The automation script: one action a line, done in order as if a person did it.
 //
-//   command [main|drawer|rules|prefs|help|about|app] ID   send a command ("Add" is "Add ")
+//   command [main|drawer|rules|prefs|help|about|app] ID   send a command ("Add" is "Add "); not
+//                            open or save, whose file dialogs a script could not answer
 //   text SIG NUM TEXT        set an edit field's text (the rest of the line, or "quoted")
 //   value SIG NUM N          choose a value in a pop-up, check box or switch, as a click would
 //   click SIG NUM            press a button or check box
@@ -15,7 +16,8 @@
 //   open FILE, save FILE     read or write a composition file without the dialogs
 //   quit
 //
-// Blank lines and lines starting with # are passed over. Words may be "double quoted".
+// Blank lines and lines starting with # are passed over. Words may be "double quoted". After the
+// last action the program quits, unless it was started with --stay.
 
 #include <cstdint>
 #include <optional>

@@ -1,14 +1,14 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "app/application.h"
 #include "app/composition_files.h"
 #include "app/state_dump.h"
 #include "app/window_registry.h"
+#include "storage/file_checks.h"
 
 namespace discant {
 
@@ -39,16 +39,35 @@ std::string ControlName(ControlID id) {
 }  // namespace
 
 std::variant<std::vector<ScriptAction>, ScriptError> LoadScript(const std::string& path) {
+    // One byte more than a script may have, so that a longer one shows.
     std::string text;
     if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        std::vector<char> chunk(65536);
+        while (text.size() <= kLongestScript &&
+               std::cin.read(chunk.data(), std::streamsize(chunk.size())))
+            text.append(chunk.data(), chunk.size());
+        text.append(chunk.data(), static_cast<std::size_t>(std::cin.gcount()));
     } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) return ScriptError{0, "cannot read the script '" + path + "'"};
-        std::ostringstream content;
-        content << file.rdbuf();
-        text = content.str();
+        const auto head = ReadFileHead(path, kLongestScript + 1);
+        if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&head)) {
+            text.assign(bytes->begin(), bytes->end());
+        } else if (std::get<Unreadable>(head) == Unreadable::Folder) {
+            return ScriptError{0, "the script '" + path + "' is a folder"};
+        } else if (std::get<Unreadable>(head) == Unreadable::NotAFile) {
+            return ScriptError{
+                0, "the script '" + path + "' is not a regular file (a stream is read as '-')"};
+        } else {
+            return ScriptError{0, "cannot read the script '" + path + "'"};
+        }
     }
+    if (text.size() > kLongestScript)
+        return ScriptError{
+            0, "the script is longer than " + std::to_string(kLongestScript) + " bytes"};
+    const auto breaks = std::ranges::count(text, '\n');
+    const auto lines = static_cast<std::size_t>(breaks) + (!text.empty() && text.back() != '\n');
+    if (lines > kMostScriptLines)
+        return ScriptError{
+            0, "the script has more than " + std::to_string(kMostScriptLines) + " lines"};
     return ParseScript(text);
 }
 
@@ -58,7 +77,11 @@ void ScriptRunner::Start(Application& app) {
 }
 
 void ScriptRunner::Step() {
-    if (next_ >= actions_.size()) return;
+    if (next_ >= actions_.size()) {
+        // Left running, an offscreen program would wait for ever.
+        if (!stay_) app_->toolkit.SendCommand(nullptr, {FourCC("quit")});
+        return;
+    }
     const ScriptAction& action = actions_[next_++];
     const std::string error = Perform(action);
     if (!error.empty()) {

@@ -13,12 +13,19 @@ namespace discant {
 
 class Application;
 
-// Reads the script at `path` ("-" for standard input) and parses it.
+// The most a script may hold; a longer one is refused before anything runs.
+inline constexpr std::size_t kLongestScript = 16 * 1024 * 1024;
+inline constexpr std::size_t kMostScriptLines = 1'000'000;
+
+// Reads the script at `path` and parses it. Standard input, "-", is the one stream read; any
+// other path must be a regular file.
 std::variant<std::vector<ScriptAction>, ScriptError> LoadScript(const std::string& path);
 
 class ScriptRunner {
   public:
-    explicit ScriptRunner(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
+    // With `stay`, the program goes on after the last action; otherwise it quits there.
+    explicit ScriptRunner(std::vector<ScriptAction> actions, bool stay = false)
+        : actions_(std::move(actions)), stay_(stay) {}
     // Posts the first action to the event loop of the started program; each action posts the
     // next. The runner must outlive the event loop.
     void Start(Application& app);
@@ -31,6 +38,7 @@ class ScriptRunner {
 
     Application* app_ = nullptr;
     std::vector<ScriptAction> actions_;
+    bool stay_ = false;
     std::size_t next_ = 0;
 };
 

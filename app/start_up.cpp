@@ -11,6 +11,8 @@
 #include "app/script_runner.h"
 #include "app/sound_output.h"
 #include "app/window_registry.h"
+#include "playback/file_synth.h"
+#include "storage/file_checks.h"
 #include "storage/preferences.h"
 
 namespace discant {
@@ -52,6 +54,15 @@ void StartUp(Application& app, const LaunchOptions& options) {
 }
 
 int RunDiscant(Toolkit& toolkit, const LaunchOptions& options) {
+    // Playback would write over it at the first play: a composition, the script, a device.
+    if (!options.audioOut.empty()) {
+        std::optional<std::string> refused = WavOutputRefusal(options.audioOut);
+        if (!refused && SameFile(options.audioOut, options.script)) refused = "it is the script";
+        if (refused) {
+            std::cerr << "discant: --audio-out: " << *refused << '\n';
+            return 2;
+        }
+    }
     // A script that cannot be read stops the program before anything is shown.
     std::optional<ScriptRunner> script;
     if (!options.script.empty()) {
@@ -60,7 +71,7 @@ int RunDiscant(Toolkit& toolkit, const LaunchOptions& options) {
             std::cerr << "discant: " << error->message << '\n';
             return 2;
         }
-        script.emplace(std::move(std::get<std::vector<ScriptAction>>(loaded)));
+        script.emplace(std::move(std::get<std::vector<ScriptAction>>(loaded)), options.stay);
     }
     Application app(toolkit, options.preferences);
     app.openSynth = ProgramSynth(toolkit, options.audioOut);

@@ -1,10 +1,9 @@
 #include "cli/commands.h"
 
 #include <ctime>
-#include <fstream>
 #include <iomanip>
 #include <ostream>
-#include <variant>
+#include <string_view>
 #include <vector>
 
 #include "cli/notation.h"
@@ -15,6 +14,7 @@
 #include "playback/file_synth.h"
 #include "playback/play_composition.h"
 #include "storage/composition_file.h"
+#include "storage/file_checks.h"
 #include "storage/samples.h"
 
 namespace discant::cli {
@@ -81,18 +81,38 @@ Piece PieceFrom(const PieceOptions& options) {
     return piece;
 }
 
-// The first 770 bytes of a file, decoded; only those mean anything, whatever the file's size.
-std::variant<CompositionFileContents, std::string> ReadComposition(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "cannot read '" + path + "'";
-    std::vector<std::uint8_t> bytes(kCompositionFileSize);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    auto decoded = DecodeCompositionFile(bytes);
-    if (const auto* refused = std::get_if<FileRefusal>(&decoded)) {
-        return "'" + path + "' is not a composition: " + refused->reason;
+// Opens a composition file as the program does, into `c`; the message when it is refused.
+std::optional<std::string> OpenFile(Composition& c, const std::string& path) {
+    const std::optional<FileRefusal> refused = OpenCompositionFileAt(c, path);
+    if (!refused) return std::nullopt;
+    const std::string name = "'" + path + "'";
+    switch (refused->kind) {
+        case FileRefusal::Kind::Folder:
+            return name + " is a folder, not a composition file";
+        case FileRefusal::Kind::NotAFile:
+            return name + " is not a regular file";
+        case FileRefusal::Kind::Unreadable:
+            return "cannot read " + name;
+        case FileRefusal::Kind::Damaged:
+            break;
     }
-    return std::get<CompositionFileContents>(decoded);
+    return name + " is not a composition: " + refused->reason;
+}
+
+// Why the transposition moves a sounding soprano note outside MIDI's 0 to 127; empty when not.
+std::string TranspositionError(const Composition& c, const PlaybackSwitches& switches,
+                               std::int32_t octaves) {
+    if (switches.sopranoOn == 0) return {};
+    for (int p = 1; p <= c.lengthOfPiece && p < kPositions; ++p) {
+        const int pitch = c.note[static_cast<std::size_t>(p)][kSoprano].pitch;
+        if (pitch == 0) continue;
+        const std::int64_t moved = pitch + std::int64_t{12} * octaves;
+        if (moved < 0 || moved > 127) {
+            return "--transpose " + std::to_string(octaves) + " moves the soprano's " +
+                   PitchName(pitch) + " outside the MIDI range (0 to 127)";
+        }
+    }
+    return {};
 }
 
 // The piece after a solve: solved only when every position has its soprano.
@@ -111,6 +131,30 @@ int BadInput(std::ostream& err, const std::string& message) {
     return kExitBadInput;
 }
 
+// The playback settings a render takes, each within what gives sound: a tempo above 3600 notes
+// a minute would make notes shorter than a tick.
+struct SettingRange {
+    std::string_view option;
+    std::int32_t PlaybackSettings::*field;
+    std::int32_t lowest, highest;
+};
+constexpr SettingRange kSettingRanges[] = {
+    {"--tempo", &PlaybackSettings::tempo, 1, 3600},
+    {"--velocity", &PlaybackSettings::velocity, 0, 127},
+    {"--instrument", &PlaybackSettings::instrument, 1, 128},
+};
+
+std::string SettingsError(const PlaybackSettings& settings) {
+    for (const SettingRange& range : kSettingRanges) {
+        const std::int32_t value = settings.*range.field;
+        if (value < range.lowest || value > range.highest) {
+            return std::string(range.option) + " " + std::to_string(value) + " is outside " +
+                   std::to_string(range.lowest) + " to " + std::to_string(range.highest);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 int RunSamples(std::ostream& out) {
@@ -127,7 +171,10 @@ int RunSamples(std::ostream& out) {
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     Piece piece = PieceFrom(options);
     if (!piece.error.empty()) return BadInput(err, piece.error);
-    if (options.count < 1) return BadInput(err, "--count must be 1 or more");
+    if (options.count < 1) return BadInput(err, "--count says how many times to solve: 1 or more");
+    if (options.count > kMostSolves)
+        return BadInput(err, "--count " + std::to_string(options.count) + " is more than " +
+                                 std::to_string(kMostSolves) + " solves");
     RandomSource random(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));
     Composition& c = piece.composition;
     int status = kExitOk;
@@ -140,10 +187,9 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
             if (run > 0) out << '\n';
             PrintTable(out, report);
         }
-        if (!shown) {
-            (options.json ? err : out) << "No Solution Found\n";
-            status = kExitNo;
-        }
+        if (!shown) (options.json ? err : out) << "No Solution Found\n";
+        // A partial soprano is shown, but the cantus is not solved.
+        if (!report.solved) status = kExitNo;
     }
     return status;
 }
@@ -187,14 +233,10 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
-    const auto read = ReadComposition(path);
-    if (const auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
-    const auto& contents = std::get<CompositionFileContents>(read);
     Composition c;
-    c.note = contents.note;
-    c.lengthOfPiece = static_cast<std::int16_t>(contents.count - 1);
+    if (const auto error = OpenFile(c, path)) return BadInput(err, *error);
     PieceReport report = ReportOf(c, true);
-    report.count = contents.count;
+    report.count = c.playHead;
     report.mode.reset();
     report.key.reset();
     if (!report.cantus.empty() && report.cantus[0] != 0) report.key = PitchClass(report.cantus[0]);
@@ -216,13 +258,9 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     if (!options.file.empty()) {
         if (!options.sample.empty() || !options.cantus.empty())
             return BadInput(err, "give one of --sample, --cantus or FILE");
-        const auto read = ReadComposition(options.file);
-        if (const auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
-        const auto& contents = std::get<CompositionFileContents>(read);
-        c.note = contents.note;
-        c.playHead = contents.count;
-        c.lengthOfPiece = static_cast<std::int16_t>(contents.count - 1);
-        c.solutionFound = 1;
+        if (options.wav != "-" && SameFile(options.file, options.wav))
+            return BadInput(err, "the WAV file '" + options.wav + "' is the composition read");
+        if (const auto error = OpenFile(c, options.file)) return BadInput(err, *error);
         TakeModeAndRules(options, piece);
     } else {
         piece = PieceFrom(options);
@@ -231,6 +269,9 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     }
     if (!piece.error.empty()) return BadInput(err, piece.error);
     if (options.wav.empty()) return BadInput(err, "give --wav OUT.wav");
+    if (const std::string error = SettingsError(options.settings); !error.empty())
+        return BadInput(err, error);
+    if (const auto refused = WavOutputRefusal(options.wav)) return BadInput(err, *refused);
 
     bool shown = c.solutionFound != 0;
     if (options.solve) {
@@ -239,19 +280,27 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         shown = SolveCantus(c, piece.rules, false, random);
     }
 
+    if (const std::string error =
+            TranspositionError(c, options.switches, options.settings.transpose);
+        !error.empty()) {
+        return BadInput(err, error);
+    }
+
     const std::unique_ptr<FileSynth> wav = OpenWavFile(options.wav);
     if (!wav) return BadInput(err, "cannot render into '" + options.wav + "'");
     playComposition({c, options.settings, options.switches, false}, LendTo(*wav));
     if (!wav->Finish()) return BadInput(err, "cannot write all of '" + options.wav + "'");
 
+    // A WAV on standard output takes it whole; the piece goes to the error stream beside it.
+    std::ostream& text = options.wav == "-" ? err : out;
     const PieceReport report = SolveReport(c, shown);
     if (options.json) {
-        out << ToJson(report).dump() << '\n';
+        text << ToJson(report).dump() << '\n';
     } else {
-        PrintTable(out, report);
+        PrintTable(text, report);
     }
     if (options.solve && !shown) {
-        (options.json ? err : out) << "No Solution Found\n";
+        (options.json ? err : text) << "No Solution Found\n";
         return kExitNo;
     }
     return kExitOk;

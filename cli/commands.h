@@ -17,6 +17,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitNo = 1;
 inline constexpr int kExitBadInput = 2;
 
+// The most solves one `solve --count` runs.
+inline constexpr int kMostSolves = 1'000'000;
+
 struct PieceOptions {
     std::string sample;  // a sample command id, or
     std::string cantus;  // notes as MIDI numbers or names
@@ -45,12 +48,16 @@ struct RenderOptions : PieceOptions {
 };
 
 int RunSamples(std::ostream& out);
+// 0 when every run found a whole soprano; 1 when one did not, even with --partial showing a part.
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
 int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err);
-// Plays the piece as the program would, into a WAV file, and prints it as solve does. A typed
-// cantus counts as loaded; a file's soprano sounds, as after opening it. 1 when --solve found no
-// soprano (the cantus is rendered all the same).
+// Plays the piece as the program would, into a WAV file, and prints it as solve does (on the
+// error stream when the WAV goes to standard output, "-"). A typed cantus counts as loaded; a
+// file's soprano sounds, as after opening it. 1 when --solve found no soprano (the cantus is
+// rendered all the same). Refused with 2 before anything is written: settings that give no
+// sound, a transposition that takes the soprano outside MIDI's range, and a WAV file that would
+// replace the composition read, or something that is not a WAV file.
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err);
 
 // The cantus of --sample or --cantus with the key mode and rules of the options, as solve reads

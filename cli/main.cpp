@@ -1,5 +1,7 @@
 // discant-cli: the counterpoint engine from the command line.
 
+#include <csignal>
+#include <cstdio>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -25,9 +27,26 @@ void AddPieceOptions(CLI::App* command, PieceOptions& options) {
     command->add_flag("--json", options.json, "print JSON");
 }
 
+// An empty seed would otherwise count as none given, and seed from the clock.
+const CLI::Validator kSeedGiven(
+    [](std::string& text) { return text.empty() ? std::string("a seed is a whole number") : ""; },
+    "N");
+
+// Output that standard output could not take whole (a full disk, a closed pipe) is a failure.
+int Flushed(int status) {
+    std::cout.flush();
+    const bool written = std::cout.good() && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    if (written) return status;
+    std::cerr << "discant-cli: cannot write the output\n";
+    return kExitBadInput;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file grown past the size limit is a failed write to report, not a reason to die with a
+    // half-written file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Discant: first-species counterpoint from the command line"};
     app.require_subcommand(1);
 
@@ -36,12 +55,14 @@ int main(int argc, char** argv) {
     SolveOptions solve;
     auto* solveCommand = app.add_subcommand("solve", "search a soprano for a cantus");
     AddPieceOptions(solveCommand, solve);
-    solveCommand->add_option("--seed", solve.seed,
-                             "seed of the random generator (default: the clock)");
+    solveCommand
+        ->add_option("--seed", solve.seed, "seed of the random generator (default: the clock)")
+        ->check(kSeedGiven);
     solveCommand->add_flag("--partial", solve.partial,
                            "show the longest admissible soprano when none fits");
-    solveCommand->add_option("--count", solve.count, "solve this many times in a row")
-        ->check(CLI::PositiveNumber);
+    solveCommand->add_option(
+        "--count", solve.count,
+        "solve this many times in a row (1 to " + std::to_string(kMostSolves) + ")");
 
     CheckOptions check;
     auto* checkCommand = app.add_subcommand("check", "list the rules a soprano breaks");
@@ -62,8 +83,10 @@ int main(int argc, char** argv) {
     AddPieceOptions(renderCommand, render);
     renderCommand->add_option("FILE", render.file, "a composition file, instead of a cantus");
     renderCommand->add_flag("--solve", render.solve, "search a soprano first");
-    renderCommand->add_option("--seed", render.seed,
-                              "seed of the search's random generator (default: the clock)");
+    renderCommand
+        ->add_option("--seed", render.seed,
+                     "seed of the search's random generator (default: the clock)")
+        ->check(kSeedGiven);
     renderCommand->add_option("--tempo", render.settings.tempo, "notes per minute")
         ->capture_default_str();
     renderCommand->add_option("--velocity", render.settings.velocity, "note velocity")
@@ -89,14 +112,14 @@ int main(int argc, char** argv) {
         return status == 0 ? kExitOk : kExitBadInput;
     }
 
-    if (app.got_subcommand("samples")) return RunSamples(std::cout);
-    if (auto status = RunExchangeCommand(exchange, std::cout, std::cerr)) return *status;
-    if (app.got_subcommand(solveCommand)) return RunSolve(solve, std::cout, std::cerr);
-    if (app.got_subcommand(checkCommand)) return RunCheck(check, std::cout, std::cerr);
+    if (app.got_subcommand("samples")) return Flushed(RunSamples(std::cout));
+    if (auto status = RunExchangeCommand(exchange, std::cout, std::cerr)) return Flushed(*status);
+    if (app.got_subcommand(solveCommand)) return Flushed(RunSolve(solve, std::cout, std::cerr));
+    if (app.got_subcommand(checkCommand)) return Flushed(RunCheck(check, std::cout, std::cerr));
     if (app.got_subcommand(renderCommand)) {
         render.switches.sopranoOn = noSoprano ? 0 : 1;
         render.switches.bassOn = noCantus ? 0 : 1;
-        return RunRender(render, std::cout, std::cerr);
+        return Flushed(RunRender(render, std::cout, std::cerr));
     }
-    return RunShow(showPath, showJson, std::cout, std::cerr);
+    return Flushed(RunShow(showPath, showJson, std::cout, std::cerr));
 }

@@ -80,7 +80,7 @@ PitchList ParsePitchList(std::string_view text) {
         const std::optional<int> pitch = ParsePitch(token);
         if (!pitch) {
             list.error =
-                Quoted(token) + "' is not a note (use MIDI numbers or names like C4, F#3, Bb4)";
+                Quoted(token) + " is not a note (use MIDI numbers or names like C4, F#3, Bb4)";
             return list;
         }
         list.pitches.push_back(*pitch);
@@ -125,7 +125,7 @@ RuleSelection ParseRuleSelection(std::string_view text) {
                                                                          : std::nullopt;
             if (!number || FindRule(*number) == nullptr) {
                 selection.error =
-                    Quoted(token) + "' is not a rule change (use +n or -n with a rule number)";
+                    Quoted(token) + " is not a rule change (use +n or -n with a rule number)";
                 return selection;
             }
             selection.rules[static_cast<std::size_t>(*number)] = token[0] == '+' ? 1 : 0;

@@ -44,6 +44,24 @@ constexpr std::int16_t GetOctave(const NoteRecord& record) {
     return OctaveOfPitch(record.pitch);
 }
 
+// The octave number that places a note of this letter and sign at its letter's place: that of
+// the natural letter, a semitone above a flat and below a sharp. It differs from the pitch's own
+// octave number only for a typed flat A, whose pitch lies below the A where the numbers change
+// (A flat 44 is drawn beside A 45, octave 5).
+constexpr std::int16_t DrawnOctave(int pitch, std::int16_t accidental) {
+    if (accidental == kFlat) return OctaveOfPitch(pitch + 1);
+    if (accidental == kSharp) return OctaveOfPitch(pitch - 1);
+    return OctaveOfPitch(pitch);
+}
+
+// The letter a note of this pitch and sign is drawn by: a flat takes the letter above, a sharp
+// the letter below (a typed B sharp is a B, not a C).
+constexpr char DrawnNoteName(int pitch, std::int16_t accidental) {
+    if (accidental == kFlat) return GetNoteName(pitch + 1);
+    if (accidental == kSharp) return GetNoteName(pitch - 1);
+    return GetNoteName(pitch);
+}
+
 // The ledger table: the signed number of ledger lines of a pitch, and through `shift` whether its
 // head lies in a space so that the first line is half a space toward the staff.
 constexpr std::int16_t GetLegerLines(int pitch, std::uint8_t& shift) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "storage/file_checks.h"
+
 namespace discant {
 namespace {
 
@@ -29,16 +31,32 @@ std::unique_ptr<WavRenderer> WavRenderer::Open(const std::string& path) {
     format.samplerate = fluid::kSampleRate;
     format.channels = kChannels;
     format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SoundFile file(sf_open(path.c_str(), SFM_WRITE, &format));
+    // "-" is standard output, written as it comes. A file is written beside its place and put
+    // there only once complete, so a failure leaves the old file as it was.
+    std::optional<ReplacingFile> replacing;
+    SoundFile file;
+    if (path == "-") {
+        file.reset(sf_open(path.c_str(), SFM_WRITE, &format));
+    } else if (const std::optional<std::string> target = WriteTarget(path); !target) {
+        std::fprintf(stderr, "discant: cannot write %s: it is not a regular file\n", path.c_str());
+        return nullptr;
+    } else if ((replacing = ReplacingFile::Create(*target))) {
+        file.reset(sf_open_fd(replacing->Descriptor(), SFM_WRITE, &format, SF_FALSE));
+    }
     if (!file) {
-        std::fprintf(stderr, "discant: cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
+        std::fprintf(stderr, "discant: cannot write %s: %s\n", path.c_str(),
+                     path == "-" || replacing ? sf_strerror(nullptr) : "no file can be made there");
         return nullptr;
     }
-    return std::unique_ptr<WavRenderer>(new WavRenderer(std::move(*engine), std::move(file)));
+    return std::unique_ptr<WavRenderer>(
+        new WavRenderer(std::move(*engine), std::move(file), std::move(replacing)));
 }
 
-WavRenderer::WavRenderer(fluid::Engine engine, SoundFile file)
-    : FluidSynthesizer(std::move(engine)), file_(std::move(file)) {}
+WavRenderer::WavRenderer(fluid::Engine engine, SoundFile file,
+                         std::optional<ReplacingFile> replacing)
+    : FluidSynthesizer(std::move(engine)),
+      file_(std::move(file)),
+      replacing_(std::move(replacing)) {}
 
 WavRenderer::~WavRenderer() {
     Finish();
@@ -69,6 +87,9 @@ void WavRenderer::Delay(std::uint32_t ticks) {
 
 bool WavRenderer::Finish() {
     if (SNDFILE* file = file_.release(); file != nullptr && sf_close(file) != 0) failed_ = true;
+    if (replacing_ && !failed_ && !replacing_->Commit()) failed_ = true;
+    // A failed file is removed when replacing_ goes; a finished one is already in place.
+    replacing_.reset();
     return !failed_;
 }
 

@@ -1,5 +1,6 @@
 // discant: the desktop program on Qt 6 Widgets.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
+    // A file grown past the size limit is a failed save to report, not a reason to die.
+    std::signal(SIGXFSZ, SIG_IGN);
     discant::QuietPlatformMessages();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Discant"));

@@ -1,7 +1,15 @@
 #include "qt/qt_preference_store.h"
 
+#include <cstdio>
+#include <optional>
+#include <string>
+
 #include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
 #include <QVariant>
+
+#include "storage/file_checks.h"
 
 namespace discant {
 
@@ -17,15 +25,28 @@ StoredValue Number(double value) {
 
 }  // namespace
 
+// The file QSettings itself would choose for the user's INI settings of this application.
 QtPreferenceStore::QtPreferenceStore()
-    : settings_(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
-                QCoreApplication::applicationName()) {}
+    : QtPreferenceStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                        '/' + QCoreApplication::organizationName() + '/' +
+                        QCoreApplication::applicationName() + QStringLiteral(".ini")) {}
 
-QtPreferenceStore::QtPreferenceStore(const QString& iniFile)
-    : settings_(iniFile, QSettings::IniFormat) {}
+QtPreferenceStore::QtPreferenceStore(const QString& iniFile) {
+    const std::string path = QFile::encodeName(iniFile).toStdString();
+    const std::optional<std::string> target = WriteTarget(path);
+    if (!target) {
+        std::fprintf(stderr,
+                     "discant: %s is not a regular file; the settings last for this run only\n",
+                     path.c_str());
+        return;
+    }
+    settings_ =
+        std::make_unique<QSettings>(QFile::decodeName(target->c_str()), QSettings::IniFormat);
+}
 
 StoredValue QtPreferenceStore::Read(std::string_view key) const {
-    const QVariant value = settings_.value(Key(key));
+    if (!settings_) return runOnly_.Read(key);
+    const QVariant value = settings_->value(Key(key));
     if (!value.isValid()) return {};
     switch (value.typeId()) {
         case QMetaType::Int:
@@ -49,12 +70,14 @@ StoredValue QtPreferenceStore::Read(std::string_view key) const {
 }
 
 void QtPreferenceStore::Write(std::string_view key, std::int32_t value) {
-    settings_.setValue(Key(key), value);
+    if (!settings_) return runOnly_.Write(key, value);
+    settings_->setValue(Key(key), value);
 }
 
 bool QtPreferenceStore::Synchronize() {
-    settings_.sync();
-    return settings_.status() == QSettings::NoError;
+    if (!settings_) return runOnly_.Synchronize();
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
 }
 
 }  // namespace discant

@@ -1,7 +1,12 @@
 #pragma once
 
 // The settings kept between runs with QSettings: an INI file of the user's, Discant/Discant.ini
-// under the configuration folder (XDG_CONFIG_HOME, else ~/.config).
+// under the configuration folder (XDG_CONFIG_HOME, else ~/.config). Only a regular file is read
+// and written (through a symbolic link, the file it leads to): a pipe there would block the
+// start, and writing back would put a plain file in place of a device. With anything else there
+// the settings last for the run only, and the thing is left as it is.
+
+#include <memory>
 
 #include <QSettings>
 #include <QString>
@@ -22,7 +27,8 @@ class QtPreferenceStore final : public PreferenceStore {
     bool Synchronize() override;
 
   private:
-    QSettings settings_;
+    std::unique_ptr<QSettings> settings_;  // none when the file is not a regular file
+    MemoryPreferenceStore runOnly_;
 };
 
 }  // namespace discant

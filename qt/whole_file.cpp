@@ -1,11 +1,20 @@
 #include "qt/whole_file.h"
 
+#include <optional>
+#include <string>
+
+#include <QFile>
 #include <QSaveFile>
+
+#include "storage/file_checks.h"
 
 namespace discant {
 
 bool WriteWholeFile(const QString& path, std::span<const std::uint8_t> bytes) {
-    QSaveFile file(path);
+    // The rename at commit would put a plain file in place of a device or a pipe, or of a link.
+    const std::optional<std::string> target = WriteTarget(QFile::encodeName(path).toStdString());
+    if (!target) return false;
+    QSaveFile file(QFile::decodeName(target->c_str()));
     // Writing in place would be the one way to damage the old file; better to fail.
     file.setDirectWriteFallback(false);
     // Unbuffered, a write cut short (a full disk, a size limit) shows in what write() returns.

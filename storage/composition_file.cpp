@@ -1,37 +1,48 @@
 #include "storage/composition_file.h"
 
-#include <algorithm>
-
 #include "model/spelling.h"
+#include "storage/file_checks.h"
 #include "storage/record_image.h"
 
 namespace discant {
 
 namespace {
 
-// The letter a record is drawn by. The pitch alone spells a black key as a sharp; a typed flat
-// keeps its flat, so it takes the letter above (a saved B flat must not come back as A flat).
-char NameFromPitch(const NoteRecord& record) {
-    if (record.pitch == 0) return SPACE_CHR;
-    if (record.accidental == kFlat) return GetNoteName(record.pitch + 1);
-    return GetNoteName(record.pitch);
+// The signs a note of this pitch carries in a file the program wrote: its own spelling (a sharp
+// on a black key), or a sign typed with its letter: the flat of the letter above, the sharp of
+// the letter below.
+bool WrittenSign(int pitch, std::int16_t accidental) {
+    if (accidental == GetAccidental(pitch)) return true;
+    if (accidental == kFlat) return GetAccidental(pitch + 1) == kNoAccidental;
+    if (accidental == kSharp) return GetAccidental(pitch - 1) == kNoAccidental;
+    return false;
 }
 
-// The ledger lines that some pitch gets, from the most below the staves to the most above. A note
-// with more would only cost drawing time: up to 32768 lines far off the staff.
-struct LedgerRange {
-    int below = 0, above = 0;
-};
-constexpr LedgerRange kLedgerRange = [] {
-    LedgerRange range;
-    for (int pitch = 0; pitch <= 127; ++pitch) {
-        std::uint8_t shift = 0;
-        const int lines = GetLegerLines(pitch, shift);
-        range.below = std::min(range.below, lines);
-        range.above = std::max(range.above, lines);
+// Why a note record is not one the program writes into row `voice`; empty when it is. Every
+// writer spells the pitch with the ledger table and the octave of the letter drawn: a record
+// that disagrees would be drawn as another note, or far off the staff.
+std::string RecordFault(const NoteRecord& record, std::int16_t voice) {
+    const std::string pitch = std::to_string(record.pitch);
+    if (record.voice != voice) {
+        return "voice " + std::to_string(record.voice) + " in the " +
+               (voice == kCantus ? "cantus" : "soprano") + " row";
     }
-    return range;
-}();
+    if (!WrittenSign(record.pitch, record.accidental)) {
+        constexpr const char* kSigns[] = {"no sign", "a sharp", "a flat"};
+        const bool named = record.accidental >= kNoAccidental && record.accidental <= kFlat;
+        return (named ? std::string(kSigns[record.accidental])
+                      : "sign " + std::to_string(record.accidental)) +
+               " on pitch " + pitch;
+    }
+    if (record.octave != DrawnOctave(record.pitch, record.accidental))
+        return "octave " + std::to_string(record.octave) + " for pitch " + pitch;
+    std::uint8_t shift = 0;
+    if (record.ledgerLines != GetLegerLines(record.pitch, shift))
+        return std::to_string(record.ledgerLines) + " ledger lines for pitch " + pitch;
+    if (record.ledgerShift != shift)
+        return "ledger shift " + std::to_string(record.ledgerShift) + " for pitch " + pitch;
+    return {};
+}
 
 }  // namespace
 
@@ -58,17 +69,16 @@ std::variant<CompositionFileContents, FileRefusal> DecodeCompositionFile(
     }
     contents.note = ReadGridImage(bytes.subspan<2, kGridImageSize>());
     for (std::size_t p = 0; p < kPositions; ++p) {
-        for (auto& record : contents.note[p]) {
+        for (std::int16_t voice = 0; voice < kVoices; ++voice) {
+            NoteRecord& record = contents.note[p][static_cast<std::size_t>(voice)];
             if (record.pitch < 0 || record.pitch > 127) {
                 return FileRefusal{"pitch " + std::to_string(record.pitch) + " at position " +
                                    std::to_string(p) + " is outside 0 to 127"};
             }
-            if (record.pitch != 0 && (record.ledgerLines < kLedgerRange.below ||
-                                      record.ledgerLines > kLedgerRange.above)) {
-                return FileRefusal{"position " + std::to_string(p) + " has " +
-                                   std::to_string(record.ledgerLines) + " ledger lines"};
-            }
-            record.name = NameFromPitch(record);
+            if (record.pitch == 0) continue;
+            if (const std::string fault = RecordFault(record, voice); !fault.empty())
+                return FileRefusal{"position " + std::to_string(p) + ": " + fault};
+            record.name = DrawnNoteName(record.pitch, record.accidental);
         }
     }
     return contents;
@@ -91,6 +101,24 @@ std::optional<FileRefusal> ReadCompositionFile(Composition& c, std::span<const s
     c.playHead = contents.count;
     c.solutionFound = 1;
     return std::nullopt;
+}
+
+std::optional<FileRefusal> OpenCompositionFileAt(Composition& c, const std::string& path,
+                                                 CompositionView& view) {
+    using Kind = FileRefusal::Kind;
+    const auto head = ReadFileHead(path, kCompositionFileSize);
+    if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&head))
+        return ReadCompositionFile(c, *bytes, view);
+    switch (std::get<Unreadable>(head)) {
+        case Unreadable::Folder:
+            return FileRefusal{"a folder, not a composition file", Kind::Folder};
+        case Unreadable::NotAFile:
+            return FileRefusal{"not a regular file", Kind::NotAFile};
+        case Unreadable::Missing:
+        case Unreadable::ReadFailed:
+            break;
+    }
+    return FileRefusal{"cannot be read", Kind::Unreadable};
 }
 
 }  // namespace discant

@@ -27,12 +27,21 @@ struct CompositionFileContents {
 };
 
 struct FileRefusal {
+    enum class Kind {
+        Damaged,     // read, but not a composition the program could have written
+        Unreadable,  // missing, or no right to read it, or reading failed
+        Folder,
+        NotAFile,  // a device, a pipe or a socket: never opened
+    };
     std::string reason;  // short enough for the message line
+    Kind kind = Kind::Damaged;
 };
 
 // Reads an image the program could have written: at least 770 bytes (nothing past byte 770 is
-// read), a count of 1 to 16, pitches of 0 to 127 and, on every note, no more ledger lines than
-// the ledger table gives. Anything else is refused whole.
+// read), a count of 1 to 16, pitches of 0 to 127 and every note spelled as the program spells
+// it: in its own row, with the ledger lines of the ledger table, and with the sign and octave of
+// its pitch or of the letter typed for it (a flat of the letter above, a sharp of the letter
+// below). Anything else is refused whole. Names come back from pitch and sign.
 std::variant<CompositionFileContents, FileRefusal> DecodeCompositionFile(
     std::span<const std::uint8_t> bytes);
 
@@ -42,5 +51,10 @@ std::variant<CompositionFileContents, FileRefusal> DecodeCompositionFile(
 // count - 1, playHead count and solutionFound 1, so that playback plays the soprano read.
 std::optional<FileRefusal> ReadCompositionFile(Composition& c, std::span<const std::uint8_t> bytes,
                                                CompositionView& view = NoView());
+
+// ReadCompositionFile on the first 770 bytes of the regular file at `path`. Anything but a
+// regular file is refused unopened, so a pipe cannot block the reader.
+std::optional<FileRefusal> OpenCompositionFileAt(Composition& c, const std::string& path,
+                                                 CompositionView& view = NoView());
 
 }  // namespace discant

@@ -94,7 +94,8 @@ std::string Notes(const nlohmann::json& pitches) {
 }
 
 // Every sample in every mode: a solved piece is one the rules accept, with its interval rows; an
-// unsolved one says so and exits 1, and with --partial shows an admissible prefix.
+// unsolved one says so and exits 1, and with --partial shows an admissible prefix and still
+// exits 1.
 TEST(SolveCommand, AnswersForEverySampleInEveryMode) {
     int solved = 0;
     for (const SampleCantus& sample : SampleLibrary()) {
@@ -127,7 +128,7 @@ TEST(SolveCommand, AnswersForEverySampleInEveryMode) {
                 for (const auto& s : json["soprano"]) EXPECT_EQ(s, nullptr);
                 options.partial = true;
                 const Outcome partial = Solve(options);
-                EXPECT_EQ(partial.status, kExitOk);
+                EXPECT_EQ(partial.status, kExitNo) << "shown, but not solved";
                 const auto p = nlohmann::json::parse(partial.out);
                 EXPECT_TRUE(p["partial"]);
                 EXPECT_FALSE(p["solved"]);

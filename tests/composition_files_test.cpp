@@ -11,7 +11,10 @@
 #include <iterator>
 
 #include "app/composition_files.h"
+#include "editing/note_stepping.h"
 #include "storage/composition_file.h"
+#include "storage/samples.h"
+#include "tests/support/scratch_nodes.h"
 #include "tests/support/started_app.h"
 #include "view/score_layout.h"
 
@@ -169,6 +172,40 @@ TEST_F(CompositionFilesTest, AnOpenedFileKeepsTypedFlatsAndDeletedRecords) {
     EXPECT_EQ(to.Cantus(4).pitch, 55) << "the deleted note is in the grid, not in the piece";
 }
 
+// Everything the program writes opens again as it was: every text the entry field takes, each
+// note also moved an octave, and every sample solved and transposed.
+TEST_F(CompositionFilesTest, EveryPieceTheProgramWritesOpensAgain) {
+    const auto roundTrip = [&](StartedApp& from, const std::string& what) {
+        SCOPED_TRACE(what);
+        StartedApp to;
+        SaveAndOpenElsewhere(from, to, "round.discant");
+        EXPECT_TRUE(to.toolkit.beeps.empty()) << to.app.messageLine;
+        EXPECT_EQ(to.app.composition.note, from.app.composition.note);
+    };
+    for (const char letter : std::string_view("ABCDEFGc")) {
+        for (const char* move : {"", "Oct+", "Oct-"}) {
+            StartedApp s;
+            for (const char* sign : {"", "#", "b", "1", "2"}) {
+                for (const char* octaves : {"", "0", "1", "2"}) {
+                    s.Type(std::string(1, letter) + sign + octaves);
+                    if (*move != '\0') s.toolkit.SendCommand(&s.Main(), {*FourCC::Padded(move)});
+                }
+            }
+            roundTrip(s, std::string("typed ") + letter + " " + move);
+        }
+    }
+    for (const SampleCantus& sample : SampleLibrary()) {
+        StartedApp s;
+        s.toolkit.ChooseMenuItem(*FourCC::Padded(sample.command));
+        s.toolkit.ChooseMenuItem("wtch");  // partial results shown
+        s.toolkit.SendCommand(&s.Main(), {"Conv"});
+        roundTrip(s, std::string(sample.command) + " solved");
+        TransposePiece(s.app, 1);
+        s.toolkit.ChooseMenuItem("-stp");
+        roundTrip(s, std::string(sample.command) + " transposed, its last note lowered");
+    }
+}
+
 struct Damage {
     const char* name;
     std::function<std::vector<std::uint8_t>(CompositionFileImage)> make;
@@ -215,7 +252,9 @@ TEST_F(CompositionFilesTest, DamagedFilesAreRefusedAndTheCompositionStays) {
          [](auto image) { return WithField(image, 0, kCantus, 4, 0xfff0); },
          "Can't open: pitch -16 at position 0 is outside 0 to 127"},
         {"ledger lines", [](auto image) { return WithField(image, 2, kCantus, 8, 40); },
-         "Can't open: position 2 has 40 ledger lines"},
+         "Can't open: position 2: 40 ledger lines for pitch 65"},
+        {"an octave", [](auto image) { return WithField(image, 3, kCantus, 20, 0x7fff); },
+         "Can't open: position 3: octave 32767 for pitch 64"},
     };
     const CompositionFileImage good = [] {
         StartedApp s;
@@ -249,7 +288,7 @@ TEST_F(CompositionFilesTest, DamagedFilesAreRefusedAndTheCompositionStays) {
     }
     SCOPED_TRACE("not files");
     expectRefused((dir / "missing").string(), "Can't read that file");
-    expectRefused(dir.string(), "Can't read that file");
+    expectRefused(dir.string(), "Can't open: a folder, not a composition file");
 }
 
 TEST_F(CompositionFilesTest, ReadingStopsAfterTheCompositionAndOpensLongerFiles) {
@@ -292,6 +331,71 @@ TEST_F(CompositionFilesTest, AFailedSaveSaysSoAndChangesNothing) {
     EXPECT_EQ(NotesDrawn(s.Main()), 0);
 }
 
+// A save renames a new file into place: over a device or a pipe that would replace the node
+// with a plain file. Such a place is refused; through a link to a file, the file is written.
+TEST_F(CompositionFilesTest, SavingNeverReplacesWhatIsNotAFile) {
+    const testing::ScratchNodes nodes(dir);
+    std::filesystem::create_directory(dir / "folder");
+    std::vector<std::filesystem::path> places = nodes.All();
+    places.push_back(dir / "folder");
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.string());
+        StartedApp s;
+        s.toolkit.ChooseMenuItem("Dor1");
+        s.toolkit.ClearLogs();
+        EXPECT_FALSE(SaveCompositionFile(s.app, place.string()));
+        EXPECT_EQ(s.toolkit.beeps, std::vector<int>{30});
+        EXPECT_EQ(s.app.messageLine, "Can't save over that: it is not a composition file");
+        EXPECT_TRUE(s.toolkit.writes.empty());
+    }
+    EXPECT_TRUE(nodes.Untouched());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+
+    std::ofstream(dir / "old.discant") << "old";
+    std::filesystem::create_symlink(dir / "old.discant", dir / "link.discant");
+    StartedApp s;
+    s.toolkit.ChooseMenuItem("Dor1");
+    EXPECT_TRUE(SaveCompositionFile(s.app, (dir / "link.discant").string()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.discant"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "old.discant"), kCompositionFileSize);
+}
+
+TEST_F(CompositionFilesTest, OpeningWhatIsNotAFileIsRefusedAtOnce) {
+    const testing::ScratchNodes nodes(dir);
+    for (const auto& place : nodes.All()) {
+        SCOPED_TRACE(place.string());
+        StartedApp s;
+        // A FIFO opened for reading would wait for a writer for ever.
+        EXPECT_FALSE(OpenCompositionFile(s.app, place.string()));
+        EXPECT_EQ(s.app.messageLine, "Can't read that file");
+    }
+    EXPECT_TRUE(nodes.Untouched());
+}
+
+// After "No Solution Found" with partial results hidden, the search's soprano is in the grid
+// but not on the score: the file holds the cantus alone, as shown.
+TEST_F(CompositionFilesTest, ASopranoTheScoreDoesNotShowIsNotSaved) {
+    StartedApp s;
+    s.app.rules.kRulesCheckBox[kHRulesEndOn135] = 0;  // no last note can pass
+    for (const char* note : {"C", "E", "D", "C"}) s.Type(note);
+    s.toolkit.SendCommand(&s.Main(), {"Conv"});
+    ASSERT_EQ(s.app.messageLine, "No Solution Found");
+    ASSERT_NE(s.Soprano(1).pitch, 0) << "the partial soprano is in the grid";
+    StartedApp opened;
+    SaveAndOpenElsewhere(s, opened, "unseen.discant");
+    EXPECT_EQ(NotesDrawn(opened.Main()), 4) << "the cantus alone";
+    for (int p = 1; p < kPositions; ++p) {
+        EXPECT_EQ(opened.Soprano(p), NoteRecord{}) << p;
+        EXPECT_EQ(opened.Cantus(p), s.Cantus(p)) << p;
+    }
+
+    // Partial results switched on show it, and then it is saved.
+    s.toolkit.ChooseMenuItem("wtch");
+    StartedApp shown;
+    SaveAndOpenElsewhere(s, shown, "shown.discant");
+    EXPECT_EQ(shown.app.composition.note, s.app.composition.note);
+}
+
 TEST(PathForSaving, CutsAFileNameToWhatTheFileSystemTakes) {
     const std::string acute = "\xC3\xA9";  // two bytes of UTF-8
     const std::string longName(300, 'a');
@@ -306,6 +410,10 @@ TEST(PathForSaving, CutsAFileNameToWhatTheFileSystemTakes) {
         // 254 bytes, then a character that would end past 255: it goes whole.
         {"/d/" + std::string(254, 'c') + acute + "x", "/d/" + std::string(254, 'c')},
         {std::string(300, 'f') + "/short", std::string(300, 'f') + "/short"},
+        // The extension stays, so the file is still known for a composition.
+        {"/d/" + longName + ".discant", "/d/" + std::string(247, 'a') + ".discant"},
+        {"/d/" + std::string(246, 'c') + acute + "x.discant",
+         "/d/" + std::string(246, 'c') + ".discant"},
     };
     for (const auto& row : cases) EXPECT_EQ(PathForSaving(row.path), row.saved) << row.path;
 }

@@ -86,6 +86,13 @@ TEST(ScriptParser, StopsAtTheFirstBadLineAndNamesIt) {
         {"state\n", "script line 1: state takes FILE"},
         {"text ZELQ 128 \"open\n", "script line 1: a quote is not closed"},
         {"quit now\n", "script line 1: quit takes no arguments"},
+        // A file dialog would wait offscreen for ever.
+        {"command open\n",
+         "script line 1: command open asks for a file in a dialog; a script names the file: "
+         "open FILE"},
+        {"key 8\ncommand app save\n",
+         "script line 2: command save asks for a file in a dialog; a script names the file: "
+         "save FILE"},
     };
     for (const auto& [script, message] : cases) EXPECT_EQ(ErrorOf(script), message) << script;
 }

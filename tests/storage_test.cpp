@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/spelling.h"
 #include "storage/composition_file.h"
 #include "storage/record_image.h"
@@ -94,25 +96,87 @@ TEST(CompositionFile, RefusesWhatTheProgramNeverWrites) {
     EXPECT_EQ(refusal(badPitch), "pitch 200 at position 15 is outside 0 to 127");
     badPitch[2 + 48 * 15 + 24 + 5] = 0xFF;
     EXPECT_NE(refusal(badPitch), "accepted");
-    // Drawn with thousands of ledger lines, a note would stall the score.
-    CompositionFileImage manyLines = good;
-    manyLines[2 + 48 * 2 + 8] = 0x00;
-    manyLines[2 + 48 * 2 + 9] = 0x80;
-    EXPECT_EQ(refusal(manyLines), "position 2 has -32768 ledger lines");
-    manyLines[2 + 48 * 2 + 8] = 5;
-    manyLines[2 + 48 * 2 + 9] = 0;
-    EXPECT_EQ(refusal(manyLines), "position 2 has 5 ledger lines");
-    Grid farOut = SolvedGrid();
-    farOut[3][kCantus].ledgerLines = -3;
-    farOut[4][kSoprano].ledgerLines = 4;
-    farOut[9][kCantus].ledgerLines = 99;  // an empty record is never drawn
-    EXPECT_EQ(refusal(EncodeCompositionFile(5, farOut)), "accepted");
+    Grid emptyOddly = SolvedGrid();
+    emptyOddly[9][kCantus].ledgerLines = 99;  // an empty record is never drawn
+    emptyOddly[9][kCantus].octave = 3;
+    EXPECT_EQ(refusal(EncodeCompositionFile(5, emptyOddly)), "accepted");
 
     std::vector<std::uint8_t> longer(good.begin(), good.end());
     longer.resize(900, 0xAB);
     EXPECT_EQ(refusal(longer), "accepted") << "nothing past byte 770 is read";
     EXPECT_EQ(refusal(EncodeCompositionFile(1, Grid{})), "accepted");
     EXPECT_EQ(refusal(EncodeCompositionFile(16, Grid{})), "accepted");
+}
+
+// A note as the entry field makes it: the typed letter and sign, at the letter's octave.
+NoteRecord Typed(int pitch, std::int16_t accidental, std::int16_t voice = kCantus) {
+    NoteRecord r;
+    SpellRecord(r, pitch);
+    r.accidental = accidental;
+    r.octave = DrawnOctave(pitch, accidental);
+    r.voice = voice;
+    return r;
+}
+
+// Every note must be spelled as the program spells it: otherwise it is drawn as another note
+// (a flat on C draws C flat for middle C), far off the staff (thousands of ledger lines stall
+// the score), or lost from its row (a soprano of voice 0 gets no interval labels).
+TEST(CompositionFile, RefusesNotesSpelledOtherwiseThanTheProgramWrites) {
+    struct Case {
+        const char* what;
+        std::function<void(Grid&)> change;
+        const char* reason;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"octave far off", [](Grid& g) { g[2][kCantus].octave = 32767; },
+         "position 2: octave 32767 for pitch 53"},
+        {"octave one off", [](Grid& g) { g[2][kCantus].octave += 1; },
+         "position 2: octave 6 for pitch 53"},
+        {"a flat on F", [](Grid& g) { g[2][kCantus].accidental = kFlat; },
+         "position 2: a flat on pitch 53"},
+        {"a sharp on E", [](Grid& g) { g[3][kCantus].accidental = kSharp; },
+         "position 3: a sharp on pitch 52"},
+        {"sign 7", [](Grid& g) { g[3][kCantus].accidental = 7; }, "position 3: sign 7 on pitch 52"},
+        {"no sign on a black key", [](Grid& g) { g[1][kCantus] = Typed(54, kNoAccidental); },
+         "position 1: no sign on pitch 54"},
+        {"a soprano of voice 0", [](Grid& g) { g[1][kSoprano].voice = kCantus; },
+         "position 1: voice 0 in the soprano row"},
+        {"a cantus of voice 1", [](Grid& g) { g[4][kCantus].voice = kSoprano; },
+         "position 4: voice 1 in the cantus row"},
+        {"ledger lines far off", [](Grid& g) { g[2][kCantus].ledgerLines = -32768; },
+         "position 2: -32768 ledger lines for pitch 53"},
+        {"ledger lines of another pitch", [](Grid& g) { g[2][kCantus].ledgerLines = -3; },
+         "position 2: -3 ledger lines for pitch 53"},
+        {"ledger shift", [](Grid& g) { g[2][kCantus].ledgerShift = 1; },
+         "position 2: ledger shift 1 for pitch 53"},
+        {"a record left past the count",
+         [](Grid& g) {
+             g[7][kCantus] = Typed(66, kFlat);
+             g[7][kCantus].octave = 0;
+         },
+         "position 7: octave 0 for pitch 66"},
+        // What typing and editing write.
+        {"typed A flat", [](Grid& g) { g[1][kCantus] = Typed(44, kFlat); }, ""},
+        {"typed C flat", [](Grid& g) { g[1][kCantus] = Typed(47, kFlat); }, ""},
+        {"typed F flat", [](Grid& g) { g[1][kCantus] = Typed(52, kFlat); }, ""},
+        {"typed B sharp", [](Grid& g) { g[1][kCantus] = Typed(48, kSharp); }, ""},
+        {"typed E sharp an octave up", [](Grid& g) { g[1][kCantus] = Typed(65, kSharp); }, ""},
+        {"typed G sharp", [](Grid& g) { g[1][kCantus] = Typed(56, kSharp); }, ""},
+        {"a soprano spelled", [](Grid& g) { g[1][kSoprano] = Typed(61, kSharp, kSoprano); }, ""},
+        {"the name byte", [](Grid& g) { g[1][kCantus].name = 'Z'; }, ""},
+    };
+    for (const Case& row : cases) {
+        Grid grid = SolvedGrid();
+        row.change(grid);
+        const auto decoded = DecodeCompositionFile(EncodeCompositionFile(5, grid));
+        const auto* refused = std::get_if<FileRefusal>(&decoded);
+        EXPECT_EQ(refused ? refused->reason : "", row.reason) << row.what;
+    }
+    // A typed sharp on a white key keeps its letter, as a typed flat does.
+    Grid sharp = SolvedGrid();
+    sharp[1][kCantus] = Typed(48, kSharp);
+    const auto decoded = DecodeCompositionFile(EncodeCompositionFile(5, sharp));
+    EXPECT_EQ(std::get<CompositionFileContents>(decoded).note[1][kCantus].name, 'B');
 }
 
 // The screen side of opening, in order: ResetAll's two steps, then each note drawn.

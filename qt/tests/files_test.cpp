@@ -15,6 +15,7 @@
 
 #include "qt/tests/toolkit_fixture.h"
 #include "qt/whole_file.h"
+#include "tests/support/scratch_nodes.h"
 
 namespace discant::qt_testing {
 namespace {
@@ -94,6 +95,19 @@ bool WriteAsNobody(const std::filesystem::path& path) {
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not give up root";
     return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+}
+
+// The rename that makes a write whole would replace a device or a FIFO with a plain file.
+TEST_F(FilesTest, WhatIsNotARegularFileIsNeverWrittenOver) {
+    const testing::ScratchNodes nodes(dir);
+    for (const auto& node : nodes.All()) EXPECT_FALSE(Write(node, 770)) << node;
+    EXPECT_TRUE(nodes.Untouched());
+
+    std::ofstream(dir / "old.discant") << "the old piece";
+    std::filesystem::create_symlink(dir / "old.discant", dir / "link.discant");
+    ASSERT_TRUE(Write(dir / "link.discant", 770));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.discant"));
+    EXPECT_EQ(Read(dir / "old.discant"), std::string(770, '\x5A'));
 }
 
 TEST_F(FilesTest, AFolderThatCannotBeWrittenLeavesTheOldFile) {

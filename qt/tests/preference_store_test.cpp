@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "qt/qt_preference_store.h"
 #include "storage/preferences.h"
+#include "tests/support/scratch_nodes.h"
 
 namespace discant {
 namespace {
@@ -68,6 +70,32 @@ TEST_F(PreferenceStoreTest, StartUpWritesTheFiveSettingsBackIntoTheFile) {
     }
     const QtPreferenceStore again(Path());
     EXPECT_EQ(again.Read(kVelocityKey), (StoredValue{Kind::Number, 80}));
+}
+
+// Only a regular file is read and written: a FIFO would block the start, and writing back
+// would put a plain file in place of a device. The settings then last for the run only.
+TEST_F(PreferenceStoreTest, WhatIsNotARegularFileIsNeitherReadNorWritten) {
+    const testing::ScratchNodes nodes(folder.path().toStdString());
+    for (const auto& node : nodes.All()) {
+        SCOPED_TRACE(node.string());
+        QtPreferenceStore store(QString::fromStdString(node.string()));
+        EXPECT_EQ(store.Read(kTempoKey), (StoredValue{Kind::Missing, 0}));
+        const PlaybackSettings settings = LoadPreferences(store);
+        EXPECT_EQ(settings.tempo, DEFAULT_TEMPO);
+        EXPECT_EQ(store.Read(kTempoKey), (StoredValue{Kind::Number, DEFAULT_TEMPO}))
+            << "kept for the run";
+    }
+    EXPECT_TRUE(nodes.Untouched());
+
+    WriteFile("[General]\nTEMPO=100\n");
+    const QString link = folder.filePath(QStringLiteral("link.ini"));
+    QFile::link(Path(), link);
+    {
+        QtPreferenceStore store(link);
+        EXPECT_EQ(LoadPreferences(store).tempo, 100);
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays, the file it leads to is written";
+    EXPECT_TRUE(ReadFile().contains("VELOCITY=80"));
 }
 
 }  // namespace

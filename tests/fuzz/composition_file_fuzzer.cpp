@@ -1,6 +1,7 @@
 // Any byte string given to the composition file reader is either refused, and the composition
-// stays as it was, or loaded into a composition that draws only notes of the piece and writes
-// back to the bytes it came from.
+// stays as it was, or loaded into a composition that draws only notes of the piece, each note
+// drawn as the pitch it sounds and in its own voice's row, and that writes back to the bytes it
+// came from.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,41 @@ Composition Earlier() {
     return c;
 }
 
+// The pitch a note is drawn as: its letter in its octave (counted from A, A2 = 45 in octave 5),
+// raised by a sharp, lowered by a flat. Reckoned from the drawing's side, not from the writers'.
+long DrawnPitch(const NoteRecord& note) {
+    constexpr int kAboveA[] = {0, 2, 3, 5, 7, 8, 10};  // A B C D E F G
+    if (NameOf(note).empty()) std::abort();
+    const long natural = 45 + 12L * (note.octave - 5) + kAboveA[note.name - 'A'];
+    switch (note.accidental) {
+        case kNoAccidental:
+            return natural;
+        case kSharp:
+            return natural + 1;
+        case kFlat:
+            return natural - 1;
+        default:
+            return -1;
+    }
+}
+
+// Every note, drawn or not yet: what a later edit would draw.
+bool DrawnAsItSounds(const Grid& grid) {
+    for (const VoicePair& position : grid) {
+        for (std::int16_t voice = 0; voice < kVoices; ++voice) {
+            const NoteRecord& note = position[static_cast<std::size_t>(voice)];
+            if (note.pitch == 0) continue;
+            std::uint8_t shift = 0;
+            const std::int16_t lines = GetLegerLines(note.pitch, shift);
+            if (note.voice != voice || DrawnPitch(note) != note.pitch ||
+                note.ledgerLines != lines || note.ledgerShift != shift) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool Same(const Composition& a, const Composition& b) {
     return a.note == b.note && a.playHead == b.playHead && a.lengthOfPiece == b.lengthOfPiece &&
            a.savedNote == b.savedNote && a.keyNumber == b.keyNumber &&
@@ -56,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (c.playHead < 1 || c.playHead > kPositions || c.lengthOfPiece != c.playHead - 1 ||
-        c.solutionFound != 1) {
+        c.solutionFound != 1 || !DrawnAsItSounds(c.note)) {
         std::abort();
     }
     // Bytes 0-3 of a record carry no information; every other byte comes back as it was read.

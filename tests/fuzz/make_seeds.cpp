@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
         SpellRecord(r, note.pitch);
         r.name = note.name;
         r.accidental = note.accidental;
+        r.octave = DrawnOctave(note.pitch, note.accidental);
     }
     typed.playHead = 6;
     Write(folder, "typed", typed);
