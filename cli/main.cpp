@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "storage/program_info.h"
 
 using namespace discant::cli;
 
@@ -29,6 +30,7 @@ void AddPieceOptions(CLI::App* command, PieceOptions& options) {
 int main(int argc, char** argv) {
     CLI::App app{"Discant: first-species counterpoint from the command line"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "discant-cli " + std::string(discant::ProgramVersion()));
 
     app.add_subcommand("samples", "list the sample cantus firmi");
 
