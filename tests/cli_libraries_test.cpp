@@ -2,25 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/helper_process.h"
+#include "tests/support/shell_output.h"
 
 namespace discant::cli {
 namespace {
 
 std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-    pclose(pipe);
-    return out;
+    return testing::RunShell(command).out;
 }
 
 TEST(CliLibraries, TheCommandLoadsNoSoundOrToolkit) {

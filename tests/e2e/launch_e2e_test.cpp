@@ -1,48 +1,32 @@
 // The program's command line: a file to open at start, and the answers that need no display.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 
 #include "tests/e2e/script_run.h"
+#include "tests/support/shell_output.h"
 
 namespace discant::testing {
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string out;
-};
-
-// The program with no display at all, its standard output gathered.
-Ran RunWithoutDisplay(const std::string& arguments) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
-                                std::string(DISCANT_PATH) + "' " + arguments + " 2>&1";
-    Ran ran;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return ran;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) ran.out += buffer.data();
-    const int status = pclose(pipe);
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ran;
+// The program with no display at all; standard error joins standard output.
+ShellRun RunWithoutDisplay(const std::string& arguments) {
+    return RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                    std::string(DISCANT_PATH) + "' " + arguments + " 2>&1");
 }
 
 TEST(LaunchCommandLine, HelpAndVersionNeedNoDisplay) {
-    const Ran version = RunWithoutDisplay("--version");
+    const ShellRun version = RunWithoutDisplay("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("discant ")) << version.out;
     EXPECT_EQ(version.out.find("no display"), std::string::npos) << version.out;
 
-    const Ran help = RunWithoutDisplay("--help");
+    const ShellRun help = RunWithoutDisplay("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("FILE"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
 
     // Anything else still needs the display, and says so.
-    const Ran plain = RunWithoutDisplay("");
+    const ShellRun plain = RunWithoutDisplay("");
     EXPECT_EQ(plain.status, 1);
     EXPECT_NE(plain.out.find("no display"), std::string::npos) << plain.out;
 }
