@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/prefs_window.h"
 #include "app/rules_window.h"
+#include "app/score_export.h"
 #include "editing/display_toggles.h"
 #include "editing/main_window_playback.h"
 #include "editing/main_window_score.h"
@@ -54,6 +55,8 @@ OSStatus MyAppEventHandler::operator()(const CommandEvent& event) {
         status = OpenComposition(app_);
     } else if (command == FourCC("save")) {
         SaveComposition(app_);
+    } else if (command == FourCC("expo")) {
+        ExportScore(app_);
     } else if (command == FourCC("help")) {
         ShowHelpWindow(app_);
     } else if (command == FourCC("abou")) {

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/picture_export.h"
 #include "storage/program_info.h"
 
 using namespace discant::cli;
@@ -80,6 +81,23 @@ int main(int argc, char** argv) {
     renderCommand->add_option("--wav", render.wav, "the WAV file to write (44.1 kHz, 16-bit)")
         ->required();
 
+    PictureExportOptions pictureExport;
+    auto* exportCommand =
+        app.add_subcommand("export", "draw the score as the program shows it into a file");
+    AddPieceOptions(exportCommand, pictureExport);
+    exportCommand->add_option("FILE", pictureExport.file,
+                              "a composition file, instead of a cantus");
+    exportCommand->add_option("--soprano", pictureExport.soprano,
+                              "a soprano above the cantus, note against note");
+    exportCommand->add_flag("--solve", pictureExport.solve, "search a soprano first");
+    exportCommand->add_option("--seed", pictureExport.seed,
+                              "seed of the search's random generator (default: the clock)");
+    exportCommand->add_flag("--intervals", pictureExport.intervals,
+                            "draw both interval rows under the score");
+    exportCommand->add_option("--format", pictureExport.format,
+                              "pdf, svg or png (default: the extension of OUT)");
+    exportCommand->add_option("-o,--output", pictureExport.output, "the file to write")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -90,6 +108,8 @@ int main(int argc, char** argv) {
     if (app.got_subcommand("samples")) return RunSamples(std::cout);
     if (app.got_subcommand(solveCommand)) return RunSolve(solve, std::cout, std::cerr);
     if (app.got_subcommand(checkCommand)) return RunCheck(check, std::cout, std::cerr);
+    if (app.got_subcommand(exportCommand))
+        return RunPictureExport(pictureExport, std::cout, std::cerr);
     if (app.got_subcommand(renderCommand)) {
         render.switches.sopranoOn = noSoprano ? 0 : 1;
         render.switches.bassOn = noCantus ? 0 : 1;

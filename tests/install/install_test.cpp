@@ -72,6 +72,7 @@ TEST_F(InstalledTest, EveryFileIsWhereTheDesktopLooks) {
         "bin/discant",
         "bin/discant-cli",
         "libexec/discant/discant-render",
+        "libexec/discant/discant-draw",
         "share/discant/MainWindow.ui",
         "share/discant/AboutWindow.ui",
         "share/discant/Help.jpg",
@@ -172,6 +173,11 @@ TEST_F(InstalledTest, TheInstalledProgramsRunFromAnotherFolder) {
                                " render --sample Ion1 --solve --seed 1 --wav ion1.wav");
     EXPECT_EQ(cli.status, 0) << cli.out;
     EXPECT_GT(fs::file_size(elsewhere / "ion1.wav"), 100000u);
+    const ShellRun picture = Shell(environment + Quote(Prefix() / "bin/discant-cli") +
+                                   " export --sample Ion1 --solve --seed 1 -o ion1.pdf");
+    EXPECT_EQ(picture.status, 0) << picture.out;
+    EXPECT_EQ(picture.out, "") << "the helper finds the music font in the prefix";
+    EXPECT_TRUE(ReadAll(elsewhere / "ion1.pdf").starts_with("%PDF-"));
     const ShellRun version = Shell(Quote(Prefix() / "bin/discant-cli") + " --version");
     EXPECT_EQ(version.out, "discant-cli " DISCANT_VERSION "\n");
 }
