@@ -23,6 +23,16 @@ TEST(CliLibraries, TheCommandLoadsNoSoundOrToolkit) {
         EXPECT_EQ(libraries.find(heavy), std::string::npos) << heavy << " in\n" << libraries;
 }
 
+// Pictures of the score need the toolkit, never the sound.
+TEST(CliLibraries, TheDrawingHelperLoadsNoSound) {
+    const auto helper = FindHelper(kDrawHelper);
+    if (!helper) GTEST_SKIP() << "built without the program";
+    const std::string libraries = Output("ldd '" + *helper + "'");
+    EXPECT_NE(libraries.find("libQt6Gui"), std::string::npos) << libraries;
+    for (const char* sound : {"fluidsynth", "SDL", "pulse", "jack", "sndfile"})
+        EXPECT_EQ(libraries.find(sound), std::string::npos) << sound << " in\n" << libraries;
+}
+
 TEST(CliLibraries, TheRenderHelperIsFoundAndCarriesTheSound) {
     const auto helper = FindHelper(kRenderHelper);
     ASSERT_TRUE(helper);
