@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/prefs_window.h"
 #include "app/rules_window.h"
+#include "app/score_export.h"
 #include "editing/display_toggles.h"
 #include "editing/main_window_handler.h"
 #include "editing/main_window_playback.h"
@@ -79,6 +80,7 @@ constexpr CommandEntry kCommands[] = {
     {"quit", kApp, [](App& app, Event) { return app.toolkit.QuitApplicationEventLoop(), noErr; }},
     {"open", kApp, [](App& app, Event) { return OpenComposition(app); }},
     {"save", kApp, Taken<SaveComposition>},
+    {"expo", kApp, Taken<ExportScore>},
     {"help", kApp, Taken<ShowHelpWindow>},
     {"abou", kApp, Taken<ShowAboutWindow>},
     {"wtch", kApp, Taken<ToggleShowPartial>},

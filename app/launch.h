@@ -19,6 +19,7 @@ struct LaunchOptions {
     std::string script;            // an automation script to run, "-" for standard input
     bool stay = false;             // go on after the script's last action instead of quitting
     std::string audioOut;          // playback writes this WAV file instead of sounding
+    std::string file;              // opened at start, as File > Open would
     // Where the settings are kept between runs; none keeps them for this run only.
     PreferenceStore* preferences = nullptr;
     // Runs once start-up is done, just before the event loop: where an automation script starts
@@ -32,6 +33,10 @@ struct ParsedLaunch {
 };
 
 ParsedLaunch ParseLaunchOptions(const std::vector<std::string>& arguments);
+// Answers --help and --version, which need no display, before the toolkit starts: the exit
+// status when one was asked for. Anything else waits for ParseLaunchOptions, once the toolkit has
+// taken its own options out.
+std::optional<int> AnswerHelpOrVersion(const std::vector<std::string>& arguments);
 
 // Starts the program on the toolkit and runs it until it quits; the process's exit status.
 int RunDiscant(Toolkit& toolkit, const LaunchOptions& options);

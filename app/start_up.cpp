@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/application.h"
+#include "app/file_kinds.h"
 #include "app/main_window.h"
 #include "app/prefs_window.h"
 #include "app/rules_defaults.h"
@@ -76,6 +77,7 @@ int RunDiscant(Toolkit& toolkit, const LaunchOptions& options) {
     Application app(toolkit, options.preferences);
     app.openSynth = ProgramSynth(toolkit, options.audioOut);
     StartUp(app, options);
+    if (!options.file.empty()) OpenFileByKind(app, options.file);
     if (script) script->Start(app);
     if (options.afterStartUp) options.afterStartUp(app);
     toolkit.RunApplicationEventLoop();

@@ -6,13 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/helper_process.h"
 #include "cli/notation.h"
 #include "cli/piece_report.h"
 #include "engine/solve.h"
 #include "engine/violations.h"
 #include "model/spelling.h"
-#include "playback/file_synth.h"
-#include "playback/play_composition.h"
 #include "storage/composition_file.h"
 #include "storage/file_checks.h"
 #include "storage/samples.h"
@@ -286,10 +285,13 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         return BadInput(err, error);
     }
 
-    const std::unique_ptr<FileSynth> wav = OpenWavFile(options.wav);
-    if (!wav) return BadInput(err, "cannot render into '" + options.wav + "'");
-    playComposition({c, options.settings, options.switches, false}, LendTo(*wav));
-    if (!wav->Finish()) return BadInput(err, "cannot write all of '" + options.wav + "'");
+    // The sound stack is loaded by a helper, only here.
+    HelperRequest sound;
+    sound.composition = c;
+    sound.settings = options.settings;
+    sound.switches = options.switches;
+    sound.output = options.wav;
+    if (const int status = RunHelper(kRenderHelper, sound, err); status != kExitOk) return status;
 
     // A WAV on standard output takes it whole; the piece goes to the error stream beside it.
     std::ostream& text = options.wav == "-" ? err : out;

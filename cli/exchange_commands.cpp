@@ -8,9 +8,11 @@
 #include "cli/file_io.h"
 #include "cli/notation.h"
 #include "cli/piece_report.h"
+#include "cli/score_picture.h"
 #include "engine/solve.h"
 #include "exchange/export_format.h"
 #include "exchange/musicxml_reader.h"
+#include "model/spelling.h"
 #include "storage/composition_file.h"
 #include "storage/samples.h"
 
@@ -75,6 +77,9 @@ std::string WriteSoprano(Composition& c, const std::string& text) {
         if (pitch < 1) return "a soprano note has a pitch of 1 to 127";
         FillNote(c, pitch, p, kSoprano);
     }
+    // As a solve leaves the piece, so that its drawing shows the soprano and its key.
+    c.lengthOfPiece = static_cast<std::int16_t>(length);
+    c.keyNumber = static_cast<std::int16_t>(PitchClass(c.note[1][kCantus].pitch));
     c.solutionFound = 1;
     return {};
 }
@@ -92,11 +97,6 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
                      ? "say --format musicxml, mxl or midi: '" + options.output +
                            "' has no extension that names one"
                      : "no format '" + options.format + "' (musicxml, mxl, midi, pdf, svg or png)");
-    }
-    if (IsPicture(*format)) {
-        // Pictures come from the score's own drawing, which this tool does not link yet.
-        return BadInput(err, "discant-cli cannot draw " + std::string(ExportFormatName(*format)) +
-                                 " yet; export musicxml, mxl or midi");
     }
     if (!options.soprano.empty() && (options.solve || !options.file.empty()))
         return BadInput(err, "--soprano goes with --sample or --cantus, without --solve");
@@ -121,13 +121,21 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
         shown = SolveCantus(c, piece.rules, options.partial, random);
     }
 
-    const ExchangePiece exported = PieceOnScore(c, shown, TitleOf(options));
-    auto bytes = ExportBytes(exported, *format, options.settings);
-    if (auto* refused = std::get_if<ExchangeRefusal>(&bytes))
-        return BadInput(err, refused->message);
-    if (auto error =
-            WriteFileAtomically(options.output, std::get<std::vector<std::uint8_t>>(bytes)))
-        return BadInput(err, *error);
+    if (IsPicture(*format)) {
+        // Pictures come from the score's own drawing, in the drawing helper.
+        c.solutionFound = shown ? 1 : 0;
+        const int status = WriteScorePicture(c, options.intervals, ExportFormatName(*format),
+                                             options.output, err);
+        if (status != kExitOk) return status;
+    } else {
+        const ExchangePiece exported = PieceOnScore(c, shown, TitleOf(options));
+        auto bytes = ExportBytes(exported, *format, options.settings);
+        if (auto* refused = std::get_if<ExchangeRefusal>(&bytes))
+            return BadInput(err, refused->message);
+        if (auto error =
+                WriteFileAtomically(options.output, std::get<std::vector<std::uint8_t>>(bytes)))
+            return BadInput(err, *error);
+    }
     if (options.solve && !shown) {
         out << "No Solution Found\n";
         return kExitNo;

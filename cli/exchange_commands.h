@@ -19,6 +19,7 @@ struct ExportOptions : PieceOptions {
     std::optional<unsigned> seed;  // of a solve; the clock when absent
     std::string format;            // empty: the output's extension says
     std::string title;             // empty: one made from the piece's source
+    bool intervals = false;        // pictures: both interval rows under the score
     PlaybackSettings settings;     // what the MIDI file sounds with
     std::string output;
 };

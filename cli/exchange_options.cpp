@@ -18,6 +18,8 @@ void AddExchangeCommands(CLI::App& app, ExchangeCommands& commands,
                          "seed of the search's random generator (default: the clock)");
     exporter->add_option("--format", options.format,
                          "musicxml, mxl or midi (default: from OUT's extension)");
+    exporter->add_flag("--intervals", options.intervals,
+                       "pictures: draw both interval rows under the score");
     exporter->add_option("--title", options.title, "the title written in the file");
     exporter->add_option("--tempo", options.settings.tempo, "MIDI: notes per minute")
         ->capture_default_str();

@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "cli/exchange_options.h"
+#include "storage/program_info.h"
 
 using namespace discant::cli;
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Discant: first-species counterpoint from the command line"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "discant-cli " + std::string(discant::ProgramVersion()));
 
     app.add_subcommand("samples", "list the sample cantus firmi");
 

@@ -1,9 +1,6 @@
 #include "playback/file_synth.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <string_view>
-#include <vector>
 
 #include "playback/wav_renderer.h"
 #include "storage/file_checks.h"
@@ -42,22 +39,6 @@ class LentSynth final : public Synth {
 
 SynthOpener LendTo(Synth& synth) {
     return [&synth] { return std::make_unique<LentSynth>(synth); };
-}
-
-std::optional<std::string> WavOutputRefusal(const std::string& path) {
-    if (path == "-") return std::nullopt;
-    const std::optional<std::string> target = WriteTarget(path);
-    if (!target) return "'" + path + "' is not a regular file";
-    // A file there that cannot be read is left for the write to refuse.
-    const auto head = ReadFileHead(*target, 12);
-    const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&head);
-    if (bytes == nullptr || bytes->empty()) return std::nullopt;
-    constexpr std::string_view kRiff = "RIFF", kWave = "WAVE";
-    const bool wav = bytes->size() == 12 &&
-                     std::equal(kRiff.begin(), kRiff.end(), bytes->begin()) &&
-                     std::equal(kWave.begin(), kWave.end(), bytes->begin() + 8);
-    if (!wav) return "'" + path + "' is not a WAV file; it is left as it is";
-    return std::nullopt;
 }
 
 std::unique_ptr<FileSynth> OpenWavFile(const std::string& path) {

@@ -5,7 +5,6 @@
 // headers, like synth.h.
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "playback/synth.h"
@@ -18,11 +17,6 @@ class FileSynth : public Synth {
     // too.
     virtual bool Finish() = 0;
 };
-
-// Why `path` may not take a new WAV file: it is not a regular file (after its links), or it is
-// one that holds something else than a WAV file (an empty file may be written over). Nothing
-// when it may; "-", standard output, always may.
-std::optional<std::string> WavOutputRefusal(const std::string& path);
 
 // nullptr when there is no SoundFont, `path` is refused or the file cannot be made; the reason
 // is on stderr. The file is written all or nothing: the old one stays until Finish succeeds.

@@ -1,6 +1,9 @@
 #include "qt/file_dialogs.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace discant {
@@ -11,8 +14,19 @@ QStringList NameFilters() {
     return {QStringLiteral("Discant compositions (*.discant)"), QStringLiteral("All files (*)")};
 }
 
-std::optional<std::string> Run(QFileDialog& dialog) {
-    dialog.setNameFilters(NameFilters());
+// Each filter's extension is the one after its "*.".
+QStringList PictureFilters() {
+    return {QStringLiteral("PDF document (*.pdf)"), QStringLiteral("SVG drawing (*.svg)"),
+            QStringLiteral("PNG image (*.png)")};
+}
+
+QString ExtensionOf(const QString& filter) {
+    const qsizetype star = filter.indexOf(QStringLiteral("*."));
+    return filter.mid(star + 2, filter.indexOf(QLatin1Char(')'), star) - star - 2);
+}
+
+std::optional<std::string> Run(QFileDialog& dialog, const QStringList& filters = NameFilters()) {
+    dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
 }
@@ -33,6 +47,20 @@ std::optional<std::string> AskCompositionToSave(QWidget* parent) {
     // Added only to a name typed without one, so the file shows under the compositions filter.
     dialog.setDefaultSuffix(QStringLiteral("discant"));
     return Run(dialog);
+}
+
+std::optional<std::string> AskPictureToExport(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Export Score"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    std::optional<std::string> path = Run(dialog, PictureFilters());
+    if (!path) return path;
+    // A name without the extension of a picture format takes that of the filter chosen.
+    const QString suffix = QFileInfo(QString::fromStdString(*path)).suffix().toLower();
+    const bool named = std::ranges::any_of(
+        PictureFilters(), [&](const QString& filter) { return ExtensionOf(filter) == suffix; });
+    if (!named) *path += "." + ExtensionOf(dialog.selectedNameFilter()).toStdString();
+    return path;
 }
 
 }  // namespace discant

@@ -14,5 +14,8 @@ namespace discant {
 std::optional<std::string> AskCompositionToOpen(QWidget* parent);
 // The path to save under (an existing file's replacement already confirmed), or nothing.
 std::optional<std::string> AskCompositionToSave(QWidget* parent);
+// The path to export the score to, with the extension of the format filter chosen (PDF, SVG or
+// PNG) added to a name that names none of them; or nothing.
+std::optional<std::string> AskPictureToExport(QWidget* parent);
 
 }  // namespace discant

@@ -1,5 +1,6 @@
 // discant: the desktop program on Qt 6 Widgets.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include "qt/qt_toolkit.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> given(argv + std::min(argc, 1), argv + argc);
+    if (const auto answered = discant::AnswerHelpOrVersion(given)) return *answered;
     // Without a display Qt aborts; say what to do instead.
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
         std::getenv("QT_QPA_PLATFORM") == nullptr) {

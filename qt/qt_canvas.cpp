@@ -29,7 +29,19 @@ void QtCanvas::Reset() {
 }
 
 double QtCanvas::Height() const {
-    return surface_->PointSize().height();
+    return painter_ != nullptr ? height_ : surface_->PointSize().height();
+}
+
+template <class Paint>
+void QtCanvas::WithPainter(Paint&& paint) {
+    if (painter_ != nullptr) {
+        painter_->save();
+        paint(*painter_);
+        painter_->restore();
+    } else if (surface_ != nullptr) {
+        QPainter painter(&surface_->Image());
+        paint(painter);
+    }
 }
 
 void QtCanvas::SetFillColor(RGBA color) {
@@ -38,11 +50,11 @@ void QtCanvas::SetFillColor(RGBA color) {
 }
 
 void QtCanvas::FillRect(Rect rect) {
-    if (surface_ == nullptr) return;
-    QPainter painter(&surface_->Image());
-    painter.setRenderHint(QPainter::Antialiasing, antialias_);
-    painter.fillRect(QRectF(rect.x, Height() - rect.y - rect.height, rect.width, rect.height),
-                     fill_);
+    WithPainter([&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing, antialias_);
+        painter.fillRect(QRectF(rect.x, Height() - rect.y - rect.height, rect.width, rect.height),
+                         fill_);
+    });
 }
 
 void QtCanvas::SelectFont(std::string_view name, double size) {
@@ -67,17 +79,18 @@ const ScoreFont& QtCanvas::Font() {
 }
 
 void QtCanvas::ShowText(Point at, std::string_view text) {
-    if (surface_ == nullptr || text.empty()) return;
+    if (text.empty()) return;
     const QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    QPainter painter(&surface_->Image());
-    if (Font().music) {
-        ShowMusic(painter, at, string);
-        return;
-    }
-    painter.setRenderHint(QPainter::TextAntialiasing, antialias_);
-    painter.setFont(Font().font);
-    painter.setPen(fill_);
-    painter.drawText(QPointF(at.x, Height() - at.y), string);
+    WithPainter([&](QPainter& painter) {
+        if (Font().music) {
+            ShowMusic(painter, at, string);
+            return;
+        }
+        painter.setRenderHint(QPainter::TextAntialiasing, antialias_);
+        painter.setFont(Font().font);
+        painter.setPen(fill_);
+        painter.drawText(QPointF(at.x, Height() - at.y), string);
+    });
 }
 
 // Music glyphs are filled outlines: drawText would snap their baseline to a whole pixel and
@@ -103,13 +116,13 @@ bool QtCanvas::DrawImageFile(const std::string& path, Point at) {
     QImageReader reader(QString::fromStdString(path));
     QImage image = reader.read();
     if (image.isNull()) return false;
-    if (surface_ == nullptr) return true;
     // One point per image pixel, whatever density the file claims.
     image.setDevicePixelRatio(1);
-    QPainter painter(&surface_->Image());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(at.x, Height() - at.y - image.height(), image.width(), image.height()),
-                      image);
+    WithPainter([&](QPainter& painter) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(
+            QRectF(at.x, Height() - at.y - image.height(), image.width(), image.height()), image);
+    });
     return true;
 }
 

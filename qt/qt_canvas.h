@@ -21,6 +21,8 @@ class QtCanvas final : public Canvas {
   public:
     // `surface` may be null: a window without a canvas draws nothing.
     explicit QtCanvas(CanvasWidget* surface) : surface_(surface) {}
+    // Paints with `painter` on a surface `height` points tall instead: a picture file's page.
+    QtCanvas(QPainter& painter, double height) : painter_(&painter), height_(height) {}
 
     // The state every drawing starts with: black, antialiased, smoothed, no font chosen.
     void Reset();
@@ -36,10 +38,16 @@ class QtCanvas final : public Canvas {
 
   private:
     double Height() const;
+    // Calls `paint` with a painter in its first state: one on the surface's image, or the
+    // picture's own, its state kept around the call.
+    template <class Paint>
+    void WithPainter(Paint&& paint);
     const ScoreFont& Font();
     void ShowMusic(QPainter& painter, Point at, const QString& text);
 
-    CanvasWidget* surface_;
+    CanvasWidget* surface_ = nullptr;
+    QPainter* painter_ = nullptr;
+    double height_ = 0;
     QColor fill_{Qt::black};
     bool antialias_ = true;
     bool smooth_ = true;

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "qt/file_dialogs.h"
+#include "qt/picture_file.h"
 #include "qt/qt_window.h"
 #include "qt/resource_paths.h"
 #include "qt/score_fonts.h"
@@ -193,6 +194,16 @@ std::optional<std::string> QtToolkit::AskFileToSave() {
 
 bool QtToolkit::WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     return discant::WriteWholeFile(QString::fromStdString(path), bytes);
+}
+
+std::optional<std::string> QtToolkit::AskFileToExport() {
+    QtWindow* front = Front();
+    return AskPictureToExport(front != nullptr ? front->Widget() : nullptr);
+}
+
+bool QtToolkit::WritePictureFile(const std::string& path, PictureFormat format, double width,
+                                 double height, const std::function<void(Window&)>& draw) {
+    return discant::WritePictureFile(path, format, width, height, draw);
 }
 
 void QtToolkit::Register(QtWindow& window) {

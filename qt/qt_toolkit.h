@@ -59,6 +59,9 @@ class QtToolkit final : public Toolkit {
     std::optional<std::string> AskFileToOpen() override;
     std::optional<std::string> AskFileToSave() override;
     bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
+    std::optional<std::string> AskFileToExport() override;
+    bool WritePictureFile(const std::string& path, PictureFormat format, double width,
+                          double height, const std::function<void(Window&)>& draw) override;
 
     // For the windows.
     const HandlerChain& ApplicationHandlers() const { return application_; }

@@ -13,8 +13,12 @@ QStringList Folders(const char* variable, const QString& installed, const QStrin
     const QString fromEnvironment = qEnvironmentVariable(variable);
     if (!fromEnvironment.isEmpty()) folders << fromEnvironment;
     // Before the QApplication exists the executable's folder is unknown.
-    if (QCoreApplication::instance() != nullptr)
-        folders << QDir(QCoreApplication::applicationDirPath()).filePath(installed);
+    if (QCoreApplication::instance() != nullptr) {
+        const QDir programs(QCoreApplication::applicationDirPath());
+        folders << QDir::cleanPath(programs.filePath(installed));
+        // A helper program is installed a folder deeper, in libexec/discant.
+        folders << QDir::cleanPath(programs.filePath(QStringLiteral("../") + installed));
+    }
     folders << source;
     return folders;
 }

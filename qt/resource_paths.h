@@ -9,7 +9,8 @@
 namespace discant {
 
 // Folders to search for resources, most specific first: $DISCANT_RESOURCES,
-// <executable>/../share/discant, the source tree's resources/.
+// <executable>/../share/discant (../../share/discant for a helper in libexec/discant), the
+// source tree's resources/.
 QStringList ResourceFolders();
 // Folders to search for Leland.otf: $DISCANT_FONTS, <executable>/../share/discant/fonts, the
 // source tree's third_party/fonts/.

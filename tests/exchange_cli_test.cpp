@@ -189,7 +189,7 @@ TEST_F(ExchangeCommand, RefusesBadRequestsAndLeavesNoFileBehind) {
     const Request cases[] = {
         {"no format", "Ion1", "", "", "", "", Path("out.txt"), false, "say --format"},
         {"an unknown format", "Ion1", "", "", "", "wav", Path("o.mid"), false, "no format 'wav'"},
-        {"a picture", "Ion1", "", "", "", "", Path("out.pdf"), false, "cannot draw pdf"},
+        {"an unknown format", "Ion1", "", "", "", "jpeg", Path("out.pdf"), false, "no format 'jpeg'"},
         {"a soprano too short", "", "D3 E3", "A3", "", "", Path("o.mid"), false,
          "the soprano has 1 notes"},
         {"a soprano and a solve", "", "D3", "A3", "", "", Path("o.mid"), true, "without --solve"},
@@ -276,7 +276,7 @@ TEST(ExchangeCommandLine, AnswersWithTheUsualExitStatuses) {
     EXPECT_EQ(status("export --sample Ion1 -o " + out), 0);
     EXPECT_EQ(status("export --sample Dor1 --solve --seed 1 --tempo 90 -o " + out), 1);
     EXPECT_EQ(status("export --sample Ion1"), 2);
-    EXPECT_EQ(status("export --sample Ion1 -o x.png"), 2);
+    EXPECT_EQ(status("export --sample Ion1 -o x.jpeg"), 2);
     EXPECT_EQ(status("import"), 2);
     EXPECT_EQ(status("import " + out + " -o x.discant"), 2);
     fs::remove(out);

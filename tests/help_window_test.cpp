@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/help_window.h"
+#include "storage/program_info.h"
 #include "tests/support/started_app.h"
 
 namespace discant {
@@ -159,13 +160,19 @@ TEST_F(HelpWindowTest, AHelpWindowNotOnScreenIsMadeAgainFromTheTop) {
     EXPECT_EQ(toolkit.WindowsMade("HelpWindow"), 3) << "a hidden one is not used again";
 }
 
-TEST_F(HelpWindowTest, AboutShowsTheIconAtItsPlace) {
+TEST_F(HelpWindowTest, AboutShowsTheIconTheVersionAndTheLicence) {
     EXPECT_EQ(toolkit.ChooseMenuItem("abou"), noErr);
     RecordingWindow& about = toolkit.Latest("AboutWindow");
     EXPECT_TRUE(about.visible);
     EXPECT_EQ(toolkit.FrontWindow(), &about);
     EXPECT_EQ(Images(about),
               (std::vector{std::tuple{(pictures_ / "TarnIconApp.icns").string(), 145.0, 125.0}}));
+    std::vector<std::string> texts;
+    for (const auto& mark : about.Texts()) texts.push_back(mark.text);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Version " + std::string(ProgramVersion()),
+                                        "Free software: you may share and change it under the",
+                                        "GNU General Public License, version 3 or later."}));
     toolkit.ChooseMenuItem("abou");
     EXPECT_EQ(toolkit.WindowsMade("AboutWindow"), 1) << "shown already: drawn again, not made";
 }

@@ -187,6 +187,9 @@ class Drawing {
     Canvas& canvas_;
 };
 
+// The kinds of picture file the score can be written into.
+enum class PictureFormat { Pdf, Svg, Png };
+
 class Toolkit {
   public:
     virtual ~Toolkit() = default;
@@ -247,6 +250,15 @@ class Toolkit {
     // stays as it was until the new content is complete, and a failure leaves no partial file.
     // False when the file could not be written.
     virtual bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+
+    // The platform's dialog for exporting the score: the path chosen, its extension naming the
+    // format chosen; nothing when the user cancelled.
+    virtual std::optional<std::string> AskFileToExport() = 0;
+    // A picture file of `width` x `height` points made by `draw`, which paints on a window of
+    // that size as on the main window's content. All or nothing, like WriteWholeFile; false when
+    // the file could not be written.
+    virtual bool WritePictureFile(const std::string& path, PictureFormat format, double width,
+                                  double height, const std::function<void(Window&)>& draw) = 0;
 };
 
 }  // namespace discant

@@ -24,8 +24,12 @@ QImage DrawAppIcon(int size) {
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 128.0, size / 128.0);
+    painter.scale(size / double(kIconSize), size / double(kIconSize));
+    PaintAppIcon(painter);
+    return icon;
+}
 
+void PaintAppIcon(QPainter& painter) {
     // The leaf, with a soft edge.
     const QRectF leaf(10, 6, 108, 116);
     painter.setPen(Qt::NoPen);
@@ -50,7 +54,6 @@ QImage DrawAppIcon(int size) {
     DrawWholeNote(painter, QPointF(46, top + 0.5 * space), space);
     DrawWholeNote(painter, QPointF(82, top + 3.5 * space), space);
     DrawWholeNote(painter, QPointF(82, top), space);
-    return icon;
 }
 
 }  // namespace discant

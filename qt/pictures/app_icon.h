@@ -5,9 +5,14 @@
 
 #include <QImage>
 
+class QPainter;
+
 namespace discant {
 
 inline constexpr int kIconSize = 128;
+
+// Paints the icon into a square of kIconSize points from the painter's origin.
+void PaintAppIcon(QPainter& painter);
 
 QImage DrawAppIcon(int size = kIconSize);
 

@@ -174,5 +174,31 @@ TEST_F(FilesTest, TheSaveDialogAddsOurExtensionToANameWithout) {
     EXPECT_EQ(toolkit.AskFileToSave(), std::nullopt) << "cancelled";
 }
 
+// The format follows the filter chosen when the name typed has no extension of its own.
+TEST_F(FilesTest, TheExportDialogNamesTheFileAfterTheFormatChosen) {
+    const struct {
+        const char* filter;
+        const char* typed;
+        const char* path;
+    } cases[] = {{"PDF document (*.pdf)", "score", "score.pdf"},
+                 {"SVG drawing (*.svg)", "score", "score.svg"},
+                 {"PNG image (*.png)", "score", "score.png"},
+                 {"PDF document (*.pdf)", "score.svg", "score.svg"}};
+    for (const auto& c : cases) {
+        WithDialog([&](QFileDialog& dialog) {
+            EXPECT_EQ(
+                dialog.nameFilters(),
+                (QStringList{"PDF document (*.pdf)", "SVG drawing (*.svg)", "PNG image (*.png)"}));
+            EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+            dialog.selectNameFilter(QString::fromUtf8(c.filter));
+            dialog.selectFile(QString::fromStdString((dir / c.typed).string()));
+            static_cast<QDialog&>(dialog).accept();
+        });
+        EXPECT_EQ(toolkit.AskFileToExport(), (dir / c.path).string()) << c.filter;
+    }
+    WithDialog([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(toolkit.AskFileToExport(), std::nullopt) << "cancelled";
+}
+
 }  // namespace
 }  // namespace discant::qt_testing

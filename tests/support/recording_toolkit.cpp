@@ -443,6 +443,21 @@ std::optional<std::string> RecordingToolkit::AskFileToSave() {
     return saveAnswer;
 }
 
+std::optional<std::string> RecordingToolkit::AskFileToExport() {
+    ++exportDialogs;
+    return exportAnswer;
+}
+
+bool RecordingToolkit::WritePictureFile(const std::string& path, PictureFormat format, double width,
+                                        double height, const std::function<void(Window&)>& draw) {
+    writes.push_back(path);
+    auto window = std::make_shared<RecordingWindow>(*this, "Picture");
+    window->bounds = {0, 0, width, height};
+    draw(*window);
+    pictures.push_back({path, format, window->bounds, window});
+    return !failWrites;
+}
+
 bool RecordingToolkit::WriteWholeFile(const std::string& path,
                                       std::span<const std::uint8_t> bytes) {
     writes.push_back(path);

@@ -189,6 +189,10 @@ class RecordingToolkit : public Toolkit {
     std::optional<std::string> AskFileToSave() override;
     // Writes for real (a temporary file renamed over the old one) unless `failWrites`.
     bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
+    std::optional<std::string> AskFileToExport() override;
+    // Draws on a window of its own, kept in `pictures`; writes no file. Fails with `failWrites`.
+    bool WritePictureFile(const std::string& path, PictureFormat format, double width,
+                          double height, const std::function<void(Window&)>& draw) override;
 
     // As a person would: a command from the menu bar to the front window, a bare command, a key.
     OSStatus ChooseMenuItem(FourCC command);
@@ -222,6 +226,15 @@ class RecordingToolkit : public Toolkit {
     int openDialogs = 0, saveDialogs = 0;
     bool failWrites = false;
     std::vector<std::string> writes;  // the paths written, in order, failed ones included
+    std::optional<std::string> exportAnswer;
+    int exportDialogs = 0;
+    struct Picture {
+        std::string path;
+        PictureFormat format;
+        Rect bounds;
+        std::shared_ptr<RecordingWindow> window;  // what was drawn
+    };
+    std::vector<Picture> pictures;
 
     struct DrawerState {
         Window* parent = nullptr;

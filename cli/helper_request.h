@@ -1,0 +1,29 @@
+#pragma once
+
+// What discant-cli hands to a helper program that does the heavy part of a command (sounding
+// into a WAV file, drawing the score into a picture): the piece as it stands and the options of
+// that part, as one JSON text on the helper's standard input.
+
+#include <optional>
+#include <string>
+
+#include "model/composition.h"
+#include "playback/settings.h"
+
+namespace discant::cli {
+
+struct HelperRequest {
+    Composition composition;  // the grid, playHead, lengthOfPiece, key and solutionFound
+    PlaybackSettings settings;
+    PlaybackSwitches switches;
+    bool harmonicRow = false;  // the interval rows drawn with the score
+    bool melodicRow = false;
+    std::string format;  // of a picture: pdf, svg or png
+    std::string output;  // the file to write
+};
+
+std::string EncodeHelperRequest(const HelperRequest& request);
+// Nothing when the text is not a request discant-cli could have written.
+std::optional<HelperRequest> DecodeHelperRequest(const std::string& text);
+
+}  // namespace discant::cli

@@ -1,0 +1,18 @@
+#include "cli/score_picture.h"
+
+#include "cli/helper_process.h"
+
+namespace discant::cli {
+
+int WriteScorePicture(const Composition& c, bool intervalRows, std::string_view format,
+                      const std::string& output, std::ostream& err) {
+    HelperRequest picture;
+    picture.composition = c;
+    picture.harmonicRow = intervalRows;
+    picture.melodicRow = intervalRows;
+    picture.format = format;
+    picture.output = output;
+    return RunHelper(kDrawHelper, picture, err);
+}
+
+}  // namespace discant::cli

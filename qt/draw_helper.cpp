@@ -1,0 +1,57 @@
+// discant-draw: the drawing half of `discant-cli export` for pictures. It alone loads Qt, so the
+// other commands start without it. It draws the piece it is handed, as the program's main window
+// shows it, into a PDF, SVG or PNG file, offscreen.
+
+#include <iostream>
+#include <optional>
+
+#include <QApplication>
+
+#include "cli/commands.h"
+#include "cli/helper_process.h"
+#include "qt/picture_file.h"
+#include "qt/qt_toolkit.h"
+#include "view/score_picture.h"
+
+using namespace discant;
+using namespace discant::cli;
+
+namespace {
+
+// The helper speaks for discant-cli in its own words; Qt's notes about the offscreen session
+// (no runtime folder, no window system) mean nothing to the person who asked for a picture.
+void KeepSeriousMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+    std::cerr << "discant-draw: " << message.toStdString() << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<HelperRequest> request = ReadHelperRequest();
+    const std::optional<PictureFormat> format =
+        request ? PictureFormatNamed(request->format) : std::nullopt;
+    if (!format) {
+        std::cerr << "discant-draw: give the piece as discant-cli does\n";
+        return kExitBadInput;
+    }
+    // Drawing into a file needs fonts, not a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(KeepSeriousMessages);
+    QApplication application(argc, argv);
+    QtToolkit toolkit;
+
+    const Composition& c = request->composition;
+    const ScorePictureContent content{
+        .sopranoShown = c.solutionFound != 0,
+        .harmonicRow = request->harmonicRow,
+        .melodicRow = request->melodicRow,
+    };
+    if (!WritePictureFile(
+            request->output, *format, kScorePictureWidth, kScorePictureHeight,
+            [&](Window& picture) { DrawScorePicture(toolkit, picture, c, content); })) {
+        std::cerr << "discant-cli: cannot write '" << request->output << "'\n";
+        return kExitBadInput;
+    }
+    return kExitOk;
+}

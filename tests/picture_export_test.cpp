@@ -1,0 +1,126 @@
+// discant-cli export into pictures: the piece reaches the drawing helper whole, a refusal or a
+// failure writes nothing, and a failed search still draws the cantus.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "cli/exchange_commands.h"
+#include "playback/tests/rendering.h"
+
+namespace discant::cli {
+namespace {
+
+using analysis::ScratchFile;
+
+struct Exported {
+    int status = -1;
+    std::string out, err, bytes;
+};
+
+Exported Export(const ExportOptions& options) {
+    std::ostringstream out, err;
+    Exported exported;
+    exported.status = RunExport(options, out, err);
+    exported.out = out.str();
+    exported.err = err.str();
+    std::ifstream file(options.output, std::ios::binary);
+    exported.bytes.assign(std::istreambuf_iterator<char>(file), {});
+    return exported;
+}
+
+ExportOptions SolvedSample(const std::string& output) {
+    ExportOptions options;
+    options.sample = "Ion3";
+    options.solve = true;
+    options.seed = 1;
+    options.output = output;
+    return options;
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::string& png) {
+    const auto at = [&](std::size_t i) {
+        return int((unsigned char)png[i]) << 24 | int((unsigned char)png[i + 1]) << 16 |
+               int((unsigned char)png[i + 2]) << 8 | int((unsigned char)png[i + 3]);
+    };
+    return png.size() < 24 ? std::pair(0, 0) : std::pair(at(16), at(20));
+}
+
+TEST(PictureExport, EachFormatByOptionOrExtension) {
+    const ScratchFile pdf(".pdf"), svg(".svg"), png(".png"), named(".picture");
+    const Exported asPdf = Export(SolvedSample(pdf.Path()));
+    ASSERT_EQ(asPdf.status, kExitOk) << asPdf.err;
+    EXPECT_TRUE(asPdf.bytes.starts_with("%PDF-")) << asPdf.bytes.substr(0, 8);
+    EXPECT_EQ(asPdf.err, "") << "the helper's own notes stay quiet";
+
+    ExportOptions withRows = SolvedSample(svg.Path());
+    withRows.intervals = true;
+    const Exported asSvg = Export(withRows);
+    ASSERT_EQ(asSvg.status, kExitOk) << asSvg.err;
+    EXPECT_NE(asSvg.bytes.find("<svg"), std::string::npos);
+    EXPECT_NE(asSvg.bytes.find(">P5 </text>"), std::string::npos) << "an interval label as text";
+
+    const Exported asPng = Export(SolvedSample(png.Path()));
+    ASSERT_EQ(asPng.status, kExitOk) << asPng.err;
+    EXPECT_EQ(PngSize(asPng.bytes), std::pair(1560, 620));
+
+    ExportOptions byOption = SolvedSample(named.Path());
+    byOption.format = "PNG";
+    const Exported asNamed = Export(byOption);
+    ASSERT_EQ(asNamed.status, kExitOk) << asNamed.err;
+    EXPECT_EQ(asNamed.bytes, asPng.bytes) << "the same options draw the same picture";
+}
+
+TEST(PictureExport, RefusalsAndFailuresWriteNothing) {
+    const ScratchFile pdf(".pdf"), text(".txt");
+    ExportOptions noFormat = SolvedSample(text.Path());
+    ExportOptions badFormat = SolvedSample(pdf.Path());
+    badFormat.format = "gif";
+    ExportOptions sopranoAndSolve = SolvedSample(pdf.Path());
+    sopranoAndSolve.soprano = "60 62";
+    ExportOptions shortSoprano;
+    shortSoprano.cantus = "D3 F3 E3 D3";
+    shortSoprano.soprano = "A3 A3";
+    shortSoprano.output = pdf.Path();
+    ExportOptions missingFile;
+    missingFile.file = "/nonexistent/piece.discant";
+    missingFile.output = pdf.Path();
+    ExportOptions noFolder = SolvedSample("/nonexistent/folder/score.pdf");
+    for (const auto& options :
+         {noFormat, badFormat, sopranoAndSolve, shortSoprano, missingFile, noFolder}) {
+        const Exported exported = Export(options);
+        EXPECT_EQ(exported.status, kExitBadInput) << options.output;
+        EXPECT_TRUE(exported.err.starts_with("discant-cli: ")) << exported.err;
+        EXPECT_FALSE(std::filesystem::exists(options.output)) << exported.err;
+    }
+}
+
+TEST(PictureExport, AGivenSopranoOrAFailedSearchIsDrawnAsTheProgramWould) {
+    const ScratchFile given(".given.svg"), failed(".failed.svg");
+    ExportOptions written;
+    written.cantus = "D3 F3 E3 D3";
+    written.soprano = "A3 A3 C4 D4";
+    written.output = given.Path();
+    const Exported withSoprano = Export(written);
+    ASSERT_EQ(withSoprano.status, kExitOk) << withSoprano.err;
+
+    // No soprano keeps these rules over this cantus: the cantus alone is drawn, and solve's
+    // answer is given.
+    ExportOptions none;
+    none.cantus = "D3 F3 E3 D3";
+    none.solve = true;
+    none.seed = 1;
+    none.rules = "all";
+    none.output = failed.Path();
+    const Exported unsolved = Export(none);
+    ASSERT_EQ(unsolved.status, kExitNo) << unsolved.err;
+    EXPECT_EQ(unsolved.out, "No Solution Found\n");
+    EXPECT_LT(unsolved.bytes.size(), withSoprano.bytes.size()) << "four notes fewer";
+}
+
+}  // namespace
+}  // namespace discant::cli
