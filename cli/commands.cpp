@@ -10,6 +10,7 @@
 #include "cli/notation.h"
 #include "cli/piece_report.h"
 #include "engine/solve.h"
+#include "engine/violation_words.h"
 #include "engine/violations.h"
 #include "model/spelling.h"
 #include "playback/file_synth.h"
@@ -25,6 +26,7 @@ namespace {
 struct Piece {
     Composition composition;  // the cantus typed in, ready for a solve
     RuleSwitchSet rules{};
+    Rulebook rulebook = Rulebook::Classic;
     std::string error;
 };
 
@@ -36,7 +38,13 @@ bool TakeModeAndRules(const PieceOptions& options, Piece& piece) {
         return false;
     }
     piece.composition.keyModeNumber = static_cast<std::int16_t>(*mode);
-    const RuleSelection selection = ParseRuleSelection(options.rules);
+    const std::optional<Rulebook> rulebook = ParseRulebook(options.rulebook);
+    if (!rulebook) {
+        piece.error = "no rulebook '" + options.rulebook + "' (classic or textbook)";
+        return false;
+    }
+    piece.rulebook = *rulebook;
+    const RuleSelection selection = ParseRuleSelection(options.rules, *rulebook);
     if (!selection.error.empty()) {
         piece.error = selection.error;
         return false;
@@ -132,7 +140,7 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
     Composition& c = piece.composition;
     int status = kExitOk;
     for (int run = 0; run < options.count; ++run) {
-        const bool shown = SolveCantus(c, piece.rules, options.partial, random);
+        const bool shown = SolveCantus(c, piece.rulebook, piece.rules, options.partial, random);
         const PieceReport report = SolveReport(c, shown);
         if (options.json) {
             out << ToJson(report).dump() << '\n';
@@ -162,7 +170,8 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     c.lengthOfPiece = static_cast<std::int16_t>(length);
     c.keyNumber = static_cast<std::int16_t>(PitchClass(c.note[1][kCantus].pitch));
     const std::vector<std::int16_t> notes(soprano.pitches.begin(), soprano.pitches.end());
-    const std::vector<Violation> violations = CheckSoprano(ProblemOf(c, piece.rules), notes);
+    const SearchProblem problem = ProblemOf(c, piece.rules, piece.rulebook);
+    const std::vector<Violation> violations = CheckSoprano(problem, notes);
 
     if (options.json) {
         using Json = nlohmann::ordered_json;
@@ -171,17 +180,14 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             list.push_back({{"position", v.position},
                             {"rule", v.rule ? Json(*v.rule) : Json(nullptr)},
                             {"id", v.id},
-                            {"meaning", v.meaning}});
+                            {"meaning", v.meaning},
+                            {"explanation", v.explanation}});
         }
         out << Json{{"valid", violations.empty()}, {"violations", list}}.dump() << '\n';
     } else if (violations.empty()) {
         out << "valid: the soprano breaks no rule in force\n";
     } else {
-        for (const Violation& v : violations) {
-            out << "position " << v.position << ": ";
-            if (v.rule) out << "rule " << *v.rule << ' ';
-            out << v.id << " (" << v.meaning << ")\n";
-        }
+        for (const Violation& v : violations) out << ViolationSentence(problem, notes, v) << '\n';
     }
     return violations.empty() ? kExitOk : kExitNo;
 }
@@ -236,7 +242,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     if (options.solve) {
         RandomSource random(options.seed ? *options.seed
                                          : static_cast<unsigned>(std::time(nullptr)));
-        shown = SolveCantus(c, piece.rules, false, random);
+        shown = SolveCantus(c, piece.rulebook, piece.rules, false, random);
     }
 
     const std::unique_ptr<FileSynth> wav = OpenWavFile(options.wav);

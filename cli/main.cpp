@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/rules_command.h"
 
 using namespace discant::cli;
 
@@ -20,6 +21,8 @@ void AddPieceOptions(CLI::App* command, PieceOptions& options) {
     command->add_option("--mode", options.mode, "key mode: major, minor, modal or penta")
         ->capture_default_str();
     command->add_option("--rules", options.rules, "default, all, none, or changes such as -6,+20")
+        ->capture_default_str();
+    command->add_option("--rulebook", options.rulebook, "classic or textbook")
         ->capture_default_str();
     command->add_flag("--json", options.json, "print JSON");
 }
@@ -47,6 +50,12 @@ int main(int argc, char** argv) {
     AddPieceOptions(checkCommand, check);
     checkCommand->add_option("--soprano", check.soprano, "the soprano, note against note")
         ->required();
+
+    std::string rulesBook = "classic";
+    bool rulesJson = false;
+    auto* rulesCommand = app.add_subcommand("rules", "list the rules of a rulebook");
+    rulesCommand->add_option("--rulebook", rulesBook, "classic or textbook")->capture_default_str();
+    rulesCommand->add_flag("--json", rulesJson, "print one JSON object a line");
 
     std::string showPath;
     bool showJson = false;
@@ -86,6 +95,8 @@ int main(int argc, char** argv) {
     }
 
     if (app.got_subcommand("samples")) return RunSamples(std::cout);
+    if (app.got_subcommand(rulesCommand))
+        return RunRules(rulesBook, rulesJson, std::cout, std::cerr);
     if (app.got_subcommand(solveCommand)) return RunSolve(solve, std::cout, std::cerr);
     if (app.got_subcommand(checkCommand)) return RunCheck(check, std::cout, std::cerr);
     if (app.got_subcommand(renderCommand)) {

@@ -12,6 +12,11 @@ SolveView& NoSolveView() {
 
 bool SolveCantus(Composition& c, const RuleSwitchSet& rules, bool showPartial, RandomSource& random,
                  SolveView& view) {
+    return SolveCantus(c, Rulebook::Classic, rules, showPartial, random, view);
+}
+
+bool SolveCantus(Composition& c, Rulebook rulebook, const RuleSwitchSet& rules, bool showPartial,
+                 RandomSource& random, SolveView& view) {
     if (c.playHead <= 1) return false;
     const auto length = static_cast<std::int16_t>(c.playHead - 1);
     c.keyNumber = static_cast<std::int16_t>(PitchClass(c.note[1][kCantus].pitch));
@@ -21,7 +26,7 @@ bool SolveCantus(Composition& c, const RuleSwitchSet& rules, bool showPartial, R
     RestoreCantus(c, view);
     view.DrawKey(c);
 
-    const SearchOutcome outcome = SearchSoprano(ProblemOf(c, rules), random);
+    const SearchOutcome outcome = SearchSoprano(ProblemOf(c, rules, rulebook), random);
     for (int b = 1; b <= outcome.filled; ++b) {
         FillNote(c, outcome.soprano[static_cast<std::size_t>(b)], b, kSoprano);
     }
