@@ -11,6 +11,7 @@
 #include "app/script_runner.h"
 #include "app/sound_output.h"
 #include "storage/preferences.h"
+#include "storage/rule_preferences.h"
 
 namespace discant {
 
@@ -30,7 +31,10 @@ void CreateRulesWindow(Application& app) {
     rules->SetHidesOnClose(true);
     rules->InstallCommandHandler([&app](const CommandEvent& e) { return app.rulesHandler(e); });
     // Without a rules window no default rule is put in force.
+    for (Rulebook book : kRulebooks) app.rules.Kept(book) = DefaultSwitches(book);
     setDefaultRulesControls(app);
+    if (LoadRuleChoice(app.preferences, app.rules)) reflectCheckboxState(app);
+    app.keepRules = [&app] { SaveRuleChoice(app.preferences, app.rules); };
 }
 
 }  // namespace

@@ -133,8 +133,9 @@ OSStatus MainWindowCommandHandler::TakeKeyMode() {
 
 void MainWindowCommandHandler::Solve() {
     MainWindowScore score(session_);
-    const bool shown = SolveCantus(session_.composition, session_.rules.kRulesCheckBox,
-                                   session_.display.showPartial, session_.random, score);
+    const bool shown =
+        SolveCantus(session_.composition, session_.rules.rulebook, session_.rules.kRulesCheckBox,
+                    session_.display.showPartial, session_.random, score);
     if (!shown) {
         session_.toolkit.SysBeep(30);
         session_.Score().Message(noSolutionFoundMessage);

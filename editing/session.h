@@ -57,6 +57,8 @@ struct Session {
     std::function<void()> playComposition;
     // Shows the help window; the application sets it.
     std::function<void()> showHelp;
+    // Keeps the rulebook and the switches in force in the settings; the application sets it.
+    std::function<void()> keepRules;
 };
 
 }  // namespace discant

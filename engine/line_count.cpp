@@ -129,7 +129,8 @@ void LineCounter::ForEachNext(const State& s, Visit visit) {
         const int x = RND_MIN + std::countr_zero(m);
         std::uint32_t memory = 0;
         bool passes = true;
-        const NoteFacts facts{masks_.Problem(), masks_.Spelling(), s.b, x, s.prev1, s.prev2};
+        const NoteFacts facts{masks_.Problem(), masks_.Spelling(), s.b, x, s.prev1,
+                              s.prev2,          &masks_.Harmony()};
         for (std::size_t r = 0; r < lineRules_.size() && passes; ++r) {
             const int shift = static_cast<int>(r) * kMemoryBits;
             int own = static_cast<int>((s.memory >> shift) & ((1u << kMemoryBits) - 1));
