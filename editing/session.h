@@ -30,7 +30,7 @@ struct Session {
     Session& operator=(const Session&) = delete;
 
     // The score of the current main window; only while there is one.
-    ScoreView Score() { return ScoreView(toolkit, *mainWindow, &messageLine); }
+    ScoreView Score() { return ScoreView(toolkit, *mainWindow, &messageLine, rules.rulebook); }
 
     Toolkit& toolkit;
     Composition composition;

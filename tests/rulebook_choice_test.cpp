@@ -65,11 +65,12 @@ TEST_F(RulebookChoiceTest, ThePopUpShowsARulebookAndOkPutsItInForce) {
 }
 
 // A solve follows the rulebook in force: Fux's Dorian cantus gets a soprano that passes the
-// Textbook check.
+// Textbook check, and the interval row names its last octave "P8".
 TEST_F(RulebookChoiceTest, SolvingUsesTheRulebookInForce) {
     toolkit.ChooseMenuItem("Rule");
     Choose(Rulebook::Textbook);
     Click(kOk);
+    ASSERT_EQ(toolkit.ChooseMenuItem("intH"), noErr);
     ASSERT_EQ(toolkit.Command("Dor1"), noErr);
     ASSERT_EQ(toolkit.SendCommand(&Main(), {"Conv"}), noErr);
     ASSERT_EQ(app.composition.solutionFound, 1);
@@ -79,6 +80,9 @@ TEST_F(RulebookChoiceTest, SolvingUsesTheRulebookInForce) {
         ProblemOf(app.composition, app.rules.kRulesCheckBox, Rulebook::Textbook);
     EXPECT_EQ(CheckSoprano(problem, soprano), std::vector<Violation>{});
     EXPECT_TRUE(toolkit.beeps.empty());
+    int octaves = 0;
+    for (const testing::Mark& mark : Main().canvas.marks) octaves += mark.text == "P8 ";
+    EXPECT_GE(octaves, 1);
 }
 
 // The rulebook and its switches outlive the program under keys of their own.
