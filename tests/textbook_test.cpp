@@ -230,6 +230,13 @@ TEST(Textbook, CountsEverySopranoThatObeysTheRules) {
         withSopranos += !all.empty();
     }
     EXPECT_GE(withSopranos, 10);
+    // The same counter counts the Classic rulebook's sopranos, for a tutor that counts them.
+    for (int trial = 0; trial < 40; ++trial) {
+        const SearchProblem problem = testing::RandomProblem(gen, 3);
+        EXPECT_EQ(static_cast<std::size_t>(LineCounter(problem).Sopranos()),
+                  AllSopranos(problem).size())
+            << "Classic trial " << trial;
+    }
 }
 
 // Every soprano the search draws passes the check; without one, the counter proves there is none
