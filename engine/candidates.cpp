@@ -143,6 +143,9 @@ PairTable AllPass() {
 }  // namespace
 
 HarmonyTable::HarmonyTable(const SearchProblem& problem, const ModeSpelling& spelling) {
+    // Only the Textbook rules judge intervals by their spelling.
+    if (problem.rulebook != Rulebook::Textbook) return;
+    filled_ = true;
     for (int b = 1; b <= problem.length; ++b) {
         for (int i = 0; i < kCandidates; ++i) {
             table_[static_cast<std::size_t>(b)][static_cast<std::size_t>(i)] =

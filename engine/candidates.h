@@ -49,6 +49,7 @@ SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules,
 class HarmonyTable {
   public:
     HarmonyTable(const SearchProblem& problem, const ModeSpelling& spelling);
+    bool Filled() const { return filled_; }
     const SpelledInterval& At(int position, int pitch) const {
         return table_[static_cast<std::size_t>(position)]
                      [static_cast<std::size_t>(pitch - RND_MIN)];
@@ -56,6 +57,7 @@ class HarmonyTable {
 
   private:
     std::array<std::array<SpelledInterval, kCandidates>, kPositions> table_;
+    bool filled_ = false;
 };
 
 // The candidates later notes that a pitch-pair test accepts, by the earlier note's index.
