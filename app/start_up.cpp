@@ -15,6 +15,7 @@
 #include "playback/file_synth.h"
 #include "storage/file_checks.h"
 #include "storage/preferences.h"
+#include "storage/rule_preferences.h"
 
 namespace discant {
 
@@ -30,7 +31,10 @@ void CreateRulesWindow(Application& app) {
     // clicks (a box's click arrives as its command).
     if (!MakeWindow(app, "RulesWindow")) return;
     // Without a rules window no default rule is put in force.
+    for (Rulebook book : kRulebooks) app.rules.Kept(book) = DefaultSwitches(book);
     setDefaultRulesControls(app);
+    if (LoadRuleChoice(app.preferences, app.rules)) reflectCheckboxState(app);
+    app.keepRules = [&app] { SaveRuleChoice(app.preferences, app.rules); };
 }
 
 }  // namespace

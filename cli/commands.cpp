@@ -10,6 +10,7 @@
 #include "cli/notation.h"
 #include "cli/piece_report.h"
 #include "engine/solve.h"
+#include "engine/violation_words.h"
 #include "engine/violations.h"
 #include "model/spelling.h"
 #include "storage/composition_file.h"
@@ -24,6 +25,7 @@ namespace {
 struct Piece {
     Composition composition;  // the cantus typed in, ready for a solve
     RuleSwitchSet rules{};
+    Rulebook rulebook = Rulebook::Classic;
     std::string error;
 };
 
@@ -35,7 +37,13 @@ bool TakeModeAndRules(const PieceOptions& options, Piece& piece) {
         return false;
     }
     piece.composition.keyModeNumber = static_cast<std::int16_t>(*mode);
-    const RuleSelection selection = ParseRuleSelection(options.rules);
+    const std::optional<Rulebook> rulebook = ParseRulebook(options.rulebook);
+    if (!rulebook) {
+        piece.error = "no rulebook '" + options.rulebook + "' (classic or textbook)";
+        return false;
+    }
+    piece.rulebook = *rulebook;
+    const RuleSelection selection = ParseRuleSelection(options.rules, *rulebook);
     if (!selection.error.empty()) {
         piece.error = selection.error;
         return false;
@@ -115,11 +123,11 @@ std::string TranspositionError(const Composition& c, const PlaybackSwitches& swi
 }
 
 // The piece after a solve: solved only when every position has its soprano.
-PieceReport SolveReport(const Composition& c, bool shown) {
+PieceReport SolveReport(const Composition& c, bool shown, Rulebook rulebook) {
     bool complete = shown;
     for (int p = 1; p <= c.lengthOfPiece && complete; ++p)
         complete = c.note[static_cast<std::size_t>(p)][kSoprano].pitch != 0;
-    PieceReport report = ReportOf(c, shown);
+    PieceReport report = ReportOf(c, shown, rulebook);
     report.solved = complete;
     report.partial = shown && !complete;
     return report;
@@ -178,8 +186,8 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
     Composition& c = piece.composition;
     int status = kExitOk;
     for (int run = 0; run < options.count; ++run) {
-        const bool shown = SolveCantus(c, piece.rules, options.partial, random);
-        const PieceReport report = SolveReport(c, shown);
+        const bool shown = SolveCantus(c, piece.rulebook, piece.rules, options.partial, random);
+        const PieceReport report = SolveReport(c, shown, piece.rulebook);
         if (options.json) {
             out << ToJson(report).dump() << '\n';
         } else {
@@ -207,7 +215,8 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     c.lengthOfPiece = static_cast<std::int16_t>(length);
     c.keyNumber = static_cast<std::int16_t>(PitchClass(c.note[1][kCantus].pitch));
     const std::vector<std::int16_t> notes(soprano.pitches.begin(), soprano.pitches.end());
-    const std::vector<Violation> violations = CheckSoprano(ProblemOf(c, piece.rules), notes);
+    const SearchProblem problem = ProblemOf(c, piece.rules, piece.rulebook);
+    const std::vector<Violation> violations = CheckSoprano(problem, notes);
 
     if (options.json) {
         using Json = nlohmann::ordered_json;
@@ -216,17 +225,14 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             list.push_back({{"position", v.position},
                             {"rule", v.rule ? Json(*v.rule) : Json(nullptr)},
                             {"id", v.id},
-                            {"meaning", v.meaning}});
+                            {"meaning", v.meaning},
+                            {"explanation", v.explanation}});
         }
         out << Json{{"valid", violations.empty()}, {"violations", list}}.dump() << '\n';
     } else if (violations.empty()) {
         out << "valid: the soprano breaks no rule in force\n";
     } else {
-        for (const Violation& v : violations) {
-            out << "position " << v.position << ": ";
-            if (v.rule) out << "rule " << *v.rule << ' ';
-            out << v.id << " (" << v.meaning << ")\n";
-        }
+        for (const Violation& v : violations) out << ViolationSentence(problem, notes, v) << '\n';
     }
     return violations.empty() ? kExitOk : kExitNo;
 }
@@ -276,7 +282,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     if (options.solve) {
         RandomSource random(options.seed ? *options.seed
                                          : static_cast<unsigned>(std::time(nullptr)));
-        shown = SolveCantus(c, piece.rules, false, random);
+        shown = SolveCantus(c, piece.rulebook, piece.rules, false, random);
     }
 
     if (const std::string error =
@@ -295,7 +301,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
 
     // A WAV on standard output takes it whole; the piece goes to the error stream beside it.
     std::ostream& text = options.wav == "-" ? err : out;
-    const PieceReport report = SolveReport(c, shown);
+    const PieceReport report = SolveReport(c, shown, piece.rulebook);
     if (options.json) {
         text << ToJson(report).dump() << '\n';
     } else {

@@ -25,6 +25,7 @@ struct PieceOptions {
     std::string cantus;  // notes as MIDI numbers or names
     std::string mode = "modal";
     std::string rules = "default";
+    std::string rulebook = "classic";
     bool json = false;
 };
 

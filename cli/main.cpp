@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "cli/exchange_options.h"
+#include "cli/rules_command.h"
 #include "storage/program_info.h"
 
 using namespace discant::cli;
@@ -24,6 +25,8 @@ void AddPieceOptions(CLI::App* command, PieceOptions& options) {
     command->add_option("--mode", options.mode, "key mode: major, minor, modal or penta")
         ->capture_default_str();
     command->add_option("--rules", options.rules, "default, all, none, or changes such as -6,+20")
+        ->capture_default_str();
+    command->add_option("--rulebook", options.rulebook, "classic or textbook")
         ->capture_default_str();
     command->add_flag("--json", options.json, "print JSON");
 }
@@ -72,6 +75,12 @@ int main(int argc, char** argv) {
     checkCommand->add_option("--soprano", check.soprano, "the soprano, note against note")
         ->required();
 
+    std::string rulesBook = "classic";
+    bool rulesJson = false;
+    auto* rulesCommand = app.add_subcommand("rules", "list the rules of a rulebook");
+    rulesCommand->add_option("--rulebook", rulesBook, "classic or textbook")->capture_default_str();
+    rulesCommand->add_flag("--json", rulesJson, "print one JSON object a line");
+
     std::string showPath;
     bool showJson = false;
     auto* showCommand = app.add_subcommand("show", "print a composition file");
@@ -115,6 +124,8 @@ int main(int argc, char** argv) {
     }
 
     if (app.got_subcommand("samples")) return Flushed(RunSamples(std::cout));
+    if (app.got_subcommand(rulesCommand))
+        return Flushed(RunRules(rulesBook, rulesJson, std::cout, std::cerr));
     if (auto status = RunExchangeCommand(exchange, std::cout, std::cerr)) return Flushed(*status);
     if (app.got_subcommand(solveCommand)) return Flushed(RunSolve(solve, std::cout, std::cerr));
     if (app.got_subcommand(checkCommand)) return Flushed(RunCheck(check, std::cout, std::cerr));

@@ -103,9 +103,9 @@ std::optional<int> ParseKeyMode(std::string_view text) {
     return std::nullopt;
 }
 
-RuleSelection ParseRuleSelection(std::string_view text) {
+RuleSelection ParseRuleSelection(std::string_view text, Rulebook rulebook) {
     RuleSelection selection;
-    selection.rules = DefaultRuleSwitches();
+    selection.rules = DefaultSwitches(rulebook);
     const std::vector<std::string_view> tokens = Tokens(text);
     if (tokens.empty()) {
         selection.error = "empty rule set (use default, all, none, or changes like -6,+20)";
@@ -114,7 +114,7 @@ RuleSelection ParseRuleSelection(std::string_view text) {
     for (std::string_view token : tokens) {
         const std::string lower = Lower(token);
         if (lower == "default") {
-            selection.rules = DefaultRuleSwitches();
+            selection.rules = DefaultSwitches(rulebook);
         } else if (lower == "all") {
             selection.rules.fill(1);
         } else if (lower == "none") {
@@ -123,7 +123,7 @@ RuleSelection ParseRuleSelection(std::string_view text) {
             const std::optional<int> number =
                 token.size() > 1 && (token[0] == '+' || token[0] == '-') ? ParseInt(token.substr(1))
                                                                          : std::nullopt;
-            if (!number || FindRule(*number) == nullptr) {
+            if (!number || FindRule(rulebook, *number) == nullptr) {
                 selection.error =
                     Quoted(token) + " is not a rule change (use +n or -n with a rule number)";
                 return selection;

@@ -29,11 +29,11 @@ std::string PitchName(int pitch);
 std::optional<int> ParseKeyMode(std::string_view text);
 
 // "default", "all" or "none", or changes to the defaults such as "-6,+20"; a base may also lead
-// the changes ("none,+1,+6"). Only numbers that name a rule can be changed.
+// the changes ("none,+1,+6"). Only numbers that name a rule of the rulebook can be changed.
 struct RuleSelection {
     RuleSwitchSet rules{};
     std::string error;
 };
-RuleSelection ParseRuleSelection(std::string_view text);
+RuleSelection ParseRuleSelection(std::string_view text, Rulebook rulebook = Rulebook::Classic);
 
 }  // namespace discant::cli

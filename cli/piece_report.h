@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/rule_switches.h"
 #include "model/composition.h"
 
 namespace discant::cli {
@@ -18,6 +19,7 @@ struct PieceReport {
     bool partial = false;
     std::vector<int> cantus;                  // positions 1..length
     std::vector<std::optional<int>> soprano;  // none where no soprano note is shown
+    std::vector<std::string> sopranoNames;    // under Textbook, as spelled in the mode
     std::optional<int> key;                   // pitch class of the first cantus note
     std::optional<int> mode;                  // key mode, when known
     std::vector<std::optional<std::string>> harmonic;
@@ -27,7 +29,7 @@ struct PieceReport {
 
 // Positions 1..lengthOfPiece of the composition. Without `showSoprano` the soprano and both
 // interval rows are empty, as on a score after a failed search.
-PieceReport ReportOf(const Composition& c, bool showSoprano);
+PieceReport ReportOf(const Composition& c, bool showSoprano, Rulebook rulebook = Rulebook::Classic);
 
 // Keys in the order solved, partial, cantus, soprano, key, mode, harmonic, melodic[, count].
 nlohmann::ordered_json ToJson(const PieceReport& report);

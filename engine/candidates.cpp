@@ -1,6 +1,10 @@
 #include "engine/candidates.h"
 
-#include <cstdlib>
+#include <bit>
+#include <cassert>
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include "model/spelling.h"
 
@@ -8,132 +12,144 @@ namespace discant {
 
 namespace {
 
-using MaskTable = std::array<CandidateMask, kCandidates>;
-
-// Masks of the candidates x that a predicate accepts after the earlier pitch RND_MIN + i.
-template <typename Accepts>
-constexpr MaskTable MaskTableOf(Accepts accepts) {
-    MaskTable table{};
-    for (int i = 0; i < kCandidates; ++i) {
-        for (int j = 0; j < kCandidates; ++j) {
-            if (accepts(RND_MIN + i, RND_MIN + j))
-                table[static_cast<std::size_t>(i)] |= CandidateMask{1} << j;
-        }
-    }
-    return table;
-}
-
-constexpr int Distance(int a, int b) {
-    return a > b ? a - b : b - a;
-}
-
-// Steps from the previous note, by the switches of rules 15, 16 and 17 (bits 0, 1, 2).
-constexpr std::array<MaskTable, 8> kStepMasks = [] {
-    std::array<MaskTable, 8> tables{};
-    for (int combo = 0; combo < 8; ++combo) {
-        tables[static_cast<std::size_t>(combo)] = MaskTableOf([combo](int earlier, int x) {
-            const int step = Distance(earlier, x);
-            if ((combo & 1) && step > 12) return false;
-            if ((combo & 2) && step == 6) return false;
-            if ((combo & 4) && (step == 10 || step == 11)) return false;
-            return true;
-        });
-    }
-    return tables;
-}();
-
-// Skips from the note two back, by the switches of rules 2 and 4 (bits 0, 1).
-constexpr std::array<MaskTable, 4> kTwoBackMasks = [] {
-    std::array<MaskTable, 4> tables{};
-    for (int combo = 0; combo < 4; ++combo) {
-        tables[static_cast<std::size_t>(combo)] = MaskTableOf([combo](int earlier, int x) {
-            const int step = Distance(earlier, x);
-            if ((combo & 1) && (step > 12 || step == 10 || step == 11)) return false;
-            if ((combo & 2) && x == earlier) return false;
-            return true;
-        });
-    }
-    return tables;
-}();
-
-constexpr MaskTable k3LastMasks = MaskTableOf([](int earlier, int x) {
-    const int step = Distance(earlier, x);
-    return step == 2 || step == 3 || x == earlier - 1 || x == earlier;
-});
-
-constexpr MaskTable k2LastMasks =
-    MaskTableOf([](int earlier, int x) { return x == earlier - 2 || x == earlier + 1; });
+constexpr int kSlots = kCandidates + 1;  // the candidates and "no note"
 
 constexpr std::size_t IndexOf(int pitch) {
     return static_cast<std::size_t>(pitch - RND_MIN);
 }
-
-constexpr std::array<CandidateMask, 12> kPitchClassMasks = [] {
-    std::array<CandidateMask, 12> masks{};
-    for (int x = RND_MIN; x < RND_MAX; ++x)
-        masks[static_cast<std::size_t>(PitchClass(x))] |= CandidateBit(x);
-    return masks;
-}();
-
-CandidateMask ScaleMask(const SearchProblem& problem, int b) {
-    const ScaleContext context{static_cast<std::int16_t>(b),
-                               static_cast<std::int16_t>(problem.length), problem.keyNumber,
-                               problem.keyModeNumber};
-    CandidateMask mask = 0;
-    for (int pc = 0; pc < 12; ++pc) {
-        if (MRulesNoChrom(pc, context)) mask |= kPitchClassMasks[static_cast<std::size_t>(pc)];
-    }
-    return mask;
+constexpr std::size_t SlotOf(int pitch) {
+    return pitch == kNoNote ? kCandidates : IndexOf(pitch);
 }
 
-CandidateMask IntervalsAbove(int cantus, std::initializer_list<int> intervals) {
-    CandidateMask mask = 0;
-    for (int d : intervals) mask |= CandidateBit(cantus + d);
-    return mask;
-}
+using ThreeTable = std::vector<CandidateMask>;  // [slot(first) * kCandidates + index(second)]
 
-CandidateMask AtOrAbove(int cantus) {
-    if (cantus <= RND_MIN) return kAllCandidates;
-    if (cantus >= RND_MAX) return 0;
-    return kAllCandidates & ~((CandidateMask{1} << (cantus - RND_MIN)) - 1);
-}
-
-// The tests that depend on the position alone: harmonic, scale and crossing.
-CandidateMask PositionMask(const SearchProblem& p, int b) {
-    const RuleSwitchSet& r = p.rules;
-    const int cf = p.cantus[static_cast<std::size_t>(b)];
-    const CandidateMask scale = RuleOn(r, kMRulesNoChrom) ? ScaleMask(p, b) : kAllCandidates;
-    if (b == 1) {
-        // With rule 1 off no test applies at the first position, the scale included.
-        if (!RuleOn(r, kHRulesBeginOn135)) return kAllCandidates;
-        return IntervalsAbove(cf, {4, 7, 12}) & scale;
-    }
-    CandidateMask harmonic = 0;
-    if (b < p.length) {
-        const bool plusOctave = RuleOn(r, kHRulesPlusOct);
-        if (RuleOn(r, kHRulesUnisons)) harmonic |= IntervalsAbove(cf, {0});
-        if (RuleOn(r, kHRulesAll3RDS)) harmonic |= IntervalsAbove(cf, {4});
-        if (RuleOn(r, kHRulesm6ths)) harmonic |= IntervalsAbove(cf, {8});
-        if (RuleOn(r, kHRulesM6ths)) harmonic |= IntervalsAbove(cf, {9});
-        if (RuleOn(r, kHRulesPerf5THS)) harmonic |= IntervalsAbove(cf, {7});
-        if (RuleOn(r, kHRulesOctaves)) harmonic |= IntervalsAbove(cf, {12});
-        if (plusOctave) {
-            if (RuleOn(r, kHRulesAll3RDS)) harmonic |= IntervalsAbove(cf, {16});
-            if (RuleOn(r, kHRulesm6ths)) harmonic |= IntervalsAbove(cf, {20});
-            if (RuleOn(r, kHRulesM6ths)) harmonic |= IntervalsAbove(cf, {21});
-            if (RuleOn(r, kHRulesPerf5THS)) harmonic |= IntervalsAbove(cf, {19});
+// A pitch-only test's table, made once for the whole run.
+const PairTable& PairTableOf(const RuleEntry& rule) {
+    static const auto tables = [] {
+        std::map<const RuleEntry*, PairTable> made;
+        for (Rulebook book : kRulebooks) {
+            for (const RuleEntry& r : RulesOf(book)) {
+                if (r.pair == nullptr) continue;
+                PairTable& table = made[&r];
+                for (int i = 0; i < kCandidates; ++i) {
+                    for (int j = 0; j < kCandidates; ++j) {
+                        if (r.pair(RND_MIN + i, RND_MIN + j))
+                            table[static_cast<std::size_t>(i)] |= CandidateMask{1} << j;
+                    }
+                }
+            }
         }
-    } else if (RuleOn(r, kHRulesEndOn135)) {
-        // With rule 6 off nothing may end the piece.
-        harmonic = IntervalsAbove(cf, {4, 7, 12});
+        return made;
+    }();
+    return tables.at(&rule);
+}
+
+const ThreeTable& ThreeTableOf(const RuleEntry& rule) {
+    static const auto tables = [] {
+        std::map<const RuleEntry*, ThreeTable> made;
+        for (Rulebook book : kRulebooks) {
+            for (const RuleEntry& r : RulesOf(book)) {
+                if (r.triple == nullptr) continue;
+                ThreeTable& table = made[&r];
+                table.assign(static_cast<std::size_t>(kSlots * kCandidates), 0);
+                for (int first = 0; first < kSlots; ++first) {
+                    const int a = first == kCandidates ? kNoNote : RND_MIN + first;
+                    for (int i = 0; i < kCandidates; ++i) {
+                        CandidateMask& mask =
+                            table[static_cast<std::size_t>(first * kCandidates + i)];
+                        for (int j = 0; j < kCandidates; ++j) {
+                            if (r.triple(a, RND_MIN + i, RND_MIN + j))
+                                mask |= CandidateMask{1} << j;
+                        }
+                    }
+                }
+            }
+        }
+        return made;
+    }();
+    return tables.at(&rule);
+}
+
+// The candidates at position b that a note test accepts, among `among`.
+CandidateMask NoteTestMask(const RuleEntry& rule, const SearchProblem& problem,
+                           const ModeSpelling& spelling, const HarmonyTable& harmony, int b,
+                           CandidateMask among) {
+    CandidateMask accepted = 0;
+    for (CandidateMask m = among; m != 0; m &= m - 1) {
+        const int x = RND_MIN + std::countr_zero(m);
+        if (rule.note({problem, spelling, b, x, kNoNote, kNoNote, &harmony}))
+            accepted |= CandidateBit(x);
     }
-    const CandidateMask crossing = RuleOn(r, kNoCrossVoices) ? AtOrAbove(cf) : kAllCandidates;
-    return harmonic & scale & crossing;
+    return accepted;
+}
+
+// The tests of the note alone, from every rule that looks at the note.
+CandidateMask NoteMask(const SearchProblem& p, const ModeSpelling& spelling,
+                       const HarmonyTable& harmony, int b) {
+    const auto rules = RulesOf(p.rulebook);
+    for (const RuleEntry& rule : rules) {
+        if (rule.whenOff == WhenOff::FreesPosition && AppliesAt(rule, b, p.length) &&
+            !RuleOn(p.rules, rule.number))
+            return kAllCandidates;
+    }
+    CandidateMask mask = kAllCandidates;
+    bool anyAllows = false;
+    for (const RuleEntry& rule : rules) {
+        if (rule.looks != RuleLooks::Note || !AppliesAt(rule, b, p.length)) continue;
+        if (rule.role == RuleRole::Allows) {
+            anyAllows = true;
+        } else if (RuleOn(p.rules, rule.number)) {
+            mask = NoteTestMask(rule, p, spelling, harmony, b, mask);
+        } else if (rule.whenOff == WhenOff::NothingPasses) {
+            mask = 0;
+        }
+    }
+    if (!anyAllows) return mask;
+    CandidateMask allowed = 0;
+    for (const RuleEntry& rule : rules) {
+        if (rule.looks != RuleLooks::Note || rule.role != RuleRole::Allows) continue;
+        if (AppliesAt(rule, b, p.length) && RuleOn(p.rules, rule.number))
+            allowed |= NoteTestMask(rule, p, spelling, harmony, b, mask & ~allowed);
+    }
+    return mask & allowed;
+}
+
+// The AND of the tables of the rules in `set` (bits by catalogue index). The tables are pure, so
+// each combination is made once for the run, per thread.
+template <typename Table, typename TableOf>
+const Table* Combined(Rulebook rulebook, int kind, std::uint64_t set, const Table& allPass,
+                      TableOf tableOf) {
+    if (set == 0) return nullptr;
+    thread_local std::map<std::tuple<Rulebook, int, std::uint64_t>, std::unique_ptr<Table>> made;
+    std::unique_ptr<Table>& known = made[{rulebook, kind, set}];
+    if (!known) {
+        known = std::make_unique<Table>(allPass);
+        const auto rules = RulesOf(rulebook);
+        for (std::size_t r = 0; r < rules.size(); ++r) {
+            if (((set >> r) & 1) == 0) continue;
+            const Table& one = tableOf(rules[r]);
+            for (std::size_t i = 0; i < known->size(); ++i) (*known)[i] &= one[i];
+        }
+    }
+    return known.get();
+}
+
+PairTable AllPass() {
+    PairTable table;
+    table.fill(kAllCandidates);
+    return table;
 }
 
 }  // namespace
 
-SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules) {
+HarmonyTable::HarmonyTable(const SearchProblem& problem, const ModeSpelling& spelling) {
+    // Only the Textbook rules judge intervals by their spelling.
+    if (problem.rulebook != Rulebook::Textbook) return;
+    cantus_ = &problem.cantus;
+    spelling_ = &spelling;
+}
+
+SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules, Rulebook rulebook) {
     SearchProblem problem;
     problem.length = c.lengthOfPiece;
     for (int p = 1; p <= c.lengthOfPiece && p < kPositions; ++p) {
@@ -143,52 +159,113 @@ SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules) {
     problem.keyNumber = c.keyNumber;
     problem.keyModeNumber = c.keyModeNumber;
     problem.rules = rules;
+    problem.rulebook = rulebook;
     return problem;
 }
 
 CandidateMasks::CandidateMasks(const SearchProblem& problem)
-    : cantus_(problem.cantus), length_(problem.length) {
-    const RuleSwitchSet& r = problem.rules;
-    for (int b = 1; b <= problem.length; ++b)
-        positionMask_[static_cast<std::size_t>(b)] = PositionMask(problem, b);
-    const int stepCombo = (RuleOn(r, kMRulesNoSkipOctPlus) ? 1 : 0) |
-                          (RuleOn(r, kMRulesNoTrit) ? 2 : 0) | (RuleOn(r, kMRulesNo7ths) ? 4 : 0);
-    const int twoBackCombo =
-        (RuleOn(r, kMRulesNo2ConSkips) ? 1 : 0) | (RuleOn(r, kMRulesNoReptPats) ? 2 : 0);
-    stepMask_ = &kStepMasks[static_cast<std::size_t>(stepCombo)];
-    twoBackMask_ = &kTwoBackMasks[static_cast<std::size_t>(twoBackCombo)];
-    recoverLeaps_ = RuleOn(r, kMRulesRecoverLeaps);
-    approachPenultimate_ = RuleOn(r, kMRules3Last);
-    approachLast_ = RuleOn(r, kMRules2Last);
-    directOctaves_ = RuleOn(r, kNoDirectOctaves);
-    directFifths_ = RuleOn(r, kNoDirect5ths);
+    : problem_(problem), spelling_(SpellingOf(problem)), harmony_(problem_, spelling_) {
+    assert(problem.length >= 0 && problem.length < kPositions);
+    const auto rules = RulesOf(problem.rulebook);
+    assert(rules.size() <= 64);
+    // Tables combined per distinct set of rules, so that a position ANDs one table per kind.
+    static const PairTable kAllPass = AllPass();
+    static const ThreeTable kAllPassThree(static_cast<std::size_t>(kSlots * kCandidates),
+                                          kAllCandidates);
+    auto combinedPair = [&](int kind, std::uint64_t set) {
+        return Combined(problem.rulebook, kind, set, kAllPass, PairTableOf);
+    };
+    auto combinedThree = [&](std::uint64_t set) {
+        return Combined(problem.rulebook, 3, set, kAllPassThree, ThreeTableOf);
+    };
+
+    for (int b = 1; b <= problem.length; ++b) {
+        Position& at = positions_[static_cast<std::size_t>(b)];
+        at.notes = NoteMask(problem, spelling_, harmony_, b);
+        std::uint64_t step = 0, twoBack = 0, previousStep = 0, three = 0;
+        for (std::size_t r = 0; r < rules.size(); ++r) {
+            const RuleEntry& rule = rules[r];
+            if (!RuleOn(problem.rules, rule.number) || !AppliesAt(rule, b, problem.length))
+                continue;
+            const std::uint64_t bit = std::uint64_t{1} << r;
+            switch (rule.looks) {
+                case RuleLooks::Step:
+                case RuleLooks::Motion:
+                    if (rule.pair != nullptr) {
+                        step |= bit;
+                    } else if (rule.note != nullptr) {
+                        assert(at.stepTestCount < kMaxTests);
+                        at.stepTests[static_cast<std::size_t>(at.stepTestCount++)] = &rule;
+                    }
+                    break;
+                case RuleLooks::TwoBack:
+                    twoBack |= bit;
+                    break;
+                case RuleLooks::PreviousStep:
+                    previousStep |= bit;
+                    break;
+                case RuleLooks::ThreeNotes:
+                    if (rule.triple != nullptr) {
+                        three |= bit;
+                    } else if (rule.note != nullptr) {
+                        assert(at.threeTestCount < kMaxTests);
+                        at.threeTests[static_cast<std::size_t>(at.threeTestCount++)] = &rule;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        at.step = combinedPair(0, step);
+        at.twoBack = combinedPair(1, twoBack);
+        at.previousStep = combinedPair(2, previousStep);
+        at.three = combinedThree(three);
+    }
+}
+
+CandidateMask CandidateMasks::StepTests(int b, int prev1) const {
+    const auto at = static_cast<std::size_t>(b);
+    const std::size_t i = IndexOf(prev1);
+    if ((stepCached_[at] >> i) & 1) return stepCache_[at][i];
+    const Position& position = positions_[at];
+    CandidateMask mask = position.notes;
+    for (int t = 0; t < position.stepTestCount && mask != 0; ++t) {
+        const RuleEntry& rule = *position.stepTests[static_cast<std::size_t>(t)];
+        CandidateMask accepted = 0;
+        for (CandidateMask m = mask; m != 0; m &= m - 1) {
+            const int x = RND_MIN + std::countr_zero(m);
+            if (rule.note({problem_, spelling_, b, x, prev1, kNoNote, &harmony_}))
+                accepted |= CandidateBit(x);
+        }
+        mask = accepted;
+    }
+    stepCached_[at] |= std::uint64_t{1} << i;
+    stepCache_[at][i] = mask;
+    return mask;
 }
 
 CandidateMask CandidateMasks::Admissible(int b, int prev1, int prev2) const {
-    CandidateMask mask = positionMask_[static_cast<std::size_t>(b)];
+    const Position& at = positions_[static_cast<std::size_t>(b)];
+    CandidateMask mask = at.notes;
     if (b == 1 || mask == 0) return mask;
 
-    mask &= (*stepMask_)[IndexOf(prev1)];
-
-    // Direct motion: both voices moving the same way into an octave or a fifth.
-    const int cfNow = cantus_[static_cast<std::size_t>(b)];
-    const int cfBefore = cantus_[static_cast<std::size_t>(b - 1)];
-    if (cfNow != cfBefore) {
-        const bool cantusRises = cfNow > cfBefore;
-        auto forbidDirect = [&](int interval) {
-            const int x = cfNow + interval;
-            if (cantusRises ? x > prev1 : x < prev1) mask &= ~CandidateBit(x);
-        };
-        if (directOctaves_) forbidDirect(12);
-        if (directFifths_) forbidDirect(7);
+    if (at.step != nullptr) mask &= (*at.step)[IndexOf(prev1)];
+    if (at.stepTestCount > 0 && mask != 0) mask &= StepTests(b, prev1);
+    if (at.three != nullptr) mask &= (*at.three)[SlotOf(prev2) * kCandidates + IndexOf(prev1)];
+    for (int t = 0; t < at.threeTestCount && mask != 0; ++t) {
+        const RuleEntry& rule = *at.threeTests[static_cast<std::size_t>(t)];
+        for (CandidateMask m = mask; m != 0; m &= m - 1) {
+            const int x = RND_MIN + std::countr_zero(m);
+            if (!rule.note({problem_, spelling_, b, x, prev1, prev2, &harmony_}))
+                mask &= ~CandidateBit(x);
+        }
     }
-
     if (b >= 3) {
-        if (recoverLeaps_ && prev1 - prev2 > 5) return 0;
-        mask &= (*twoBackMask_)[IndexOf(prev2)];
+        if (at.previousStep != nullptr &&
+            ((*at.previousStep)[IndexOf(prev2)] & CandidateBit(prev1)) == 0)
+            return 0;
+        if (at.twoBack != nullptr) mask &= (*at.twoBack)[IndexOf(prev2)];
     }
-    if (b == length_ - 1 && approachPenultimate_) mask &= k3LastMasks[IndexOf(prev1)];
-    if (b == length_ && approachLast_) mask &= k2LastMasks[IndexOf(prev1)];
     return mask;
 }
 

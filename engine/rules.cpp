@@ -1,6 +1,5 @@
 #include "engine/rules.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "model/composition.h"
@@ -9,36 +8,6 @@
 namespace discant {
 
 namespace {
-
-constexpr auto M = RuleFamily::Melodic;
-constexpr auto H = RuleFamily::Harmonic;
-constexpr auto V = RuleFamily::VoiceLeading;
-
-constexpr std::array<RuleInfo, 23> kCatalogue = {{
-    {1, "kHRulesBeginOn135", "begin on a third, fifth or octave", true, H, false},
-    {2, "kMRulesNo2ConSkips", "no two consecutive skips", true, M, false},
-    {3, "kMRulesRecoverLeaps", "recover leaps", true, M, false},
-    {4, "kMRulesNoReptPats", "no repeated patterns", true, M, false},
-    {5, "kMRulesOneClimax", "one climax", true, M, false},
-    {6, "kHRulesEndOn135", "end on a third, fifth or octave", true, H, false},
-    {7, "kMRules3Last", "approach to the penultimate note", true, M, false},
-    {11, "kMRules2Last", "approach to the last note", true, M, false},
-    {15, "kMRulesNoSkipOctPlus", "no skip beyond an octave", true, M, false},
-    {16, "kMRulesNoTrit", "no tritone step", true, M, false},
-    {17, "kMRulesNo7ths", "no seventh step", true, M, false},
-    {18, "kMRulesNoChrom", "no chromatic notes", true, M, false},
-    {19, "kMRulesExcpt6th7thInMinor", "minor-mode exception", true, M, false},
-    {20, "kHRulesUnisons", "allows unisons", false, H, true},
-    {21, "kHRulesAll3RDS", "allows thirds", true, H, true},
-    {22, "kHRulesM6ths", "allows major sixths", true, H, true},
-    {23, "kHRulesPerf5THS", "allows perfect fifths", true, H, true},
-    {24, "kHRulesPlusOct", "allows the same intervals an octave higher", true, H, false},
-    {25, "kHRulesm6ths", "allows minor sixths", true, H, true},
-    {26, "kNoDirectOctaves", "no direct octaves", true, V, false},
-    {27, "kNoDirect5ths", "no direct fifths", true, V, false},
-    {28, "kHRulesOctaves", "allows octaves", true, H, true},
-    {29, "kNoCrossVoices", "no crossing of voices", true, V, false},
-}};
 
 bool IsBeginOrEndInterval(int d) {
     return d == 4 || d == 7 || d == 12;
@@ -83,23 +52,6 @@ const std::array<NaccidentalsRow, 14> Naccidentals = {{
     {0, 0, 0, 0, 0, 0, 0, 0},
 }};
 
-std::span<const RuleInfo> RuleCatalogue() {
-    return kCatalogue;
-}
-
-const RuleInfo* FindRule(int number) {
-    const auto it = std::find_if(kCatalogue.begin(), kCatalogue.end(),
-                                 [number](const RuleInfo& r) { return r.number == number; });
-    return it == kCatalogue.end() ? nullptr : &*it;
-}
-
-RuleSwitchSet DefaultRuleSwitches() {
-    RuleSwitchSet rules;
-    rules.fill(1);
-    rules[kHRulesUnisons] = 0;
-    return rules;
-}
-
 bool HRulesBeginOn135(int cantus, int soprano) {
     return IsBeginOrEndInterval(soprano - cantus);
 }
@@ -115,11 +67,11 @@ bool HRulesAll3RDS(int cantus, int soprano, bool plusOctave) {
     const int d = soprano - cantus;
     return d == 4 || (plusOctave && d == 16);
 }
-bool HRulesM6ths(int cantus, int soprano, bool plusOctave) {
+bool HRulesMajor6ths(int cantus, int soprano, bool plusOctave) {
     const int d = soprano - cantus;
     return d == 9 || (plusOctave && d == 21);
 }
-bool HRulesm6ths(int cantus, int soprano, bool plusOctave) {
+bool HRulesMinor6ths(int cantus, int soprano, bool plusOctave) {
     const int d = soprano - cantus;
     return d == 8 || (plusOctave && d == 20);
 }

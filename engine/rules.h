@@ -1,17 +1,14 @@
 #pragma once
 
-// The rule catalogue: the 23 rules of first-species counterpoint that the search obeys, their
-// switches, and one pure predicate per rule on integer pitches (true = satisfied).
+// The Classic rulebook's rules by number, and one pure predicate per rule on integer pitches
+// (true = satisfied). The catalogue entries in classic_rules.cpp call them.
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <span>
-#include <string_view>
+
+#include "engine/rule_catalogue.h"
 
 namespace discant {
-
-inline constexpr int TOTL_CHKBXS = 30;
 
 // A rule's number is the index of its switch and the number of its check box ("RULE" n).
 // Numbers 0, 8, 9, 10, 12, 13 and 14 name no rule.
@@ -31,48 +28,15 @@ enum RuleNumber : int {
     kMRulesExcpt6th7thInMinor = 19,
     kHRulesUnisons = 20,
     kHRulesAll3RDS = 21,
-    kHRulesM6ths = 22,
+    kHRulesMajor6ths = 22,
     kHRulesPerf5THS = 23,
     kHRulesPlusOct = 24,
-    kHRulesm6ths = 25,
+    kHRulesMinor6ths = 25,
     kNoDirectOctaves = 26,
     kNoDirect5ths = 27,
     kHRulesOctaves = 28,
     kNoCrossVoices = 29,
 };
-
-// One byte per rule number, 1 = on.
-using RuleSwitchSet = std::array<std::uint8_t, TOTL_CHKBXS>;
-
-// The switches in force, which the search obeys, and the copy that the rules window edits until
-// it is confirmed. Both start off: start-up puts the defaults in force once the rules window
-// exists.
-struct RuleSwitches {
-    RuleSwitchSet kRulesCheckBox{};
-    RuleSwitchSet kRulesTempCheckBox{};
-};
-
-enum class RuleFamily { Melodic, Harmonic, VoiceLeading };
-
-struct RuleInfo {
-    int number;
-    std::string_view identifier;
-    std::string_view meaning;
-    bool defaultOn;
-    RuleFamily family;
-    bool allowsInterval;  // an allowed-interval rule: a middle note needs one of them to pass
-};
-
-// The 23 rules in number order.
-std::span<const RuleInfo> RuleCatalogue();
-const RuleInfo* FindRule(int number);
-
-// Every entry on, then unisons off.
-RuleSwitchSet DefaultRuleSwitches();
-
-inline bool RuleOn(const RuleSwitchSet& rules, int number) {
-    return rules[static_cast<std::size_t>(number)] != 0;
-}
 
 // Harmonic predicates take (cantus, soprano) and test soprano - cantus. Four of them also allow
 // the interval an octave higher while rule 24 is on; the caller passes that switch.
@@ -80,8 +44,8 @@ bool HRulesBeginOn135(int cantus, int soprano);
 bool HRulesEndOn135(int cantus, int soprano);
 bool HRulesUnisons(int cantus, int soprano);
 bool HRulesAll3RDS(int cantus, int soprano, bool plusOctave);
-bool HRulesM6ths(int cantus, int soprano, bool plusOctave);
-bool HRulesm6ths(int cantus, int soprano, bool plusOctave);
+bool HRulesMajor6ths(int cantus, int soprano, bool plusOctave);
+bool HRulesMinor6ths(int cantus, int soprano, bool plusOctave);
 bool HRulesPerf5THS(int cantus, int soprano, bool plusOctave);
 bool HRulesOctaves(int cantus, int soprano);
 

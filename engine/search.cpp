@@ -4,6 +4,8 @@
 #include <bit>
 #include <cassert>
 
+#include "engine/line_count.h"
+
 namespace discant {
 
 namespace {
@@ -79,6 +81,7 @@ class SopranoSearch {
 }  // namespace
 
 SearchOutcome SearchSoprano(const SearchProblem& problem, RandomSource& random) {
+    if (problem.rulebook == Rulebook::Textbook) return LineCounter(problem).Draw(random);
     SopranoSearch search(problem);
     return search.Draw(random);
 }

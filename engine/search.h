@@ -3,7 +3,9 @@
 // The randomised search for a soprano. It gives every soprano with the same probability as a
 // depth-first search that, at each position, tries the candidates in the random order of
 // GetARandomNote and keeps the first one that passes the tests and can still be completed; but it
-// never explores a dead end twice, so a cantus without a soprano is proven so at once.
+// never explores a dead end twice, so a cantus without a soprano is proven so at once. That is
+// the Classic rulebook's search; under Textbook every soprano is drawn with the same probability,
+// by exact counting (engine/line_count.h).
 
 #include <array>
 #include <cstdint>

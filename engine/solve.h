@@ -25,5 +25,8 @@ SolveView& NoSolveView();
 // prefix. A failed search still leaves that prefix in the model, undrawn.
 bool SolveCantus(Composition& c, const RuleSwitchSet& rules, bool showPartial, RandomSource& random,
                  SolveView& view = NoSolveView());
+// The same under the rules of `rulebook`.
+bool SolveCantus(Composition& c, Rulebook rulebook, const RuleSwitchSet& rules, bool showPartial,
+                 RandomSource& random, SolveView& view = NoSolveView());
 
 }  // namespace discant

@@ -17,6 +17,7 @@ struct Violation {
     std::optional<int> rule;  // none for the two tests that belong to no single rule
     std::string_view id;      // the rule's identifier, "allowedIntervals" or "range"
     std::string_view meaning;
+    std::string_view explanation;  // the rule's words for a student
 
     friend bool operator==(const Violation&, const Violation&) = default;
 };
@@ -25,8 +26,12 @@ inline constexpr std::string_view kAllowedIntervalsId = "allowedIntervals";
 inline constexpr std::string_view kRangeId = "range";
 
 // `soprano` holds s(1)..s(length) at indices 0..length-1. Violations come by position, and within
-// a position in the order the search applies the tests.
+// a position in the order of the rulebook's catalogue.
 std::vector<Violation> CheckSoprano(const SearchProblem& problem,
                                     std::span<const std::int16_t> soprano);
+
+// Whether the rule, switched on, passes the note described by `facts`; `memory` is the rule's
+// memory before the note and receives the memory after it.
+bool RulePasses(const RuleEntry& rule, const NoteFacts& facts, int& memory);
 
 }  // namespace discant

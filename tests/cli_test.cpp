@@ -190,7 +190,7 @@ TEST(CheckCommand, ListsEachBrokenRuleWithItsPositionAndMeaning) {
     EXPECT_EQ(
         json["violations"][0],
         nlohmann::json::parse(
-            R"({"position":2,"rule":null,"id":"allowedIntervals","meaning":"no allowed interval in force admits it"})"));
+            R"({"position":2,"rule":null,"id":"allowedIntervals","meaning":"no allowed interval in force admits it","explanation":"Between the first and the last note the soprano stands at one of the intervals that the allowing rules in force name."})"));
     EXPECT_EQ(json["violations"][1]["id"], "kMRulesNoChrom");
     EXPECT_EQ(json["violations"].size(), 7u);
 
@@ -199,7 +199,7 @@ TEST(CheckCommand, ListsEachBrokenRuleWithItsPositionAndMeaning) {
     options.soprano = "A3 A3 E4 D5 G1";
     options.json = false;
     const Outcome text = Check(options);
-    EXPECT_NE(text.out.find("position 5: range (outside the candidate range 33-91)"),
+    EXPECT_NE(text.out.find("bar 5: G1 lies outside the soprano's range (A1 to G6)"),
               std::string::npos)
         << text.out;
 }

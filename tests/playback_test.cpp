@@ -66,6 +66,8 @@ Composition Piece(const std::vector<int>& cantus, const std::vector<int>& sopran
 }
 
 struct Playback {
+    explicit Playback(const Composition& piece) : composition(piece) {}
+
     Composition composition;
     PlaybackSettings settings;
     PlaybackSwitches switches;

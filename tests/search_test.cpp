@@ -161,7 +161,9 @@ TEST(SearchSoprano, SolutionsOfTheSamplesBreakNoRule) {
                     const int d = soprano[p - 1] - problem.cantus[p];
                     EXPECT_GE(d, 0) << "never below the cantus";
                     EXPECT_NE(d % 12, 3) << "never a minor third";
-                    if (p > 1 && p < problem.length) EXPECT_NE(d, 0) << "no unison in the middle";
+                    if (p > 1 && p < problem.length) {
+                        EXPECT_NE(d, 0) << "no unison in the middle";
+                    }
                 }
                 for (int p : {1, problem.length}) {
                     const int d = soprano[p - 1] - problem.cantus[p];

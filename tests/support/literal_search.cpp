@@ -1,53 +1,69 @@
 #include "tests/support/literal_search.h"
 
+#include "engine/violations.h"
+
 namespace discant::testing {
+
+namespace {
+
+// Every rule of the rulebook asked directly, one candidate at a time, in catalogue order.
+bool Accepts(const SearchProblem& p, const ModeSpelling& spelling,
+             const std::array<std::int16_t, kPositions>& s, int b, int x) {
+    const auto rules = RulesOf(p.rulebook);
+    auto on = [&](const RuleEntry& rule) { return RuleOn(p.rules, rule.number); };
+    auto applies = [&](const RuleEntry& rule) { return AppliesAt(rule, b, p.length); };
+    auto facts = [&](int at, int pitch) {
+        return NoteFacts{p,
+                         spelling,
+                         at,
+                         pitch,
+                         at >= 2 ? s[static_cast<std::size_t>(at - 1)] : kNoNote,
+                         at >= 3 ? s[static_cast<std::size_t>(at - 2)] : kNoNote};
+    };
+    for (const RuleEntry& rule : rules) {
+        if (rule.whenOff == WhenOff::FreesPosition && applies(rule) && !on(rule)) return true;
+    }
+    bool anyAllows = false, admitted = false;
+    for (const RuleEntry& rule : rules) {
+        if (!applies(rule)) continue;
+        int memory = 0;
+        if (rule.role == RuleRole::Allows) {
+            anyAllows = true;
+            admitted = admitted || (on(rule) && RulePasses(rule, facts(b, x), memory));
+            continue;
+        }
+        if (rule.role != RuleRole::Requires) continue;
+        if (!on(rule)) {
+            if (rule.whenOff == WhenOff::NothingPasses) return false;
+            continue;
+        }
+        // A whole-line rule's memory is replayed over the notes before.
+        for (int at = 1; at < b && rule.looks == RuleLooks::WholeLine; ++at) {
+            if (!AppliesAt(rule, at, p.length)) continue;
+            RulePasses(rule, facts(at, s[static_cast<std::size_t>(at)]), memory);
+        }
+        if (!RulePasses(rule, facts(b, x), memory)) return false;
+    }
+    return !anyAllows || admitted;
+}
+
+}  // namespace
 
 bool LiteralAccepts(const SearchProblem& p, const std::array<std::int16_t, kPositions>& s, int b,
                     int x) {
-    auto on = [&](int rule) { return RuleOn(p.rules, rule); };
-    auto cf = [&](int position) -> int { return p.cantus[static_cast<std::size_t>(position)]; };
-    auto sp = [&](int position) -> int { return s[static_cast<std::size_t>(position)]; };
-    const int L = p.length;
-    const ScaleContext scale{static_cast<std::int16_t>(b), static_cast<std::int16_t>(L),
-                             p.keyNumber, p.keyModeNumber};
-
-    if (b == 1) {
-        if (!on(kHRulesBeginOn135)) return true;
-        if (!HRulesBeginOn135(cf(1), x)) return false;
-        if (on(kMRulesNoChrom) && !MRulesNoChrom(x, scale)) return false;
-        return true;
+    // The tests ask many candidates of one problem in a row: spell its mode once.
+    static SearchProblem spelled;
+    static ModeSpelling spelling = SpellingOf(spelled);
+    if (p.cantus != spelled.cantus || p.length != spelled.length ||
+        p.keyNumber != spelled.keyNumber || p.keyModeNumber != spelled.keyModeNumber) {
+        spelled = p;
+        spelling = SpellingOf(p);
     }
-    if (b < L) {
-        const bool plus = on(kHRulesPlusOct);
-        const bool passes = (on(kHRulesUnisons) && HRulesUnisons(cf(b), x)) ||
-                            (on(kHRulesAll3RDS) && HRulesAll3RDS(cf(b), x, plus)) ||
-                            (on(kHRulesm6ths) && HRulesm6ths(cf(b), x, plus)) ||
-                            (on(kHRulesM6ths) && HRulesM6ths(cf(b), x, plus)) ||
-                            (on(kHRulesPerf5THS) && HRulesPerf5THS(cf(b), x, plus)) ||
-                            (on(kHRulesOctaves) && HRulesOctaves(cf(b), x));
-        if (!passes) return false;
-    } else {
-        if (!on(kHRulesEndOn135)) return false;
-        if (!HRulesEndOn135(cf(L), x)) return false;
-    }
-    if (on(kMRulesNoSkipOctPlus) && !MRulesNoSkipOctPlus(sp(b - 1), x)) return false;
-    if (on(kMRulesNoTrit) && !MRulesNoTrit(sp(b - 1), x)) return false;
-    if (on(kMRulesNo7ths) && !MRulesNo7ths(sp(b - 1), x)) return false;
-    if (on(kMRulesNoChrom) && !MRulesNoChrom(x, scale)) return false;
-    if (on(kNoDirectOctaves) && !NoDirectOctaves(cf(b - 1), sp(b - 1), cf(b), x)) return false;
-    if (on(kNoDirect5ths) && !NoDirect5ths(cf(b - 1), sp(b - 1), cf(b), x)) return false;
-    if (on(kNoCrossVoices) && !NoCrossVoices(cf(b), x)) return false;
-    if (b >= 3) {
-        if (on(kMRulesNo2ConSkips) && !MRulesNo2ConSkips(sp(b - 2), x)) return false;
-        if (on(kMRulesRecoverLeaps) && !MRulesRecoverLeaps(sp(b - 2), sp(b - 1))) return false;
-        if (on(kMRulesNoReptPats) && !MRulesNoReptPats(sp(b - 2), x)) return false;
-    }
-    if (b == L - 1 && on(kMRules3Last) && !MRules3Last(sp(b - 1), x)) return false;
-    if (b == L && on(kMRules2Last) && !MRules2Last(sp(b - 1), x)) return false;
-    return true;
+    return Accepts(p, spelling, s, b, x);
 }
 
 LiteralOutcome LiteralSearch(const SearchProblem& problem, RandomSource& random) {
+    const ModeSpelling spelling = SpellingOf(problem);
     LiteralOutcome outcome;
     std::array<int, kPositions> count{};
     std::array<std::array<bool, RND_MAX>, kPositions> tried{};
@@ -67,7 +83,7 @@ LiteralOutcome LiteralSearch(const SearchProblem& problem, RandomSource& random)
         if (tried[at][static_cast<std::size_t>(x)]) continue;
         tried[at][static_cast<std::size_t>(x)] = true;
         count[at] += 1;
-        if (!LiteralAccepts(problem, outcome.soprano, b, x)) continue;
+        if (!Accepts(problem, spelling, outcome.soprano, b, x)) continue;
         outcome.soprano[at] = static_cast<std::int16_t>(x);
         b += 1;
     }

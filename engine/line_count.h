@@ -1,0 +1,58 @@
+#pragma once
+
+// Exact counting over the search states of a rulebook whose rules may remember more than the
+// last two notes. A state is the position being filled, the two soprano notes before it and the
+// memories of the whole-line rules in force; counting the ways to finish from a state and how far
+// a state can reach are the same backward pass with different sums.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/candidates.h"
+#include "engine/random_source.h"
+#include "engine/search.h"
+
+namespace discant {
+
+// Wide enough for every soprano of a 15-note cantus with every rule off (59^15 < 2^89).
+__extension__ typedef unsigned __int128 LineCount;
+
+class LineCounter {
+  public:
+    explicit LineCounter(const SearchProblem& problem);
+
+    // How many sopranos obey every rule in force.
+    LineCount Sopranos();
+    // How many positions from the first on can be filled at most.
+    int Reach();
+    // A soprano drawn with every one equally likely; without one, a longest admissible prefix.
+    SearchOutcome Draw(RandomSource& random);
+
+  private:
+    struct State {
+        int b, prev1, prev2;
+        std::uint32_t memory;
+    };
+    struct CountSum;
+    struct ReachSum;
+    template <typename Sum>
+    typename Sum::Value Pass(const State& state);
+    template <typename Visit>
+    void ForEachNext(const State& state, Visit visit);
+
+    CandidateMasks masks_;
+    int length_;
+    std::vector<const RuleEntry*> lineRules_;  // whole-line rules in force, a byte of memory each
+    // Whether a rule in force looks back one or two notes; a state forgets what none reads.
+    bool keepPrev1_ = false, keepPrev2_ = false;
+    template <typename Value>
+    struct Memo {
+        std::vector<std::uint64_t> keys;  // 0: empty
+        std::vector<Value> values;
+        std::size_t used = 0;
+    };
+    Memo<LineCount> counts_;
+    Memo<std::int8_t> reach_;
+};
+
+}  // namespace discant

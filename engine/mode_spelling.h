@@ -1,0 +1,70 @@
+#pragma once
+
+// Letter names from the mode: which letter each pitch class takes in a piece's scale, and the
+// intervals that follow from the letters (C# over F is an augmented fifth, not a minor sixth).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace discant {
+
+struct SearchProblem;
+
+// Letters 0..6 are C D E F G A B.
+struct SpelledPitch {
+    int letter = 0;
+    int accidental = 0;  // -1 flat, +1 sharp
+    int octave = 0;      // of the letter's natural note: C4 is middle C
+};
+
+enum class Quality { Diminished, Minor, Perfect, Major, Augmented };
+
+struct SpelledInterval {
+    int number = 1;  // 1 unison, 2 second ... 8 octave, 10 tenth; always counted upward
+    int simple = 1;  // 1..7, the octave and its compounds 8
+    Quality quality = Quality::Perfect;
+    int semitones = 0;  // of the upper note above the lower, >= 0
+
+    bool perfectConsonance = true;  // unison, fifth, octave and their compounds
+    bool consonance = true;         // those, and minor or major thirds and sixths
+
+    int SimpleNumber() const { return simple; }
+    bool IsPerfectConsonance() const { return perfectConsonance; }
+    bool IsConsonance() const { return consonance; }
+};
+
+// The scale a piece is written in, as letters. Major and Minor take the key's major or natural
+// minor scale; Modal (and Penta) the church mode that the cantus's notes and final name: the
+// collection of seven letters, transposed as few steps from the white keys as holds every cantus
+// note, read from the final.
+struct ModeSpelling {
+    int finalPc = 0;          // the tonic: the key in Major and Minor, the cantus's last note else
+    int leadingTonePc = 0;    // a semitone below the final, spelled on the letter below it
+    int fictaPc = -1;         // B flat in the white-key modes (the collection's seventh lowered)
+    int fictaPartnerPc = -1;  // F, the note whose tritone the flat avoids
+    std::uint16_t scale = 0;  // bit pc: in the collection
+    bool phrygian = false;    // the final a semitone above the collection's second degree
+    std::array<SpelledPitch, 12> byPitchClass{};  // letter and accidental; octave unused
+    // Letter steps from C-1 of every MIDI pitch as spelled, so that an interval costs a
+    // subtraction: the search asks for many.
+    std::array<std::int16_t, 128> letterSteps{};
+
+    SpelledPitch Spell(int pitch) const;
+    bool InScale(int pitch) const;
+};
+
+ModeSpelling SpellingOf(const SearchProblem& problem);
+
+// The interval between two pitches, spelled, counted from the lower one.
+SpelledInterval IntervalBetween(const ModeSpelling& spelling, int a, int b);
+
+// "minor third", "augmented fifth", "octave", "twelfth" ...
+std::string IntervalWords(const SpelledInterval& interval);
+// The three-character row label by the simple name: "m3 ", "P8 ", "A4 ", "P1 ".
+std::string IntervalLabelOf(const SpelledInterval& interval);
+// "C#4", "Bb3".
+std::string SpelledName(const ModeSpelling& spelling, int pitch);
+
+}  // namespace discant

@@ -1,0 +1,130 @@
+#pragma once
+
+// The rule catalogue: every rule of both rulebooks as one entry, from which the search's masks,
+// the checker, the rules window, the command line's list and the tests' oracle are all derived.
+// Adding a rule is adding an entry.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/rule_switches.h"
+
+namespace discant {
+
+struct SearchProblem;
+struct ModeSpelling;
+struct SpelledInterval;
+class HarmonyTable;
+
+std::string_view RulebookName(Rulebook rulebook);              // "classic", "textbook"
+std::string_view RulebookTitle(Rulebook rulebook);             // "Classic", "Textbook"
+std::optional<Rulebook> ParseRulebook(std::string_view name);  // either, in any case
+
+enum class RuleFamily { Melodic, Harmonic, VoiceLeading };
+std::string_view FamilyName(RuleFamily family);  // "melodic", "harmonic", "voice-leading"
+
+// What a rule looks at, which decides how the search tabulates it.
+enum class RuleLooks {
+    Note,          // the note itself, against the cantus at its position
+    Step,          // the step from the note before
+    Motion,        // both voices moving into the note
+    TwoBack,       // the note two back
+    PreviousStep,  // the step between the two notes before
+    ThreeNotes,    // the last three soprano notes
+    WholeLine,     // the soprano so far, through a small memory
+    Nothing,       // a switch without a test of its own
+};
+
+// Where in the piece a rule applies; a rule that looks back applies only where there are notes
+// to look at.
+enum class RuleWhere { Everywhere, First, Middle, Last, AfterFirst, Penultimate };
+
+enum class RuleRole {
+    Requires,  // every note where it applies passes it
+    Allows,    // one of the allowing rules in force admits a note where they apply
+    Widens,    // changes what other rules allow; read by their tests
+    Inert,     // a switch that changes nothing
+};
+
+// What switching a rule off does: usually lifts it; two Classic rules do more.
+enum class WhenOff {
+    Lifted,
+    NothingPasses,  // nothing passes where it applies
+    FreesPosition,  // no test at all applies where it applies
+};
+
+// What a note's tests may read.
+struct NoteFacts {
+    const SearchProblem& problem;
+    const ModeSpelling& spelling;
+    int b;                                  // the position, 1..length
+    int x;                                  // the soprano there
+    int prev1;                              // the soprano at b - 1, kNoNote at the first position
+    int prev2;                              // the soprano at b - 2, kNoNote before the third
+    const HarmonyTable* harmony = nullptr;  // the search's table of intervals, when it has one
+
+    int Cf(int position) const;
+    bool On(int rule) const;
+    // The spelled interval of a soprano pitch against the cantus at a position.
+    SpelledInterval Against(int position, int soprano) const;
+};
+
+using NoteTest = bool (*)(const NoteFacts&);
+using PairTest = bool (*)(int earlier, int later);              // pitches alone: tabulated once
+using TripleTest = bool (*)(int first, int second, int third);  // likewise; first may be kNoNote
+// The memory after the note, or kBroken. Memory starts at 0 and fits in kMemoryBits bits.
+using MemoryStep = int (*)(const NoteFacts&, int memory);
+inline constexpr int kBroken = -1;
+inline constexpr int kMemoryBits = 8;
+
+struct RuleEntry {
+    Rulebook rulebook;
+    int number;  // the switch's index and the check box's number
+    RuleFamily family;
+    std::string_view identifier;
+    std::string_view meaning;      // a short name, as the checker reports it
+    std::string_view explanation;  // for a student: what the rule asks and why
+    bool defaultOn;
+    RuleLooks looks;
+    RuleWhere where;
+    RuleRole role = RuleRole::Requires;
+    // The test: one of these, by what the rule looks at.
+    NoteTest note = nullptr;
+    PairTest pair = nullptr;
+    TripleTest triple = nullptr;
+    MemoryStep memory = nullptr;
+    WhenOff whenOff = WhenOff::Lifted;
+    // How a check sentence ends when the rule is broken: "the rules in force allow only major
+    // thirds". Empty: the meaning is used.
+    std::string_view fault = {};
+    // The check box's text in the rules window; empty: the meaning, capitalised.
+    std::string_view label = {};
+};
+
+// The check box's text of a rule.
+std::string RuleLabel(const RuleEntry& rule);
+using RuleInfo = RuleEntry;
+
+// A rulebook's rules in the order the checker reports them within a position.
+std::span<const RuleEntry> RulesOf(Rulebook rulebook);
+const RuleEntry* FindRule(Rulebook rulebook, int number);
+RuleSwitchSet DefaultSwitches(Rulebook rulebook);
+
+// The Classic rulebook, which most of the program and its files speak of.
+inline std::span<const RuleEntry> RuleCatalogue() {
+    return RulesOf(Rulebook::Classic);
+}
+inline const RuleEntry* FindRule(int number) {
+    return FindRule(Rulebook::Classic, number);
+}
+inline RuleSwitchSet DefaultRuleSwitches() {
+    return DefaultSwitches(Rulebook::Classic);
+}
+
+// Whether the rule applies at position b of a piece of `length` notes, given what it looks at.
+bool AppliesAt(const RuleEntry& rule, int b, int length);
+
+}  // namespace discant

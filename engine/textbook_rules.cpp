@@ -1,0 +1,368 @@
+// The Textbook rulebook: strict two-voice first species with the counterpoint above the cantus,
+// as Fux and the standard texts after him teach it. Intervals are judged by their spelling.
+
+#include <cstdlib>
+
+#include "engine/candidates.h"
+#include "engine/classic_rules.h"
+#include "engine/mode_spelling.h"
+#include "model/spelling.h"
+
+namespace discant {
+
+namespace {
+
+using enum RuleFamily;
+using enum RuleLooks;
+using enum RuleWhere;
+
+constexpr Rulebook kBook = Rulebook::Textbook;
+
+SpelledInterval HarmonyAt(const NoteFacts& f, int soprano, int position) {
+    return f.Against(position, soprano);
+}
+SpelledInterval HarmonyNow(const NoteFacts& f) {
+    return HarmonyAt(f, f.x, f.b);
+}
+
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+// Both voices move, the same way.
+bool Similar(const NoteFacts& f) {
+    const int s = Sign(f.x - f.prev1);
+    return s != 0 && s == Sign(f.Cf(f.b) - f.Cf(f.b - 1));
+}
+
+// Perfect intervals by kind: the unison and octave are one kind, the fifth another.
+int PerfectKind(const SpelledInterval& interval) {
+    if (!interval.IsPerfectConsonance()) return 0;
+    return interval.SimpleNumber() == 5 ? 5 : 8;
+}
+
+// Both voices move the same way into a perfect interval, after one of the same kind (parallel) or
+// of another (hidden).
+bool SimilarIntoPerfect(const NoteFacts& f, bool sameKindBefore) {
+    const int kind = PerfectKind(HarmonyNow(f));
+    if (kind == 0 || !Similar(f)) return false;
+    return (PerfectKind(HarmonyAt(f, f.prev1, f.b - 1)) == kind) == sameKindBefore;
+}
+
+int ImperfectKind(const SpelledInterval& interval) {
+    if (!interval.IsConsonance() || interval.IsPerfectConsonance()) return 0;
+    return interval.SimpleNumber();
+}
+
+bool IsLeap(int from, int to) {
+    return std::abs(to - from) >= 3;
+}
+
+bool Pc(int pitch, int pc) {
+    return pitch != kNoNote && pc >= 0 && PitchClass(pitch) == pc;
+}
+
+constexpr int kParallelRunLimit = 3;
+
+// Memory: how many notes the current run of parallel thirds (or sixths) has reached.
+constexpr MemoryStep kParallelRun = [](const NoteFacts& f, int run) {
+    const int kind = ImperfectKind(HarmonyNow(f));
+    if (kind == 0) return 0;
+    if (f.b == 1 || !Similar(f) || ImperfectKind(HarmonyAt(f, f.prev1, f.b - 1)) != kind) return 1;
+    return run >= kParallelRunLimit ? kBroken : run + 1;
+};
+
+// Memory: the highest note so far, doubled, plus one once it has come twice.
+constexpr MemoryStep kSingleClimax = [](const NoteFacts& f, int memory) {
+    const int highest = memory >> 1;
+    int next = memory;
+    if (f.x > highest)
+        next = f.x << 1;
+    else if (f.x == highest)
+        next = memory | 1;
+    if (f.b == f.problem.length && (next & 1)) return kBroken;
+    return next;
+};
+
+// The cheap range rules come first: the search spells only the notes they leave.
+constexpr RuleEntry kTextbook[] = {
+    {.rulebook = kBook,
+     .number = 22,
+     .family = Harmonic,
+     .identifier = "tbNoCrossing",
+     .meaning = "no crossing of voices",
+     .explanation = "The soprano stays above the cantus (or on its note); crossed voices blur "
+                    "which line is which.",
+     .defaultOn = true,
+     .looks = Note,
+     .where = Everywhere,
+     .note = [](const NoteFacts& f) { return f.x >= f.Cf(f.b); },
+     .fault = "the soprano stays above the cantus"},
+    {.rulebook = kBook,
+     .number = 23,
+     .family = Harmonic,
+     .identifier = "tbWithinTwelfth",
+     .meaning = "at most a twelfth apart",
+     .explanation = "The voices stay within a twelfth of each other, so that they sound as one "
+                    "texture.",
+     .defaultOn = true,
+     .looks = Note,
+     .where = Everywhere,
+     .note = [](const NoteFacts& f) { return std::abs(f.x - f.Cf(f.b)) <= 19; },
+     .fault = "the voices stay within a twelfth"},
+    {.rulebook = kBook,
+     .number = 21,
+     .family = Harmonic,
+     .identifier = "tbConsonancesOnly",
+     .meaning = "only consonances",
+     .explanation = "Against the cantus the soprano sings only consonances: the unison, minor and "
+                    "major thirds, the perfect fifth, minor and major sixths, the octave, and the "
+                    "same an octave higher. The interval is judged by its spelling: C# over F is "
+                    "an augmented fifth, a dissonance, though it sounds like a minor sixth.",
+     .defaultOn = true,
+     .looks = Note,
+     .where = Everywhere,
+     .note = [](const NoteFacts& f) { return HarmonyNow(f).IsConsonance(); },
+     .fault = "only consonances may sound against the cantus"},
+    {.rulebook = kBook,
+     .number = 1,
+     .family = Harmonic,
+     .identifier = "tbBeginPerfect",
+     .meaning = "begin on a unison, fifth or octave",
+     .explanation = "The first note makes a perfect consonance with the cantus, a unison, fifth "
+                    "or octave, so that the mode is clear from the start.",
+     .defaultOn = true,
+     .looks = Note,
+     .where = First,
+     .note = [](const NoteFacts& f) { return HarmonyNow(f).IsPerfectConsonance(); },
+     .fault = "the first interval is a unison, a fifth or an octave"},
+    {.rulebook = kBook,
+     .number = 6,
+     .family = Harmonic,
+     .identifier = "tbEndOnOctave",
+     .meaning = "end on a unison or octave",
+     .explanation = "The last note makes a unison or an octave with the cantus: the piece comes "
+                    "to rest on the final.",
+     .defaultOn = true,
+     .looks = Note,
+     .where = Last,
+     .note = [](const NoteFacts& f) { return PerfectKind(HarmonyNow(f)) == 8; },
+     .fault = "the last interval is a unison or an octave"},
+    {.rulebook = kBook,
+     .number = 20,
+     .family = Harmonic,
+     .identifier = "tbNoMiddleUnison",
+     .meaning = "no unison between the ends",
+     .explanation = "The unison belongs to the first and the last note only; in between, the two "
+                    "voices would melt into one.",
+     .defaultOn = true,
+     .looks = Note,
+     .where = Middle,
+     .note = [](const NoteFacts& f) { return f.x != f.Cf(f.b); },
+     .fault = "the unison belongs to the first and the last note only"},
+    {.rulebook = kBook,
+     .number = 26,
+     .family = VoiceLeading,
+     .identifier = "tbNoParallelPerfect",
+     .meaning = "no parallel fifths or octaves",
+     .explanation = "Parallel fifths or octaves make the two voices sound like one; move into a "
+                    "perfect interval by contrary or oblique motion. Unisons, twelfths and double "
+                    "octaves count as well.",
+     .defaultOn = true,
+     .looks = Motion,
+     .where = AfterFirst,
+     .note = [](const NoteFacts& f) { return !SimilarIntoPerfect(f, true); },
+     .fault = "no two perfect intervals of one kind follow in similar motion"},
+    {.rulebook = kBook,
+     .number = 27,
+     .family = VoiceLeading,
+     .identifier = "tbNoHiddenPerfect",
+     .meaning = "no hidden fifths or octaves",
+     .explanation = "Both voices moving the same way into a fifth or an octave (hidden fifths or "
+                    "octaves) hollow out the sound; reach a perfect interval by contrary or "
+                    "oblique motion.",
+     .defaultOn = true,
+     .looks = Motion,
+     .where = AfterFirst,
+     .note = [](const NoteFacts& f) { return !SimilarIntoPerfect(f, false); },
+     .fault = "a perfect interval is reached by contrary or oblique motion"},
+    {.rulebook = kBook,
+     .number = 29,
+     .family = VoiceLeading,
+     .identifier = "tbThreeParallelThirds",
+     .meaning = "at most three parallel thirds or sixths",
+     .explanation = "No more than three thirds (or three sixths) in a row in parallel motion: "
+                    "longer runs take away the independence of the voices.",
+     .defaultOn = true,
+     .looks = WholeLine,
+     .where = Everywhere,
+     .memory = kParallelRun,
+     .fault = "no more than three parallel thirds or sixths follow in a row"},
+    {.rulebook = kBook,
+     .number = 15,
+     .family = Melodic,
+     .identifier = "tbNoLeapBeyondOctave",
+     .meaning = "no leap beyond an octave",
+     .explanation = "The soprano never leaps more than an octave.",
+     .defaultOn = true,
+     .looks = Step,
+     .where = AfterFirst,
+     .pair = [](int earlier, int later) { return std::abs(later - earlier) <= 12; },
+     .fault = "the soprano never leaps more than an octave"},
+    {.rulebook = kBook,
+     .number = 17,
+     .family = Melodic,
+     .identifier = "tbNoSevenths",
+     .meaning = "no leap of a seventh",
+     .explanation = "The soprano never leaps a seventh: it is hard to sing and sounds like a "
+                    "dissonance spread out in time.",
+     .defaultOn = true,
+     .looks = Step,
+     .where = AfterFirst,
+     .pair =
+         [](int earlier, int later) {
+             const int step = std::abs(later - earlier);
+             return step != 10 && step != 11;
+         },
+     .fault = "the soprano never leaps a seventh"},
+    {.rulebook = kBook,
+     .number = 16,
+     .family = Melodic,
+     .identifier = "tbNoAugmentedLeaps",
+     .meaning = "no augmented or diminished leaps",
+     .explanation = "The soprano never moves by an augmented or diminished interval, the "
+                    "tritone included: such steps are hard to sing in tune.",
+     .defaultOn = true,
+     .looks = Step,
+     .where = AfterFirst,
+     .note =
+         [](const NoteFacts& f) {
+             const Quality q = IntervalBetween(f.spelling, f.prev1, f.x).quality;
+             return q != Quality::Augmented && q != Quality::Diminished;
+         },
+     .fault = "the soprano never moves by an augmented or diminished interval"},
+    {.rulebook = kBook,
+     .number = 7,
+     .family = Melodic,
+     .identifier = "tbOnlyRisingMinorSixth",
+     .meaning = "only the rising minor sixth",
+     .explanation = "Of the sixths the soprano may leap only a minor sixth, and only upward.",
+     .defaultOn = true,
+     .looks = Step,
+     .where = AfterFirst,
+     .pair =
+         [](int earlier, int later) {
+             const int step = later - earlier;
+             return (std::abs(step) != 8 && std::abs(step) != 9) || step == 8;
+         },
+     .fault = "of the sixths only the rising minor sixth may be sung"},
+    {.rulebook = kBook,
+     .number = 2,
+     .family = Melodic,
+     .identifier = "tbTwoLeapsInOctave",
+     .meaning = "two leaps one way span an octave at most",
+     .explanation = "Two leaps in the same direction together span no more than an octave.",
+     .defaultOn = true,
+     .looks = ThreeNotes,
+     .where = AfterFirst,
+     .triple =
+         [](int first, int second, int third) {
+             if (first == kNoNote || !IsLeap(first, second) || !IsLeap(second, third)) return true;
+             if (Sign(second - first) != Sign(third - second)) return true;
+             return std::abs(third - first) <= 12;
+         },
+     .fault = "two leaps the same way span no more than an octave"},
+    {.rulebook = kBook,
+     .number = 3,
+     .family = Melodic,
+     .identifier = "tbRecoverLeaps",
+     .meaning = "recover leaps beyond a fourth",
+     .explanation = "After a leap larger than a fourth the soprano turns back, by a step or a "
+                    "smaller leap, to fill the gap it left.",
+     .defaultOn = true,
+     .looks = ThreeNotes,
+     .where = AfterFirst,
+     .triple =
+         [](int first, int second, int third) {
+             const int leap = second - first;
+             if (first == kNoNote || std::abs(leap) <= 5) return true;
+             const int next = third - second;
+             return Sign(next) == -Sign(leap) && std::abs(next) < std::abs(leap);
+         },
+     .fault = "after a leap beyond a fourth the soprano turns back"},
+    {.rulebook = kBook,
+     .number = 5,
+     .family = Melodic,
+     .identifier = "tbOneClimax",
+     .meaning = "one climax",
+     .explanation = "The soprano reaches its highest note only once. Off by default: Fux himself "
+                    "returns to his highest note at the cadence.",
+     .defaultOn = false,
+     .looks = WholeLine,
+     .where = Everywhere,
+     .memory = kSingleClimax,
+     .fault = "the highest note is sung only once"},
+    {.rulebook = kBook,
+     .number = 18,
+     .family = Melodic,
+     .identifier = "tbStayInMode",
+     .meaning = "stay in the mode",
+     .explanation = "The soprano keeps to the notes of the cantus's mode. At the cadence the "
+                    "leading tone is raised (C# in D Dorian, F# in G, G# in A; in Minor the "
+                    "raised seventh); in the church modes B flat may stand for B.",
+     .defaultOn = true,
+     .looks = Note,
+     .where = Everywhere,
+     .note =
+         [](const NoteFacts& f) {
+             if (f.spelling.InScale(f.x) || Pc(f.x, f.spelling.fictaPc)) return true;
+             return f.b == f.problem.length - 1 && Pc(f.x, f.spelling.leadingTonePc);
+         },
+     .fault = "the soprano keeps to the mode"},
+    {.rulebook = kBook,
+     .number = 4,
+     .family = Melodic,
+     .identifier = "tbFlatBesideF",
+     .meaning = "B flat only beside F",
+     .explanation = "B flat is sung only next to an F, where B natural would make the tritone "
+                    "F-B.",
+     .defaultOn = true,
+     .looks = ThreeNotes,
+     .where = AfterFirst,
+     .note =
+         [](const NoteFacts& f) {
+             const ModeSpelling& s = f.spelling;
+             if (!Pc(f.prev1, s.fictaPc) || s.InScale(f.prev1)) return true;
+             return Pc(f.prev2, s.fictaPartnerPc) || Pc(f.x, s.fictaPartnerPc);
+         },
+     .fault = "B flat is sung only next to an F"},
+    {.rulebook = kBook,
+     .number = 24,
+     .family = Harmonic,
+     .identifier = "tbCadence",
+     .meaning = "the cadence",
+     .explanation = "The piece ends with a major sixth opening by step to the octave: the cantus "
+                    "steps down to the final while the soprano steps up to it, a half step "
+                    "(the leading tone), or in Phrygian a whole step.",
+     .defaultOn = true,
+     .looks = Motion,
+     .where = Last,
+     .note =
+         [](const NoteFacts& f) {
+             const SpelledInterval before = HarmonyAt(f, f.prev1, f.b - 1);
+             const bool sixth = before.SimpleNumber() == 6 && before.quality == Quality::Major &&
+                                f.prev1 > f.Cf(f.b - 1);
+             const int rise = f.x - f.prev1, fall = f.Cf(f.b - 1) - f.Cf(f.b);
+             return sixth && (rise == 1 || rise == 2) && (fall == 1 || fall == 2) &&
+                    PerfectKind(HarmonyNow(f)) == 8 && f.x > f.Cf(f.b);
+         },
+     .fault = "the piece ends with a major sixth opening to the octave"},
+};
+
+}  // namespace
+
+std::span<const RuleEntry> TextbookRules() {
+    return kTextbook;
+}
+
+}  // namespace discant

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/commands.h"
+#include "cli/notation.h"
+#include "cli/piece_report.h"
+#include "cli/rules_command.h"
+#include "engine/rule_catalogue.h"
+
+namespace discant::cli {
+namespace {
+
+constexpr const char* kFuxDorianCantus = "D4 F4 E4 D4 G4 F4 A4 G4 F4 E4 D4";
+constexpr const char* kFuxDorianSoprano = "A4 A4 G4 A4 B4 C5 C5 B4 D5 C#5 D5";
+
+struct Reply {
+    int status;
+    std::string out, err;
+};
+
+Reply Check(const std::string& rulebook, const std::string& soprano, bool json = false,
+            const std::string& mode = "modal") {
+    CheckOptions options;
+    options.cantus = kFuxDorianCantus;
+    options.soprano = soprano;
+    options.rulebook = rulebook;
+    options.mode = mode;
+    options.json = json;
+    std::ostringstream out, err;
+    const int status = RunCheck(options, out, err);
+    return {status, out.str(), err.str()};
+}
+
+Reply Rules(const std::string& rulebook, bool json) {
+    std::ostringstream out, err;
+    const int status = RunRules(rulebook, json, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// The check tells each broken rule in a sentence: the bar, the notes, the interval, the rule.
+TEST(CheckCommand, NamesTheBrokenRuleInAStudentsWords) {
+    const Reply classic = Check("classic", kFuxDorianSoprano);
+    EXPECT_EQ(classic.status, kExitNo);
+    EXPECT_NE(classic.out.find("bar 3: G4 over E4 is a minor third; the rules in force allow only "
+                               "major thirds (rule 21)\n"),
+              std::string::npos)
+        << classic.out;
+    EXPECT_NE(classic.out.find("bar 11: the soprano sings D5, C#5, D5;"), std::string::npos)
+        << classic.out;
+
+    const Reply textbook = Check("textbook", kFuxDorianSoprano);
+    EXPECT_EQ(textbook.status, kExitOk) << textbook.out;
+
+    // In D minor: C# over F is an augmented fifth, not a minor sixth.
+    const Reply fifth = Check("TextBook", "A4 C#5 G4 A4 Bb4 C5 C5 Bb4 D5 C#5 D5", true, "minor");
+    EXPECT_EQ(fifth.status, kExitNo);
+    const auto json = nlohmann::json::parse(fifth.out);
+    const auto& first = json["violations"][0];
+    EXPECT_EQ(first["position"], 2);
+    EXPECT_EQ(first["rule"], 21);
+    EXPECT_EQ(first["id"], "tbConsonancesOnly");
+    EXPECT_EQ(first["explanation"], FindRule(Rulebook::Textbook, 21)->explanation);
+    const Reply words = Check("textbook", "A4 C#5 G4 A4 Bb4 C5 C5 Bb4 D5 C#5 D5", false, "minor");
+    EXPECT_NE(words.out.find("bar 2: C#5 over F4 is an augmented fifth; only consonances may "
+                             "sound against the cantus (rule 21)\n"),
+              std::string::npos)
+        << words.out;
+}
+
+TEST(RulesCommand, ListsEachRulebookInNumberOrder) {
+    for (Rulebook book : {Rulebook::Classic, Rulebook::Textbook}) {
+        const Reply run = Rules(std::string(RulebookName(book)), true);
+        ASSERT_EQ(run.status, kExitOk);
+        std::istringstream lines(run.out);
+        std::string line;
+        int count = 0, previous = 0;
+        while (std::getline(lines, line)) {
+            const auto rule = nlohmann::ordered_json::parse(line);
+            std::vector<std::string> keys;
+            for (const auto& item : rule.items()) keys.push_back(item.key());
+            EXPECT_EQ(keys, (std::vector<std::string>{"rulebook", "number", "id", "family", "name",
+                                                      "explanation", "default"}));
+            EXPECT_EQ(rule["rulebook"], RulebookName(book));
+            EXPECT_GT(rule["number"].get<int>(), previous);
+            previous = rule["number"];
+            ++count;
+        }
+        EXPECT_EQ(count, static_cast<int>(RulesOf(book).size()));
+    }
+    EXPECT_NE(Rules("textbook", false).out.find("26  No parallel fifths or octaves"),
+              std::string::npos);
+    EXPECT_EQ(Rules("fux", false).status, kExitBadInput);
+}
+
+// Rule numbers in --rules are the chosen rulebook's.
+TEST(Notation, ReadsRuleChangesOfTheChosenRulebook) {
+    EXPECT_TRUE(ParseRuleSelection("+5", Rulebook::Textbook).error.empty());
+    EXPECT_EQ(ParseRuleSelection("+5", Rulebook::Textbook).rules[5], 1);
+    EXPECT_EQ(ParseRuleSelection("default", Rulebook::Textbook).rules,
+              DefaultSwitches(Rulebook::Textbook));
+    EXPECT_FALSE(ParseRuleSelection("-25", Rulebook::Textbook).error.empty());
+    EXPECT_TRUE(ParseRuleSelection("-25", Rulebook::Classic).error.empty());
+    const Reply refused = Check("fux", kFuxDorianSoprano);
+    EXPECT_EQ(refused.status, kExitBadInput);
+    EXPECT_NE(refused.err.find("no rulebook 'fux'"), std::string::npos);
+}
+
+// Under Textbook every sample has a soprano in Modal, the mode the program starts in, but Phy2:
+// its cantus ends by a leap up a fifth, and no counterpoint above can close on it with a cadence.
+TEST(SolveCommand, FindsATextbookSopranoForEverySampleThatEndsByStep) {
+    for (const char* sample : {"Aeo1", "Aeo2", "Aeo3", "Dor1", "Dor2", "Dor3", "Ion1", "Ion2",
+                               "Ion3", "Ion4", "Lyd1", "Mix1", "Mix2", "Mix3", "Phy1"}) {
+        SolveOptions options;
+        options.sample = sample;
+        options.rulebook = "textbook";
+        options.seed = 9;
+        options.json = true;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunSolve(options, out, err), kExitOk) << sample << err.str();
+    }
+    SolveOptions leap;
+    leap.sample = "Phy2";
+    leap.rulebook = "textbook";
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSolve(leap, out, err), kExitNo);
+    EXPECT_NE(out.str().find("No Solution Found"), std::string::npos);
+}
+
+// Under Textbook the printed soprano and interval rows are spelled from the mode.
+TEST(PieceReport, SpellsTheSopranoFromTheModeUnderTextbook) {
+    Composition c;
+    const int cantus[] = {62, 67, 65, 64, 62}, soprano[] = {74, 70, 69, 73, 74};
+    for (int p = 1; p <= 5; ++p) {
+        FillNote(c, cantus[p - 1], p, kCantus);
+        FillNote(c, soprano[p - 1], p, kSoprano);
+    }
+    c.lengthOfPiece = 5;
+    const PieceReport textbook = ReportOf(c, true, Rulebook::Textbook);
+    EXPECT_EQ(textbook.sopranoNames, (std::vector<std::string>{"D5", "Bb4", "A4", "C#5", "D5"}));
+    EXPECT_EQ(textbook.harmonic[0], "P8 ");
+    EXPECT_EQ(textbook.harmonic[1], "m3 ");
+    std::ostringstream table;
+    PrintTable(table, textbook);
+    EXPECT_NE(table.str().find("soprano   D5   Bb4  A4   C#5  D5"), std::string::npos)
+        << table.str();
+    const PieceReport classic = ReportOf(c, true);
+    EXPECT_TRUE(classic.sopranoNames.empty());
+    EXPECT_EQ(classic.harmonic[0], "uni");
+}
+
+}  // namespace
+}  // namespace discant::cli
