@@ -7,6 +7,7 @@
 #include "app/composition_files.h"
 #include "app/help_window.h"
 #include "app/main_window.h"
+#include "app/musicxml_import.h"
 #include "app/prefs_window.h"
 #include "app/rules_window.h"
 #include "app/score_export.h"
@@ -81,6 +82,7 @@ constexpr CommandEntry kCommands[] = {
     {"open", kApp, [](App& app, Event) { return OpenComposition(app); }},
     {"save", kApp, Taken<SaveComposition>},
     {"expo", kApp, Taken<ExportScore>},
+    {"impo", kApp, Taken<ImportMusicXmlScore>},
     {"help", kApp, Taken<ShowHelpWindow>},
     {"abou", kApp, Taken<ShowAboutWindow>},
     {"wtch", kApp, Taken<ToggleShowPartial>},

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/application.h"
+#include "app/refusal.h"
 #include "editing/main_window_score.h"
 #include "storage/composition_file.h"
 #include "storage/file_checks.h"
@@ -14,12 +15,6 @@ namespace {
 
 // What the file system takes.
 constexpr std::size_t kLongestFileName = 255;
-
-// A refusal: the beep, and the reason on the message line when there is a main window.
-void Refuse(Application& app, std::string_view message) {
-    app.toolkit.SysBeep(30);
-    if (app.mainWindow) app.Score().Message(message);
-}
 
 }  // namespace
 

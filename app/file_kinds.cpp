@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/composition_files.h"
+#include "app/musicxml_import.h"
 
 namespace discant {
 
@@ -19,10 +20,12 @@ struct FileKind {
     FileOpener open;
 };
 
-// Other kinds (a MusicXML reader: .musicxml, .xml, .mxl) join here; any other file opens as a
-// composition, whose reader refuses what is not one.
-constexpr std::array<FileKind, 1> kFileKinds{{
+// Any other file opens as a composition, whose reader refuses what is not one.
+constexpr std::array<FileKind, 4> kFileKinds{{
     {".discant", OpenCompositionFile},
+    {".musicxml", ImportMusicXmlFile},
+    {".xml", ImportMusicXmlFile},
+    {".mxl", ImportMusicXmlFile},
 }};
 
 std::string LowerExtension(const std::string& path) {

@@ -19,7 +19,8 @@ void DescribeOptions(CLI::App& app, LaunchOptions& options) {
                  "go on running after the script's last action (it quits there otherwise)");
     app.add_option("--audio-out", options.audioOut,
                    "write what playback sounds into this WAV file instead of the sound card");
-    app.add_option("FILE", options.file, "a composition file to open at start");
+    app.add_option("FILE", options.file,
+                   "a composition file to open, or a MusicXML score to import, at start");
 }
 
 // CLI11 takes its arguments last first.

@@ -3,18 +3,10 @@
 #include <optional>
 
 #include "app/application.h"
+#include "app/refusal.h"
 #include "view/score_picture.h"
 
 namespace discant {
-
-namespace {
-
-void Refuse(Application& app, std::string_view message) {
-    app.toolkit.SysBeep(30);
-    if (app.mainWindow) app.Score().Message(message);
-}
-
-}  // namespace
 
 OSStatus ExportScore(Application& app) {
     if (const auto path = app.toolkit.AskFileToExport()) ExportScoreFile(app, *path);

@@ -3,7 +3,8 @@
 // The automation script: one action a line, done in order as if a person did it.
 //
 //   command [main|drawer|rules|prefs|help|about|app] ID   send a command ("Add" is "Add "); not
-//                            open or save, whose file dialogs a script could not answer
+//                            open, save, expo or impo, whose file dialogs a script could not
+//                            answer
 //   text SIG NUM TEXT        set an edit field's text (the rest of the line, or "quoted")
 //   value SIG NUM N          choose a value in a pop-up, check box or switch, as a click would
 //   click SIG NUM            press a button or check box
@@ -13,7 +14,8 @@
 //                            position) as if typed while the piece plays
 //   screenshot WINDOW FILE   the window's content as drawn, as a PNG
 //   state FILE               the model and the interface as one JSON object
-//   open FILE, save FILE     read or write a composition file without the dialogs
+//   open FILE, save FILE     read or write a composition file without the dialogs; open also
+//                            imports a MusicXML file (.musicxml, .xml, .mxl)
 //   quit
 //
 // Blank lines and lines starting with # are passed over. Words may be "double quoted". After the

@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/composition_files.h"
+#include "app/file_kinds.h"
 #include "app/state_dump.h"
 #include "app/window_registry.h"
 #include "storage/file_checks.h"
@@ -158,7 +159,7 @@ std::string ScriptRunner::Perform(const ScriptAction& action) {
         }
         // As the dialogs' confirm: a refused file or a failed save beeps, and the script goes on.
         case K::Open:
-            OpenCompositionFile(*app_, action.text);
+            OpenFileByKind(*app_, action.text);
             return {};
         case K::Save:
             SaveCompositionFile(*app_, action.text);

@@ -14,6 +14,7 @@
 #include "exchange/musicxml_reader.h"
 #include "model/spelling.h"
 #include "storage/composition_file.h"
+#include "storage/file_checks.h"
 #include "storage/samples.h"
 
 namespace discant::cli {
@@ -94,7 +95,7 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     if (!format) {
         return BadInput(
             err, options.format.empty()
-                     ? "say --format musicxml, mxl or midi: '" + options.output +
+                     ? "say --format musicxml, mxl, midi, pdf, svg or png: '" + options.output +
                            "' has no extension that names one"
                      : "no format '" + options.format + "' (musicxml, mxl, midi, pdf, svg or png)");
     }
@@ -122,10 +123,13 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     }
 
     if (IsPicture(*format)) {
-        // Pictures come from the score's own drawing, in the drawing helper.
+        // Pictures come from the score's own drawing, in the drawing helper, which is given
+        // the file a link leads to.
+        const std::optional<std::string> target = WriteTarget(options.output);
+        if (!target) return BadInput(err, NotWritable(options.output));
         c.solutionFound = shown ? 1 : 0;
-        const int status = WriteScorePicture(c, options.intervals, ExportFormatName(*format),
-                                             options.output, err);
+        const int status =
+            WriteScorePicture(c, options.intervals, ExportFormatName(*format), *target, err);
         if (status != kExitOk) return status;
     } else {
         const ExchangePiece exported = PieceOnScore(c, shown, TitleOf(options));

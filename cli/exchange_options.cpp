@@ -6,7 +6,9 @@ void AddExchangeCommands(CLI::App& app, ExchangeCommands& commands,
                          void (*addPieceOptions)(CLI::App*, PieceOptions&)) {
     ExportOptions& options = commands.exportOptions;
     CLI::App* exporter = app.add_subcommand(
-        "export", "write a piece as MusicXML (.musicxml, .mxl) or a MIDI file (.mid)");
+        "export",
+        "write a piece as MusicXML (.musicxml, .mxl), a MIDI file (.mid) or a picture "
+        "(.pdf, .svg, .png)");
     addPieceOptions(exporter, options);
     exporter->add_option("FILE", options.file,
                          "a composition or MusicXML file, instead of a cantus");
@@ -17,7 +19,7 @@ void AddExchangeCommands(CLI::App& app, ExchangeCommands& commands,
     exporter->add_option("--seed", options.seed,
                          "seed of the search's random generator (default: the clock)");
     exporter->add_option("--format", options.format,
-                         "musicxml, mxl or midi (default: from OUT's extension)");
+                         "musicxml, mxl, midi, pdf, svg or png (default: from OUT's extension)");
     exporter->add_flag("--intervals", options.intervals,
                        "pictures: draw both interval rows under the score");
     exporter->add_option("--title", options.title, "the title written in the file");

@@ -63,4 +63,12 @@ std::optional<std::string> AskPictureToExport(QWidget* parent) {
     return path;
 }
 
+std::optional<std::string> AskMusicXmlToImport(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Import MusicXML"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return Run(dialog, {QStringLiteral("MusicXML scores (*.musicxml *.xml *.mxl)"),
+                        QStringLiteral("All files (*)")});
+}
+
 }  // namespace discant

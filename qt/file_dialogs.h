@@ -17,5 +17,7 @@ std::optional<std::string> AskCompositionToSave(QWidget* parent);
 // The path to export the score to, with the extension of the format filter chosen (PDF, SVG or
 // PNG) added to a name that names none of them; or nothing.
 std::optional<std::string> AskPictureToExport(QWidget* parent);
+// The MusicXML score the user chose to import (.musicxml, .xml or .mxl), or nothing.
+std::optional<std::string> AskMusicXmlToImport(QWidget* parent);
 
 }  // namespace discant

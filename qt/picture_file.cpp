@@ -1,6 +1,8 @@
 #include "qt/picture_file.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include <QImage>
 #include <QPageSize>
@@ -10,6 +12,7 @@
 #include <QSvgGenerator>
 
 #include "qt/qt_canvas.h"
+#include "storage/file_checks.h"
 #include "storage/program_info.h"
 
 namespace discant {
@@ -96,7 +99,10 @@ bool WritePng(QSaveFile& file, double width, double height,
 
 bool WritePictureFile(const std::string& path, PictureFormat format, double width, double height,
                       const std::function<void(Window&)>& draw) {
-    QSaveFile file(QString::fromStdString(path));
+    // The rename at commit would put a plain file in place of a device, a pipe or a link.
+    const std::optional<std::string> target = WriteTarget(path);
+    if (!target) return false;
+    QSaveFile file(QString::fromStdString(*target));
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) return false;
     bool drawn = false;

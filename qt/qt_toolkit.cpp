@@ -201,6 +201,11 @@ std::optional<std::string> QtToolkit::AskFileToExport() {
     return AskPictureToExport(front != nullptr ? front->Widget() : nullptr);
 }
 
+std::optional<std::string> QtToolkit::AskFileToImport() {
+    QtWindow* front = Front();
+    return AskMusicXmlToImport(front != nullptr ? front->Widget() : nullptr);
+}
+
 bool QtToolkit::WritePictureFile(const std::string& path, PictureFormat format, double width,
                                  double height, const std::function<void(Window&)>& draw) {
     return discant::WritePictureFile(path, format, width, height, draw);

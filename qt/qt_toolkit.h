@@ -60,6 +60,7 @@ class QtToolkit final : public Toolkit {
     std::optional<std::string> AskFileToSave() override;
     bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
     std::optional<std::string> AskFileToExport() override;
+    std::optional<std::string> AskFileToImport() override;
     bool WritePictureFile(const std::string& path, PictureFormat format, double width,
                           double height, const std::function<void(Window&)>& draw) override;
 

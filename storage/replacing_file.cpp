@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -66,6 +67,25 @@ bool ReplacingFile::Commit() {
     if (!synced || !closed || std::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
     temporary_.clear();
     return true;
+}
+
+std::error_code ReplaceFileContent(const std::string& target, std::span<const std::uint8_t> bytes) {
+    // errno is taken at once: removing the temporary file afterwards may change it.
+    const auto failed = [] { return std::error_code(errno, std::generic_category()); };
+    std::optional<ReplacingFile> file = ReplacingFile::Create(target);
+    if (!file) return failed();
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n =
+            ::write(file->Descriptor(), bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        // A write that takes nothing (a full disk) would otherwise go round for ever.
+        if (n == 0) return std::make_error_code(std::errc::no_space_on_device);
+        if (n < 0) return failed();
+        written += static_cast<std::size_t>(n);
+    }
+    if (!file->Commit()) return failed();
+    return {};
 }
 
 }  // namespace discant

@@ -4,8 +4,11 @@
 // which takes the place of the old file by a rename only once it is complete. Until then, and
 // whenever the writing fails, the old file stays as it was.
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <system_error>
 
 namespace discant {
 
@@ -32,5 +35,9 @@ class ReplacingFile {
     std::string target_, temporary_;
     int fd_ = -1;
 };
+
+// Makes `bytes` the whole content of `target` (a path WriteTarget gave) through a ReplacingFile.
+// Why it could not, when it could not; the old file then stays as it was.
+std::error_code ReplaceFileContent(const std::string& target, std::span<const std::uint8_t> bytes);
 
 }  // namespace discant

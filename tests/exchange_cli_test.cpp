@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +17,7 @@
 #include "exchange/musicxml_reader.h"
 #include "exchange/written_pitch.h"
 #include "storage/composition_file.h"
+#include "tests/support/scratch_nodes.h"
 
 namespace discant::cli {
 namespace {
@@ -262,6 +265,58 @@ TEST_F(ExchangeCommand, ImportsAScoreOrSaysWhyNot) {
         EXPECT_NE(refused.err.find(c.says), std::string::npos) << c.what << ": " << refused.err;
     }
     EXPECT_FALSE(fs::exists(Path("out.discant")));
+}
+
+// Every output follows the program's rule for files: through a symbolic link to the regular file
+// it leads to, and never over a device, a pipe or a folder, which stay as they were.
+TEST_F(ExchangeCommand, WritesThroughALinkAndNeverOverADeviceOrAPipe) {
+    const testing::ScratchNodes nodes(dir_);
+    fs::create_directories(Path("folder"));
+    std::vector<fs::path> refused = nodes.All();
+    refused.push_back(Path("folder"));
+    ExportOptions options;
+    options.sample = "Ion1";
+    options.output = Path("piece.musicxml");
+    ASSERT_EQ(Export(options).status, kExitOk);  // a score to import
+
+    const auto exportAs = [&](const char* format, const std::string& out) {
+        options.format = format;
+        options.output = out;
+        return Export(options);
+    };
+    // What writes the file: an export in a data format, a picture export, an import.
+    const struct {
+        const char* extension;
+        std::function<Outcome(const std::string&)> write;
+    } writers[] = {
+        {".mid", [&](const std::string& out) { return exportAs("midi", out); }},
+        {".svg", [&](const std::string& out) { return exportAs("svg", out); }},
+        {".discant", [&](const std::string& out) { return Import(Path("piece.musicxml"), out); }},
+    };
+    for (const auto& writer : writers) {
+        const std::string real = Path(std::string("real") + writer.extension);
+        const std::string link = Path(std::string("link") + writer.extension);
+        std::ofstream(real) << "older";
+        fs::create_symlink(real, link);
+        const Outcome linked = writer.write(link);
+        EXPECT_EQ(linked.status, kExitOk) << writer.extension << linked.err;
+        EXPECT_TRUE(fs::is_symlink(link)) << writer.extension;
+        EXPECT_GT(fs::file_size(real), 5u) << writer.extension << ": the file the link leads to";
+
+        for (const fs::path& target : refused) {
+            const Outcome run = writer.write(target.string());
+            EXPECT_EQ(run.status, kExitBadInput) << writer.extension << " over " << target;
+            EXPECT_NE(run.err.find("not a regular file"), std::string::npos)
+                << writer.extension << " over " << target << ": " << run.err;
+        }
+    }
+    EXPECT_TRUE(nodes.Untouched());
+    EXPECT_TRUE(fs::is_empty(Path("folder")));
+    // No temporary file is left behind.
+    const std::vector<std::string> listing = Listing();
+    EXPECT_TRUE(std::ranges::none_of(listing, [](const std::string& name) {
+        return name[0] == '.';
+    })) << ::testing::PrintToString(listing);
 }
 
 TEST(ExchangeCommandLine, AnswersWithTheUsualExitStatuses) {

@@ -93,6 +93,10 @@ TEST(ScriptParser, StopsAtTheFirstBadLineAndNamesIt) {
         {"key 8\ncommand app save\n",
          "script line 2: command save asks for a file in a dialog; a script names the file: "
          "save FILE"},
+        {"command impo\n",
+         "script line 1: command impo asks for a file in a dialog; a script names the file: "
+         "open FILE"},
+        {"command expo\n", "script line 1: command expo asks for a file in a dialog"},
     };
     for (const auto& [script, message] : cases) EXPECT_EQ(ErrorOf(script), message) << script;
 }

@@ -262,6 +262,10 @@ class Toolkit {
     // the file could not be written.
     virtual bool WritePictureFile(const std::string& path, PictureFormat format, double width,
                                   double height, const std::function<void(Window&)>& draw) = 0;
+
+    // The platform's dialog for choosing a MusicXML score to import; nothing when the user
+    // cancelled.
+    virtual std::optional<std::string> AskFileToImport() = 0;
 };
 
 }  // namespace discant

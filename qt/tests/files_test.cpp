@@ -174,6 +174,21 @@ TEST_F(FilesTest, TheSaveDialogAddsOurExtensionToANameWithout) {
     EXPECT_EQ(toolkit.AskFileToSave(), std::nullopt) << "cancelled";
 }
 
+TEST_F(FilesTest, TheImportDialogOffersMusicXmlScores) {
+    std::ofstream(dir / "exercise.mxl") << "x";
+    WithDialog([this](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.nameFilters(),
+                  (QStringList{"MusicXML scores (*.musicxml *.xml *.mxl)", "All files (*)"}));
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+        dialog.selectFile(QString::fromStdString((dir / "exercise.mxl").string()));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    EXPECT_EQ(toolkit.AskFileToImport(), (dir / "exercise.mxl").string());
+
+    WithDialog([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(toolkit.AskFileToImport(), std::nullopt) << "cancelled";
+}
+
 // The format follows the filter chosen when the name typed has no extension of its own.
 TEST_F(FilesTest, TheExportDialogNamesTheFileAfterTheFormatChosen) {
     const struct {

@@ -2,6 +2,8 @@
 // the interval rows when they are asked for, at the size each format promises.
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <QImage>
 #include <QPainter>
@@ -10,6 +12,7 @@
 
 #include "qt/picture_file.h"
 #include "qt/tests/toolkit_fixture.h"
+#include "tests/support/scratch_nodes.h"
 #include "view/score_layout.h"
 #include "view/score_picture.h"
 
@@ -147,6 +150,24 @@ TEST_F(PictureFileTest, AFileThatCannotBeMadeFailsWholeAndLeavesNothing) {
     EXPECT_EQ(drawn, 0);
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// As every write of the program: through a link to its file, never over a device or a pipe.
+TEST_F(PictureFileTest, APictureGoesThroughALinkButNeverOverADeviceOrAPipe) {
+    const std::filesystem::path dir = folder.path().toStdString();
+    std::ofstream(dir / "real.svg") << "older";
+    std::filesystem::create_symlink(dir / "real.svg", dir / "link.svg");
+    EXPECT_TRUE(
+        WritePictureFile((dir / "link.svg").string(), PictureFormat::Svg, 10, 10, [](Window&) {}));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.svg"));
+    EXPECT_TRUE(QSvgRenderer(QString::fromStdString((dir / "real.svg").string())).isValid());
+
+    const testing::ScratchNodes nodes(dir);
+    for (const std::filesystem::path& node : nodes.All()) {
+        EXPECT_FALSE(WritePictureFile(node.string(), PictureFormat::Png, 10, 10, [](Window&) {}))
+            << node;
+    }
+    EXPECT_TRUE(nodes.Untouched());
 }
 
 }  // namespace

@@ -449,6 +449,11 @@ std::optional<std::string> RecordingToolkit::AskFileToExport() {
     return exportAnswer;
 }
 
+std::optional<std::string> RecordingToolkit::AskFileToImport() {
+    ++importDialogs;
+    return importAnswer;
+}
+
 bool RecordingToolkit::WritePictureFile(const std::string& path, PictureFormat format, double width,
                                         double height, const std::function<void(Window&)>& draw) {
     writes.push_back(path);

@@ -195,6 +195,7 @@ class RecordingToolkit : public Toolkit {
     // Draws on a window of its own, kept in `pictures`; writes no file. Fails with `failWrites`.
     bool WritePictureFile(const std::string& path, PictureFormat format, double width,
                           double height, const std::function<void(Window&)>& draw) override;
+    std::optional<std::string> AskFileToImport() override;
 
     // As a person would: a command from the menu bar to the front window, a bare command, a key.
     OSStatus ChooseMenuItem(FourCC command);
@@ -230,6 +231,8 @@ class RecordingToolkit : public Toolkit {
     std::vector<std::string> writes;  // the paths written, in order, failed ones included
     std::optional<std::string> exportAnswer;
     int exportDialogs = 0;
+    std::optional<std::string> importAnswer;
+    int importDialogs = 0;
     struct Picture {
         std::string path;
         PictureFormat format;

@@ -1,0 +1,46 @@
+#include "app/musicxml_import.h"
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "app/application.h"
+#include "app/refusal.h"
+#include "editing/main_window_score.h"
+#include "exchange/musicxml_reader.h"
+#include "storage/file_checks.h"
+#include "view/score_layout.h"
+
+namespace discant {
+
+OSStatus ImportMusicXmlScore(Application& app) {
+    if (const auto path = app.toolkit.AskFileToImport()) ImportMusicXmlFile(app, *path);
+    return noErr;
+}
+
+bool ImportMusicXmlFile(Application& app, const std::string& path) {
+    // One byte past the largest score the reader takes is enough to see that it is too large.
+    const auto head = ReadFileHead(path, kLargestMusicXmlFile + 1);
+    const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&head);
+    if (bytes == nullptr) {
+        Refuse(app, "Can't read that file");
+        return false;
+    }
+    std::optional<ExchangeRefusal> refused;
+    if (app.mainWindow) {
+        MainWindowScore score(app);
+        refused = ImportMusicXml(app.composition, *bytes, score);
+    } else {
+        refused = ImportMusicXml(app.composition, *bytes);
+    }
+    if (refused) {
+        Refuse(app, refused->message);
+        return false;
+    }
+    // The next solve takes its mode from the pop-up, which must show the one the score names.
+    if (Control* mode = app.mainWindow ? app.mainWindow->FindControl(ModeCtrlID) : nullptr)
+        mode->SetValue(app.composition.keyModeNumber + 1);
+    return true;
+}
+
+}  // namespace discant
