@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "editing/main_window_score.h"
+#include "editing/piece_changes.h"
 #include "storage/composition_file.h"
 
 namespace discant {
@@ -54,6 +55,7 @@ bool OpenCompositionFile(Application& app, const std::string& path) {
         Refuse(app, "Can't read that file");
         return false;
     }
+    PieceChange change(app);
     std::optional<FileRefusal> refused;
     if (app.mainWindow) {
         MainWindowScore score(app);
@@ -61,8 +63,12 @@ bool OpenCompositionFile(Application& app, const std::string& path) {
     } else {
         refused = ReadCompositionFile(app.composition, *bytes);
     }
-    if (refused) Refuse(app, "Can't open: " + refused->reason);
-    return !refused;
+    if (refused) {
+        Refuse(app, "Can't open: " + refused->reason);
+        return false;
+    }
+    MarkSaved(app, path);
+    return true;
 }
 
 bool SaveCompositionFile(Application& app, const std::string& path) {
@@ -72,6 +78,7 @@ bool SaveCompositionFile(Application& app, const std::string& path) {
         Refuse(app, "Couldn't save the composition to that file");
         return false;
     }
+    MarkSaved(app, path);
     return true;
 }
 

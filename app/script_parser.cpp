@@ -73,6 +73,7 @@ class LineParser {
             {"press", K::Press},     {"screenshot", K::Screenshot},
             {"state", K::State},     {"open", K::Open},
             {"save", K::Save},       {"quit", K::Quit},
+            {"answer", K::Answer},
         };
         const auto verbIt = kVerbs.find(verb);
         if (verbIt == kVerbs.end()) return Error("unknown action '" + verb + "'");
@@ -96,6 +97,8 @@ class LineParser {
             case K::Open:
             case K::Save:
                 return ParseFile();
+            case K::Answer:
+                return ParseAnswer();
             case K::Quit:
                 return Expect(1, "no arguments");
         }
@@ -185,6 +188,17 @@ class LineParser {
             return Error("no window '" + Word(1) + "' (" + ScriptWindowNames() + ")");
         action_.window = window->scriptName;
         action_.text = Word(2);
+        return Done();
+    }
+
+    Result ParseAnswer() {
+        static const std::map<std::string, SaveAnswer, std::less<>> kAnswers = {
+            {"save", SaveAnswer::Save},
+            {"discard", SaveAnswer::Discard},
+            {"cancel", SaveAnswer::Cancel}};
+        const auto it = words_.words.size() == 2 ? kAnswers.find(Word(1)) : kAnswers.end();
+        if (it == kAnswers.end()) return Error("answer takes save, discard or cancel");
+        action_.answer = it->second;
         return Done();
     }
 

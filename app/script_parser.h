@@ -13,7 +13,9 @@
 //   screenshot WINDOW FILE   the window's content as drawn, as a PNG
 //   state FILE               the model and the interface as one JSON object
 //   open FILE, save FILE     read or write a composition file without the dialogs
-//   quit
+//   answer save|discard|cancel   the answer to the next "Save changes to ...?" question; a
+//                            question no answer is waiting for is cancelled
+//   quit                     ends the program without asking
 //
 // Blank lines and lines starting with # are passed over. Words may be "double quoted".
 
@@ -46,6 +48,7 @@ struct ScriptAction {
         State,
         Open,
         Save,
+        Answer,
         Quit
     };
     Kind kind = Kind::Quit;
@@ -55,6 +58,7 @@ struct ScriptAction {
     ControlID control;
     std::string text;         // the edit text, or the file of screenshot, state, open and save
     std::int32_t number = 0;  // value, part code or UTF-16 unit
+    SaveAnswer answer = SaveAnswer::Cancel;
 };
 
 struct ScriptError {

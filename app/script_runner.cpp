@@ -54,6 +54,7 @@ std::variant<std::vector<ScriptAction>, ScriptError> LoadScript(const std::strin
 
 void ScriptRunner::Start(Application& app) {
     app_ = &app;
+    app.scriptRunning = true;
     app.toolkit.Post([this] { Step(); });
 }
 
@@ -140,8 +141,13 @@ std::string ScriptRunner::Perform(const ScriptAction& action) {
         case K::Save:
             SaveCompositionFile(*app_, action.text);
             return {};
+        case K::Answer:
+            app_->scriptAnswers.push_back(action.answer);
+            return {};
+        // Without asking: a script must not wait for an answer (`command app quit` asks).
         case K::Quit:
-            toolkit.SendCommand(nullptr, {FourCC("quit")});
+            if (app_->stopPlayback) app_->stopPlayback();
+            toolkit.QuitApplicationEventLoop();
             return {};
     }
     return {};

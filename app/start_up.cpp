@@ -6,10 +6,12 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/option_settings.h"
 #include "app/prefs_window.h"
 #include "app/rules_defaults.h"
 #include "app/script_runner.h"
 #include "app/sound_output.h"
+#include "app/unsaved_changes.h"
 #include "app/window_registry.h"
 #include "storage/preferences.h"
 
@@ -44,6 +46,8 @@ void StartUp(Application& app, const LaunchOptions& options) {
     }
     CreateRulesWindow(app);
     CreatePrefsWindow(app);
+    RestoreOptions(app);
+    app.toolkit.InstallQuitRequestHandler([&app] { return SettleUnsavedChanges(app, "closing"); });
     app.random.Seed(options.seed.value_or(startTime));
     app.toolkit.InstallApplicationCommandHandler(
         [&app](const CommandEvent& e) { return app.appHandler(e); });

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "editing/undo_history.h"
 #include "engine/random_source.h"
 #include "engine/rules.h"
 #include "model/composition.h"
@@ -47,6 +48,13 @@ struct Session {
     std::shared_ptr<Window> helpWindow;
     std::shared_ptr<Window> aboutWindow;
 
+    // Undo and redo of the piece's changes (editing/piece_changes.h), how deeply changes are
+    // nested now, and the piece as last opened or saved, with its file ("" before either).
+    UndoHistory history;
+    int changeDepth = 0;
+    Piece savedPiece;
+    std::string filePath;
+
     // Seeded at start-up; the search is its only user.
     RandomSource random{0};
 
@@ -56,6 +64,8 @@ struct Session {
     // Plays the piece; empty while the program has no playback, and then the space bar and
     // automatic play do nothing.
     std::function<void()> playComposition;
+    // Silences a piece that is playing; empty or doing nothing when none is.
+    std::function<void()> stopPlayback;
 };
 
 }  // namespace discant

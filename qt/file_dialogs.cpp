@@ -1,6 +1,8 @@
 #include "qt/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace discant {
@@ -33,6 +35,23 @@ std::optional<std::string> AskCompositionToSave(QWidget* parent) {
     // Added only to a name typed without one, so the file shows under the compositions filter.
     dialog.setDefaultSuffix(QStringLiteral("discant"));
     return Run(dialog);
+}
+
+SaveAnswer AskToSaveChanges(QWidget* parent, std::string_view question) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Discant"),
+                    QString::fromUtf8(question.data(), qsizetype(question.size())),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveAnswer::Save;
+        case QMessageBox::Discard:
+            return SaveAnswer::Discard;
+        default:
+            return SaveAnswer::Cancel;
+    }
 }
 
 }  // namespace discant

@@ -5,6 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "view/toolkit.h"
 
 class QWidget;
 
@@ -14,5 +17,7 @@ namespace discant {
 std::optional<std::string> AskCompositionToOpen(QWidget* parent);
 // The path to save under (an existing file's replacement already confirmed), or nothing.
 std::optional<std::string> AskCompositionToSave(QWidget* parent);
+// Save, Don't Save or Cancel; Escape and the close box are Cancel.
+SaveAnswer AskToSaveChanges(QWidget* parent, std::string_view question);
 
 }  // namespace discant

@@ -118,6 +118,14 @@ std::optional<std::pair<int, int>> QtToolkit::FindMenuItem(FourCC command) const
     return menus_ ? menus_->Find(command) : std::nullopt;
 }
 
+void QtToolkit::EnableMenuCommand(FourCC command, bool enabled) {
+    if (!menus_) return;
+    if (const auto place = menus_->Find(command)) {
+        if (QAction* action = menus_->Item(place->first, place->second))
+            action->setEnabled(enabled);
+    }
+}
+
 void QtToolkit::InstallApplicationCommandHandler(CommandHandler handler) {
     application_.commandHandlers.push_back(std::move(handler));
 }
@@ -191,6 +199,11 @@ std::optional<std::string> QtToolkit::AskFileToSave() {
     return AskCompositionToSave(front != nullptr ? front->Widget() : nullptr);
 }
 
+SaveAnswer QtToolkit::AskSaveChanges(std::string_view question) {
+    QtWindow* front = Front();
+    return AskToSaveChanges(front != nullptr ? front->Widget() : nullptr, question);
+}
+
 bool QtToolkit::WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     return discant::WriteWholeFile(QString::fromStdString(path), bytes);
 }
@@ -220,12 +233,22 @@ void QtToolkit::BringToFront(QtWindow& window) {
     if (found != windows_.end()) std::rotate(windows_.begin(), found, found + 1);
 }
 
+namespace {
+
+bool OthersShown(const std::vector<QtWindow*>& windows, const QtWindow& window) {
+    return std::any_of(windows.begin(), windows.end(), [&window](const QtWindow* other) {
+        return other != &window && other->IsTopLevel() && other->IsVisible();
+    });
+}
+
+}  // namespace
+
+bool QtToolkit::MayClose(QtWindow& window) {
+    return OthersShown(windows_, window) || !quitRequest_ || quitRequest_();
+}
+
 void QtToolkit::ClosedByUser(QtWindow& window) {
-    const bool othersShown =
-        std::any_of(windows_.begin(), windows_.end(), [&window](const QtWindow* other) {
-            return other != &window && other->IsTopLevel() && other->IsVisible();
-        });
-    if (!othersShown) QuitApplicationEventLoop();
+    if (!OthersShown(windows_, window)) QuitApplicationEventLoop();
 }
 
 }  // namespace discant

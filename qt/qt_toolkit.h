@@ -37,6 +37,10 @@ class QtToolkit final : public Toolkit {
     std::map<std::string, bool> MenuChecks() const override;
     // The menu and item numbers of the item that sends `command`, for commands sent as if chosen.
     std::optional<std::pair<int, int>> FindMenuItem(FourCC command) const override;
+    void EnableMenuCommand(FourCC command, bool enabled) override;
+    void InstallQuitRequestHandler(std::function<bool()> handler) override {
+        quitRequest_ = std::move(handler);
+    }
 
     void InstallApplicationCommandHandler(CommandHandler handler) override;
     void InstallApplicationKeyHandler(KeyHandler handler) override;
@@ -58,6 +62,7 @@ class QtToolkit final : public Toolkit {
 
     std::optional<std::string> AskFileToOpen() override;
     std::optional<std::string> AskFileToSave() override;
+    SaveAnswer AskSaveChanges(std::string_view question) override;
     bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
 
     // For the windows.
@@ -66,6 +71,9 @@ class QtToolkit final : public Toolkit {
     void Unregister(QtWindow& window);
     void PrepareToShow(QtWindow& window);
     void BringToFront(QtWindow& window);
+    // Before its close box acts: false when it is the last window of ours on screen and the
+    // program is asked to stay.
+    bool MayClose(QtWindow& window);
     // After its close box: the program ends when no window of ours is left on screen.
     void ClosedByUser(QtWindow& window);
 
@@ -78,6 +86,7 @@ class QtToolkit final : public Toolkit {
     std::vector<QtWindow*> windows_;
     EventPump pump_;
     bool quitRequested_ = false;
+    std::function<bool()> quitRequest_;
     int beeps_ = 0;
 };
 

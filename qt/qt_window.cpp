@@ -159,6 +159,11 @@ void QtWindow::EndDrawing() {
     if (canvasWidget_ != nullptr) canvasWidget_->update();
 }
 
+void QtWindow::SetTitle(std::string_view title) {
+    if (widget_ != nullptr)
+        widget_->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
+}
+
 bool QtWindow::SaveScreenshot(const std::string& path) {
     QImage image;
     QSize points;
@@ -259,6 +264,10 @@ bool QtWindow::Filter(QObject* watched, QEvent* event) {
             return RouteKey(&handlers_, toolkit_.ApplicationHandlers(), *key) != eventNotHandledErr;
         }
         case QEvent::Close:
+            if (!toolkit_.MayClose(*this)) {
+                event->ignore();
+                return true;
+            }
             if (!hidesOnClose_) closed_ = true;
             toolkit_.ClosedByUser(*this);
             return false;

@@ -214,8 +214,14 @@ bool RecordingWindow::SaveScreenshot(const std::string& /*path*/) {
 }
 
 void RecordingWindow::Close() {
+    // As on screen: closing the last window of ours ends the program, when it agrees.
+    const bool last = std::ranges::none_of(toolkit_.windows_, [this](const auto& other) {
+        return other.get() != this && other->visible && !other->isDrawer;
+    });
+    if (last && toolkit_.quitRequest && !toolkit_.quitRequest()) return;
     visible = false;
     if (!hidesOnClose) closed = true;
+    if (last) toolkit_.quitRequested = true;
 }
 
 RecordingControl& RecordingWindow::ControlAt(ControlID id) {
@@ -431,6 +437,14 @@ std::optional<std::string> RecordingToolkit::FindResource(std::string_view name)
         if (std::filesystem::exists(path)) return path;
     }
     return std::nullopt;
+}
+
+SaveAnswer RecordingToolkit::AskSaveChanges(std::string_view question) {
+    questions.emplace_back(question);
+    if (saveAnswers.empty()) return SaveAnswer::Cancel;
+    const SaveAnswer answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
 }
 
 std::optional<std::string> RecordingToolkit::AskFileToOpen() {

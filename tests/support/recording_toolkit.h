@@ -121,6 +121,7 @@ class RecordingWindow : public Window {
     Canvas& BeginDrawing() override;
     void EndDrawing() override;
     bool SaveScreenshot(const std::string& path) override;
+    void SetTitle(std::string_view t) override { title = t; }
 
     // What a close box does: hides a window made to hide, else closes it for good.
     void Close();
@@ -138,6 +139,7 @@ class RecordingWindow : public Window {
     bool hidesOnClose = false;
     bool isDrawer = false;
     int focusClears = 0;
+    std::string title;
 
   private:
     RecordingToolkit& toolkit_;
@@ -169,6 +171,12 @@ class RecordingToolkit : public Toolkit {
     void CheckMenuItem(int menu, int item, bool checked) override;
     std::map<std::string, bool> MenuChecks() const override;
     std::optional<std::pair<int, int>> FindMenuItem(FourCC command) const override;
+    void EnableMenuCommand(FourCC command, bool enabled) override {
+        disabledCommands[command.String()] = !enabled;
+    }
+    void InstallQuitRequestHandler(std::function<bool()> handler) override {
+        quitRequest = std::move(handler);
+    }
     void InstallApplicationCommandHandler(CommandHandler handler) override;
     void InstallApplicationKeyHandler(KeyHandler handler) override;
     OSStatus SendCommand(Window* target, const CommandEvent& event) override;
@@ -187,6 +195,8 @@ class RecordingToolkit : public Toolkit {
     // Each dialog counts itself and gives the answer the test set.
     std::optional<std::string> AskFileToOpen() override;
     std::optional<std::string> AskFileToSave() override;
+    // Records the question and gives the next of `saveAnswers` (Cancel when none is left).
+    SaveAnswer AskSaveChanges(std::string_view question) override;
     // Writes for real (a temporary file renamed over the old one) unless `failWrites`.
     bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
 
@@ -220,6 +230,10 @@ class RecordingToolkit : public Toolkit {
     std::string pictureFolder;
     std::optional<std::string> openAnswer, saveAnswer;  // nothing: the user cancels
     int openDialogs = 0, saveDialogs = 0;
+    std::deque<SaveAnswer> saveAnswers;
+    std::vector<std::string> questions;
+    std::map<std::string, bool> disabledCommands;  // by command: greyed out
+    std::function<bool()> quitRequest;
     bool failWrites = false;
     std::vector<std::string> writes;  // the paths written, in order, failed ones included
 
