@@ -61,7 +61,7 @@ void ToggleMelodicRow(App& app, Event event) {
 
 OSStatus OpenAfterAsking(App& app, Event) {
     if (!SettleUnsavedChanges(app, "opening another piece")) return noErr;
-    if (app.stopPlayback) app.stopPlayback();
+    app.playback.Stop();
     return OpenComposition(app);
 }
 
@@ -102,7 +102,7 @@ constexpr CommandEntry kCommands[] = {
     {"Conv", kMain, Taken<Solve>},
     {"drwr", kMain, Taken<ToggleToolDrawer>},
     // Reached from every window.
-    {"play", kApp, [](App& app, Event) { return app.playComposition(), noErr; }},
+    {"play", kApp, Taken<PlayOrStop>},
     {"Auto", kApp, Option<ToggleAutoPlay>},
     {"pref", kApp, Taken<ShowPrefsWindow>},
     {"Main", kApp, Taken<ShowMainWindow>},

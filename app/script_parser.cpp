@@ -73,7 +73,7 @@ class LineParser {
             {"press", K::Press},     {"screenshot", K::Screenshot},
             {"state", K::State},     {"open", K::Open},
             {"save", K::Save},       {"quit", K::Quit},
-            {"answer", K::Answer},
+            {"answer", K::Answer},   {"wait", K::Wait},
         };
         const auto verbIt = kVerbs.find(verb);
         if (verbIt == kVerbs.end()) return Error("unknown action '" + verb + "'");
@@ -99,6 +99,8 @@ class LineParser {
                 return ParseFile();
             case K::Answer:
                 return ParseAnswer();
+            case K::Wait:
+                return ParseWait();
             case K::Quit:
                 return Expect(1, "no arguments");
         }
@@ -188,6 +190,17 @@ class LineParser {
             return Error("no window '" + Word(1) + "' (" + ScriptWindowNames() + ")");
         action_.window = window->scriptName;
         action_.text = Word(2);
+        return Done();
+    }
+
+    Result ParseWait() {
+        // An hour at most: a longer wait is a typing error, not a test.
+        constexpr std::int32_t kLongestWait = 3'600'000;
+        const std::optional<std::int32_t> ms =
+            words_.words.size() == 2 ? Number(Word(1)) : std::nullopt;
+        if (!ms || *ms < 0 || *ms > kLongestWait)
+            return Error("wait takes MS, a whole number of milliseconds up to 3600000");
+        action_.number = *ms;
         return Done();
     }
 

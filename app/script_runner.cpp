@@ -68,7 +68,12 @@ void ScriptRunner::Step() {
         app_->toolkit.QuitApplicationEventLoop();
         return;
     }
-    if (action.kind != ScriptAction::Kind::Quit) app_->toolkit.Post([this] { Step(); });
+    if (action.kind == ScriptAction::Kind::Quit) return;
+    if (action.kind == ScriptAction::Kind::Wait) {
+        app_->toolkit.StartTimer(static_cast<std::uint32_t>(action.number), [this] { Step(); });
+    } else {
+        app_->toolkit.Post([this] { Step(); });
+    }
 }
 
 std::string ScriptRunner::Fail(const ScriptAction& action, const std::string& message) {
@@ -141,12 +146,14 @@ std::string ScriptRunner::Perform(const ScriptAction& action) {
         case K::Save:
             SaveCompositionFile(*app_, action.text);
             return {};
+        case K::Wait:  // the waiting is the next step's timer
+            return {};
         case K::Answer:
             app_->scriptAnswers.push_back(action.answer);
             return {};
         // Without asking: a script must not wait for an answer (`command app quit` asks).
         case K::Quit:
-            if (app_->stopPlayback) app_->stopPlayback();
+            app_->playback.Stop();
             toolkit.QuitApplicationEventLoop();
             return {};
     }

@@ -67,7 +67,7 @@ int RunDiscant(Toolkit& toolkit, const LaunchOptions& options) {
         script.emplace(std::move(std::get<std::vector<ScriptAction>>(loaded)));
     }
     Application app(toolkit, options.preferences);
-    app.openSynth = ProgramSynth(toolkit, options.audioOut);
+    app.openSynth = ProgramSynth(toolkit, options.audioOut, &app.soundFailure);
     StartUp(app, options);
     if (script) script->Start(app);
     if (options.afterStartUp) options.afterStartUp(app);

@@ -75,6 +75,8 @@ Json StateDump(Application& app) {
         {"transpose", app.settings.transpose},
         {"startupTools", app.settings.startupTools},
         {"beeps", app.toolkit.BeepCount()},
+        {"playing", app.playback.Playing()},
+        {"playPosition", app.playback.Position()},
         {"canUndo", app.history.CanUndo()},
         {"canRedo", app.history.CanRedo()},
         {"modified", IsModified(app)},

@@ -38,7 +38,7 @@ bool SettleUnsavedChanges(Application& app, std::string_view before) {
 
 void QuitAfterAsking(Application& app) {
     if (!SettleUnsavedChanges(app, "quitting")) return;
-    if (app.stopPlayback) app.stopPlayback();
+    app.playback.Stop();
     app.toolkit.QuitApplicationEventLoop();
 }
 

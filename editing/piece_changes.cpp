@@ -15,7 +15,7 @@ void StepThroughHistory(Session& session, bool back) {
         session.toolkit.SysBeep(30);
         return;
     }
-    if (session.stopPlayback) session.stopPlayback();
+    session.playback.Stop();
     SetPiece(c, *target);
     if (session.mainWindow) RedrawPiece(session, previousPlayHead);
     ShowDocumentState(session);
@@ -24,7 +24,9 @@ void StepThroughHistory(Session& session, bool back) {
 }  // namespace
 
 PieceChange::PieceChange(Session& session)
-    : session_(session), before_(PieceOf(session.composition)) {
+    : session_(session),
+      before_(PieceOf(session.composition)),
+      playbackStarts_(session.playback.Starts()) {
     ++session_.changeDepth;
 }
 
@@ -32,6 +34,8 @@ PieceChange::~PieceChange() {
     if (--session_.changeDepth > 0) return;
     if (PieceOf(session_.composition) == before_) return;
     session_.history.Record(before_);
+    // A playback the change started itself (play after solving) goes on.
+    if (session_.playback.Starts() == playbackStarts_) session_.playback.Stop();
     ShowDocumentState(session_);
 }
 

@@ -11,7 +11,8 @@
 namespace discant {
 
 // Wraps whatever a person does that may change the piece: when the piece differs afterwards, the
-// piece before is recorded for undo. Nested changes count once, as the outermost.
+// piece before is recorded for undo, and a playback that was sounding the old piece stops.
+// Nested changes count once, as the outermost.
 class PieceChange {
   public:
     explicit PieceChange(Session& session);
@@ -22,6 +23,7 @@ class PieceChange {
   private:
     Session& session_;
     Piece before_;
+    int playbackStarts_;
 };
 
 // "undo" and "redo": the piece as it was before the last change, or after the last undone one,

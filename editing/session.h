@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "editing/live_playback.h"
 #include "editing/undo_history.h"
 #include "engine/random_source.h"
 #include "engine/rules.h"
@@ -61,11 +62,13 @@ struct Session {
     // The text the message line shows, "" when it is empty.
     std::string messageLine;
 
-    // Plays the piece; empty while the program has no playback, and then the space bar and
-    // automatic play do nothing.
+    // Plays the piece from its start; empty while the program has no playback, and then the
+    // space bar and automatic play do nothing.
     std::function<void()> playComposition;
-    // Silences a piece that is playing; empty or doing nothing when none is.
-    std::function<void()> stopPlayback;
+    // Why the last playback found no sound output, in a musician's words.
+    std::string soundFailure;
+    // The piece playing on the event loop. Last, so that it goes before the windows.
+    LivePlayback playback{*this};
 };
 
 }  // namespace discant

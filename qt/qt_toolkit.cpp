@@ -1,6 +1,7 @@
 #include "qt/qt_toolkit.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "qt/file_dialogs.h"
 #include "qt/qt_window.h"
@@ -158,6 +160,34 @@ void QtToolkit::QuitApplicationEventLoop() {
 
 void QtToolkit::Post(std::function<void()> task) {
     pump_.Post(std::move(task));
+}
+
+int QtToolkit::StartTimer(std::uint32_t milliseconds, std::function<void()> task) {
+    const int id = ++timersMade_;
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer.get(), &QTimer::timeout, [this, id, task = std::move(task)] {
+        // Forgotten before it runs, so that the task may start or cancel timers; deleted later,
+        // as Qt is still inside its signal.
+        const auto found = timers_.find(id);
+        if (found == timers_.end()) return;
+        found->second.release()->deleteLater();
+        timers_.erase(found);
+        task();
+    });
+    timer->start(
+        static_cast<int>(std::min<std::uint32_t>(milliseconds, std::numeric_limits<int>::max())));
+    timers_[id] = std::move(timer);
+    return id;
+}
+
+void QtToolkit::CancelTimer(int timer) {
+    const auto found = timers_.find(timer);
+    if (found == timers_.end()) return;
+    found->second->stop();
+    found->second.release()->deleteLater();
+    timers_.erase(found);
 }
 
 std::optional<KeyEvent> QtToolkit::ReceiveNextKeyDown(double seconds) {

@@ -4,6 +4,7 @@
 // by every window, events routed through the window's handlers to the application's, and the
 // blocking waits of playback.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,12 @@
 namespace discant {
 
 class QtWindow;
+}  // namespace discant
+
+class QTimer;
+
+namespace discant {
+
 class SharedMenus;
 
 class QtToolkit final : public Toolkit {
@@ -50,6 +57,8 @@ class QtToolkit final : public Toolkit {
     void RunApplicationEventLoop() override;
     void QuitApplicationEventLoop() override;
     void Post(std::function<void()> task) override;
+    int StartTimer(std::uint32_t milliseconds, std::function<void()> task) override;
+    void CancelTimer(int timer) override;
 
     std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) override;
     void QueueKeyDown(KeyEvent key) override;
@@ -87,6 +96,8 @@ class QtToolkit final : public Toolkit {
     EventPump pump_;
     bool quitRequested_ = false;
     std::function<bool()> quitRequest_;
+    std::map<int, std::unique_ptr<QTimer>> timers_;
+    int timersMade_ = 0;
     int beeps_ = 0;
 };
 

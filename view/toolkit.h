@@ -234,6 +234,10 @@ class Toolkit {
     virtual void QuitApplicationEventLoop() = 0;
     // Runs `task` on the event loop once the events already queued have been handled.
     virtual void Post(std::function<void()> task) = 0;
+    // Runs `task` on the event loop once, `milliseconds` from now; the event loop stays live
+    // meanwhile. The number is for CancelTimer, which forgets a task not yet run.
+    virtual int StartTimer(std::uint32_t milliseconds, std::function<void()> task) = 0;
+    virtual void CancelTimer(int timer) = 0;
 
     // Waits at most `seconds` for one key-down and takes it from the queue.
     virtual std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) = 0;

@@ -416,11 +416,31 @@ OSStatus RecordingToolkit::SendKey(Window* target, const KeyEvent& event) {
 void RecordingToolkit::RunApplicationEventLoop() {
     ++loopRuns;
     quitRequested = false;
-    while (!quitRequested && !posted.empty()) {
+    while (!quitRequested && (!posted.empty() || !timers.empty())) {
+        if (posted.empty()) {
+            RunNextTimer();
+            continue;
+        }
         auto task = std::move(posted.front());
         posted.pop_front();
         task();
     }
+}
+
+int RecordingToolkit::StartTimer(std::uint32_t milliseconds, std::function<void()> task) {
+    timers[++timersMade] = {clock + milliseconds, std::move(task)};
+    return timersMade;
+}
+
+bool RecordingToolkit::RunNextTimer() {
+    const auto next = std::ranges::min_element(
+        timers, {}, [](const auto& entry) { return std::pair(entry.second.due, entry.first); });
+    if (next == timers.end()) return false;
+    clock = next->second.due;
+    auto task = std::move(next->second.task);
+    timers.erase(next);
+    task();
+    return true;
 }
 
 std::optional<KeyEvent> RecordingToolkit::ReceiveNextKeyDown(double /*seconds*/) {

@@ -184,6 +184,12 @@ class RecordingToolkit : public Toolkit {
     void RunApplicationEventLoop() override;
     void QuitApplicationEventLoop() override { quitRequested = true; }
     void Post(std::function<void()> task) override { posted.push_back(std::move(task)); }
+    // Timers run only when a test lets them (RunNextTimer), the earliest first; the event loop
+    // runs them once nothing is posted.
+    int StartTimer(std::uint32_t milliseconds, std::function<void()> task) override;
+    void CancelTimer(int timer) override { timers.erase(timer); }
+    // Runs the timer due first, the clock advanced to it; false when none is waiting.
+    bool RunNextTimer();
     std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) override;
     void QueueKeyDown(KeyEvent key) override { pendingKeys.push_back(key); }
     void SysBeep(int duration) override { beeps.push_back(duration); }
@@ -223,6 +229,13 @@ class RecordingToolkit : public Toolkit {
     std::vector<Menu> menus;
     std::deque<KeyEvent> pendingKeys;  // what ReceiveNextKeyDown hands out
     std::deque<std::function<void()>> posted;
+    struct Timer {
+        std::uint64_t due;  // milliseconds on the toolkit's clock
+        std::function<void()> task;
+    };
+    std::map<int, Timer> timers;
+    std::uint64_t clock = 0;  // milliseconds, advanced only by RunNextTimer
+    int timersMade = 0;
     bool quitRequested = false;
     int loopRuns = 0;
 
