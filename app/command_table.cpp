@@ -85,6 +85,18 @@ void ShowMainWindow(App& app) {
     app.mainWindow->Select();
 }
 
+// The score larger or smaller by a step, between half and four times its actual size.
+template <int Direction>
+void Zoom(App& app) {
+    constexpr double kStep = 1.25, kLeast = 0.5, kMost = 4;
+    if (!app.mainWindow) return;
+    const double now = app.mainWindow->Zoom();
+    double next = Direction > 0 ? now * kStep : Direction < 0 ? now / kStep : 1;
+    next = std::clamp(next, kLeast, kMost);
+    if (next == now && Direction != 0) app.toolkit.SysBeep(30);
+    app.mainWindow->SetZoom(next);
+}
+
 OSStatus TakeKeyModeOption(App& app, Event) {
     const OSStatus status = TakeKeyMode(app);
     if (status == noErr) RememberOptions(app);
@@ -118,6 +130,9 @@ constexpr CommandEntry kCommands[] = {
     {"-stp", kApp, [](App& app, Event) { return StepLastNote(app, -1), noErr; }},
     {"MemC", kApp, Taken<ClearMemorySlots>},
     {"Rule", kApp, Taken<ShowRulesWindow>},
+    {"zmIn", kApp, Taken<Zoom<+1>>},
+    {"zmOu", kApp, Taken<Zoom<-1>>},
+    {"zm1 ", kApp, Taken<Zoom<0>>},
     {"undo", kApp, Taken<UndoChange>, false},
     {"redo", kApp, Taken<RedoChange>, false},
     // The platform's other standard edit and new-document commands: taken, so that no default

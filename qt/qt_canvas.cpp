@@ -39,10 +39,12 @@ void QtCanvas::SetFillColor(RGBA color) {
 
 void QtCanvas::FillRect(Rect rect) {
     if (surface_ == nullptr) return;
-    QPainter painter(&surface_->Image());
-    painter.setRenderHint(QPainter::Antialiasing, antialias_);
-    painter.fillRect(QRectF(rect.x, Height() - rect.y - rect.height, rect.width, rect.height),
-                     fill_);
+    const QRectF area(rect.x, Height() - rect.y - rect.height, rect.width, rect.height);
+    surface_->Paint(area, fill_.alpha() == 255,
+                    [area, color = fill_, antialias = antialias_](QPainter& painter) {
+                        painter.setRenderHint(QPainter::Antialiasing, antialias);
+                        painter.fillRect(area, color);
+                    });
 }
 
 void QtCanvas::SelectFont(std::string_view name, double size) {
@@ -69,34 +71,44 @@ const ScoreFont& QtCanvas::Font() {
 void QtCanvas::ShowText(Point at, std::string_view text) {
     if (surface_ == nullptr || text.empty()) return;
     const QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    QPainter painter(&surface_->Image());
     if (Font().music) {
-        ShowMusic(painter, at, string);
+        ShowMusic(at, string);
         return;
     }
-    painter.setRenderHint(QPainter::TextAntialiasing, antialias_);
-    painter.setFont(Font().font);
-    painter.setPen(fill_);
-    painter.drawText(QPointF(at.x, Height() - at.y), string);
+    const QFont font = Font().font;
+    const QPointF baseline(at.x, Height() - at.y);
+    const QRectF bounds =
+        QFontMetricsF(font).boundingRect(string).translated(baseline).adjusted(-1, -1, 1, 1);
+    surface_->Paint(
+        bounds, false,
+        [font, baseline, string, color = fill_, antialias = antialias_](QPainter& painter) {
+            painter.setRenderHint(QPainter::TextAntialiasing, antialias);
+            painter.setFont(font);
+            painter.setPen(color);
+            painter.drawText(baseline, string);
+        });
 }
 
 // Music glyphs are filled outlines: drawText would snap their baseline to a whole pixel and
 // undo the half-point offsets that centre them on the staff.
-void QtCanvas::ShowMusic(QPainter& painter, Point at, const QString& text) {
+void QtCanvas::ShowMusic(Point at, const QString& text) {
     const QFont& font = Font().font;
     const QFontMetricsF metrics(font);
-    painter.setRenderHint(QPainter::Antialiasing, antialias_);
+    QPainterPath outlines;
     double x = at.x;
     for (const QChar character : text) {
         const std::optional<MusicGlyph> glyph = MusicGlyphFor(character, font.pixelSize());
         const QString drawn = glyph ? QString(QChar(glyph->codePoint)) : QString(character);
-        QPainterPath path;
-        path.addText(
+        outlines.addText(
             QPointF(x + (glyph ? glyph->dx : 0), Height() - (at.y + (glyph ? glyph->dy : 0))), font,
             drawn);
-        painter.fillPath(path, fill_);
         x += metrics.horizontalAdvance(drawn);
     }
+    surface_->Paint(outlines.boundingRect().adjusted(-1, -1, 1, 1), false,
+                    [outlines, color = fill_, antialias = antialias_](QPainter& painter) {
+                        painter.setRenderHint(QPainter::Antialiasing, antialias);
+                        painter.fillPath(outlines, color);
+                    });
 }
 
 bool QtCanvas::DrawImageFile(const std::string& path, Point at) {
@@ -106,10 +118,11 @@ bool QtCanvas::DrawImageFile(const std::string& path, Point at) {
     if (surface_ == nullptr) return true;
     // One point per image pixel, whatever density the file claims.
     image.setDevicePixelRatio(1);
-    QPainter painter(&surface_->Image());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(at.x, Height() - at.y - image.height(), image.width(), image.height()),
-                      image);
+    const QRectF area(at.x, Height() - at.y - image.height(), image.width(), image.height());
+    surface_->Paint(area, !image.hasAlphaChannel(), [area, image](QPainter& painter) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(area, image);
+    });
     return true;
 }
 

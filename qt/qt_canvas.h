@@ -1,7 +1,8 @@
 #pragma once
 
-// Drawing on a window's DiscantCanvas: each call paints into the backing image at once, turning
-// our points (origin bottom left, y up) into the image's (origin top left, y down).
+// Drawing on a window's DiscantCanvas: each call paints at once and is kept by the canvas as a
+// vector operation, turning our points (origin bottom left, y up) into the canvas's (origin top
+// left, y down).
 
 #include <optional>
 #include <string>
@@ -37,7 +38,7 @@ class QtCanvas final : public Canvas {
   private:
     double Height() const;
     const ScoreFont& Font();
-    void ShowMusic(QPainter& painter, Point at, const QString& text);
+    void ShowMusic(Point at, const QString& text);
 
     CanvasWidget* surface_;
     QColor fill_{Qt::black};

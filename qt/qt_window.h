@@ -45,6 +45,8 @@ class QtWindow final : public Window {
     void EndDrawing() override;
     bool SaveScreenshot(const std::string& path) override;
     void SetTitle(std::string_view title) override;
+    void SetZoom(double zoom) override;
+    double Zoom() const override;
 
     QWidget* Widget() const { return widget_; }
     const HandlerChain& Handlers() const { return handlers_; }

@@ -22,7 +22,7 @@ class AppTest : public ::testing::Test, public StartedApp {
 };
 
 TEST_F(AppTest, StartUpShowsTheMainWindowWithItsDrawerAndHidesTheRulesWindow) {
-    EXPECT_EQ(toolkit.menus.size(), 8u);
+    EXPECT_EQ(toolkit.menus.size(), 9u);  // View was added before Window
     EXPECT_EQ(toolkit.FrontWindow(), app.mainWindow.get());
     EXPECT_TRUE(app.mainWindow->IsVisible());
 

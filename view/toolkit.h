@@ -174,6 +174,11 @@ class Window {
 
     // The title in the window's title bar.
     virtual void SetTitle(std::string_view title) = 0;
+
+    // How large its drawing shows: 1 is one pixel per point; the drawing's own coordinates stay.
+    // A window whose drawing does not scale keeps 1.
+    virtual void SetZoom(double zoom) = 0;
+    virtual double Zoom() const = 0;
 };
 
 // What the user answers to "Save changes to ... before ...?".

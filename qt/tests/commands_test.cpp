@@ -121,7 +121,7 @@ TEST_F(CommandsTest, MenuItemsGoToTheFrontWindowWithTheirMenuAndItemNumbers) {
         const char* command;
     };
     const Case cases[] = {{1, 1, "abou"},  {1, 3, "pref"}, {1, 5, "quit"}, {3, 4, "cut "},
-                          {4, 16, "Phy2"}, {5, 6, "Auto"}, {6, 6, "Rule"}, {8, 1, "help"}};
+                          {4, 16, "Phy2"}, {5, 6, "Auto"}, {6, 6, "Rule"}, {9, 1, "help"}};
     for (const Case& c : cases) {
         mainLog.events.clear();
         application.events.clear();

@@ -122,6 +122,8 @@ class RecordingWindow : public Window {
     void EndDrawing() override;
     bool SaveScreenshot(const std::string& path) override;
     void SetTitle(std::string_view t) override { title = t; }
+    void SetZoom(double z) override { zoom = z; }
+    double Zoom() const override { return zoom; }
 
     // What a close box does: hides a window made to hide, else closes it for good.
     void Close();
@@ -140,6 +142,7 @@ class RecordingWindow : public Window {
     bool isDrawer = false;
     int focusClears = 0;
     std::string title;
+    double zoom = 1;
 
   private:
     RecordingToolkit& toolkit_;
