@@ -67,6 +67,7 @@ bool OpenCompositionFile(Application& app, const std::string& path) {
         Refuse(app, "Can't open: " + refused->reason);
         return false;
     }
+    RedrawKeyAndRows(app);
     MarkSaved(app, path);
     return true;
 }

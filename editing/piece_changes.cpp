@@ -74,7 +74,6 @@ void ShowDocumentState(Session& session) {
 
 void RedrawPiece(Session& session, std::int16_t previousPlayHead) {
     Composition& c = session.composition;
-    MainWindowScore view(session);
     ScoreView score = session.Score();
     score.ClearScore();
     for (std::int16_t p = 1; p < kPositions; ++p) {
@@ -82,8 +81,7 @@ void RedrawPiece(Session& session, std::int16_t previousPlayHead) {
         if (p < c.playHead && pair[kCantus].pitch != 0) score.PlotNote(p, pair[kCantus], true);
         if (pair[kSoprano].pitch != 0) score.PlotNote(p, pair[kSoprano], true);
     }
-    if (c.solutionFound) view.DrawKey(c);
-    view.ShowIntervalRows(c);
+    RedrawKeyAndRows(session);
     score.PlotNextEntryMarker(c.playHead, previousPlayHead);
 }
 

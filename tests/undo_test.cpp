@@ -124,6 +124,41 @@ TEST_F(UndoTest, AnUndoneSolveIsDrawnAgainWithItsNotesKeyAndRows) {
         << "and the harmonic row's figures";
 }
 
+// After a transposition, an opened file and a recall, the key text and the rows that are on come
+// back with the notes.
+TEST_F(UndoTest, KeyTextAndRowsComeBackAfterTranspositionOpenAndRecall) {
+    s.toolkit.ChooseMenuItem("intM");
+    s.toolkit.ChooseMenuItem("Ion1");
+    s.toolkit.Command("Conv");
+    Drawer(6).Click();
+    s.toolkit.saveAnswer = FileIn("ion.discant");
+    s.toolkit.ChooseMenuItem("save");
+    const std::function<void()> ways[] = {
+        [&] { Drawer(4).Track(kControlUpButtonPart); },
+        [&] {
+            s.toolkit.openAnswer = FileIn("ion.discant");
+            s.toolkit.saveAnswers = {SaveAnswer::Discard};
+            s.toolkit.ChooseMenuItem("open");
+        },
+        [&] {
+            s.toolkit.Command("RSET");
+            s.Main().canvas.marks.clear();
+            Drawer(6).Click();
+        },
+    };
+    for (const auto& way : ways) {
+        s.Main().canvas.marks.clear();
+        way();
+        const auto texts = s.Main().Texts();
+        const auto shown = [&](std::string_view text) {
+            return std::any_of(texts.begin(), texts.end(),
+                               [&](const testing::Mark& m) { return m.text == text; });
+        };
+        EXPECT_TRUE(shown("Modal")) << "the key text";
+        EXPECT_TRUE(shown("M2 ") || shown("m2 ")) << "the melodic row";
+    }
+}
+
 // The key mode, the rules and the options are settings: undo passes over them.
 TEST_F(UndoTest, SettingsAreNotUndone) {
     s.Type("D4");
