@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -52,6 +53,10 @@ void QtControl::Connect() {
     } else if (auto* field = qobject_cast<QLineEdit*>(widget_)) {
         QObject::connect(field, &QLineEdit::returnPressed, &connections_,
                          [this] { SendCommand(); });
+        // A number field ("lowest" and "highest" in its definition) takes only digits in range.
+        const QVariant lowest = field->property("lowest"), highest = field->property("highest");
+        if (lowest.isValid() && highest.isValid())
+            field->setValidator(new QIntValidator(lowest.toInt(), highest.toInt(), field));
     } else if (auto* bar = qobject_cast<QScrollBar*>(widget_)) {
         QObject::connect(bar, &QScrollBar::actionTriggered, &connections_,
                          [this](int action) { OnScrollBarAction(action); });

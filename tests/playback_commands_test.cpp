@@ -165,7 +165,7 @@ TEST_F(PlaybackCommandsTest, TheNextPlaybackUsesTheNewPreferences) {
     toolkit.ChooseMenuItem("pref");
     auto& prefs = toolkit.Latest("PrefsWindow");
     prefs.ControlAt({"PREF", 128}).SetText("7");
-    prefs.ControlAt({"PREF", 130}).SetText("13");
+    prefs.ControlAt({"PREF", 130}).Choose(13);
     prefs.ControlAt({"PREF", 134}).SendOwnCommand();
     toolkit.ChooseMenuItem("play");
     EXPECT_EQ(sound[1], "channel 13 2");

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kMarimbaAtSixty = R"(
 command pref
 text PREF 128 60
-text PREF 130 13
+value PREF 130 13
 click PREF 134
 )";
 
@@ -153,9 +153,9 @@ state solved.json
 TEST(PreferencesScript, SettingsSurviveARestart) {
     const ScriptRun first = RunScript(R"(
 command pref
-text PREF 128 "96 a minute"
+text PREF 128 96
 text PREF 129 100
-text PREF 130 13
+value PREF 130 13
 click PREF 131
 click PREF 133
 click PREF 134
