@@ -181,6 +181,21 @@ TEST_F(CommandsTest, ShortcutsWorkWhileTheMainWindowIsHidden) {
     EXPECT_EQ(application.events[1].command.String(), "Main");
 }
 
+// Ctrl+Z and Ctrl+Shift+Z reach the piece's undo and redo while the note field has the keyboard
+// and nothing typed of its own to undo.
+TEST_F(CommandsTest, UndoAndRedoKeysReachThePieceFromTheNoteField) {
+    QWidget* window = WidgetOf(*main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* field = window->findChild<QWidget*>(QStringLiteral("ZELQ_128"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(mainLog.events.size(), 2u);
+    EXPECT_EQ(mainLog.events[0].command.String(), "undo");
+    EXPECT_EQ(mainLog.events[1].command.String(), "redo");
+}
+
 TEST_F(CommandsTest, SendCommandGoesToTheFrontWindowWhenNoneIsNamed) {
     toolkit.SendCommand(nullptr, CommandEvent{"Main"});
     toolkit.SendCommand(drawer.get(), CommandEvent{"MemC"});
