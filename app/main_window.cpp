@@ -5,6 +5,7 @@
 #include "editing/main_window_handler.h"
 #include "editing/note_stepping.h"
 #include "editing/piece_changes.h"
+#include "view/score_layout.h"
 
 namespace discant {
 
@@ -49,6 +50,8 @@ OSStatus CreateMainWindow(Application& app) {
 
     ShowDocumentState(app);
     const Composition& c = app.composition;
+    // A window made again shows the key mode in force, which need not be the definition's.
+    if (Control* mode = main->FindControl(ModeCtrlID)) mode->SetValue(c.keyModeNumber + 1);
     app.Score().PlotNextEntryMarker(c.playHead, static_cast<std::int16_t>(c.playHead - 1));
     return drawer ? noErr : definitionNotFoundErr;
 }

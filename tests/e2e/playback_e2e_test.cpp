@@ -120,11 +120,11 @@ state stopped.json
 TEST(PlaybackScript, TheSilentOutputPlaysInRealTime) {
     const ScriptRun run = RunScript(R"(
 command pref
-text PREF 128 240
+text PREF 128 120
 click PREF 134
 command Ion3
 command play
-wait 620
+wait 1200
 state walking.json
 command intH
 text ZELQ 128 G4
@@ -139,9 +139,10 @@ state solved.json
     ASSERT_EQ(run.status, 0) << run.err;
     const auto walking = run.State("walking.json");
     EXPECT_EQ(walking["playing"], true);
-    // 250 ms a note at 240 notes a minute: the third note sounds after 620 ms.
+    // 500 ms a note at 120 notes a minute: the third note sounds after 1200 ms, or an earlier one
+    // on a busy machine, but never a later one.
     EXPECT_GE(walking["playPosition"], 2);
-    EXPECT_LE(walking["playPosition"], 4);
+    EXPECT_LE(walking["playPosition"], 3);
     const auto live = run.State("live.json");
     EXPECT_EQ(live["showHIntervals"], true);
     EXPECT_EQ(live["entryText"], "G4");

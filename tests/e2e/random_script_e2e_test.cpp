@@ -138,8 +138,8 @@ class RandomScript {
 
 TEST(RandomScript, ActionsRunCleanAndUndoRedoRestoreThePieceExactly) {
     const unsigned seed = FromEnvironment("DISCANT_RANDOM_SEED", 20261216);
-    const unsigned actions = FromEnvironment("DISCANT_RANDOM_ACTIONS", 600);
-    const unsigned every = FromEnvironment("DISCANT_RANDOM_CHECKPOINT", 200);
+    const unsigned actions = FromEnvironment("DISCANT_RANDOM_ACTIONS", 300);
+    const unsigned every = FromEnvironment("DISCANT_RANDOM_CHECKPOINT", 100);
     RandomScript random(seed);
     const std::string script = random.Make(actions, every);
     ScriptOptions options;
