@@ -4,6 +4,8 @@
 // start-up attaches to the windows and the application. A test builds a fresh one on a
 // recording toolkit.
 
+#include <deque>
+
 #include "app/app_event_handler.h"
 #include "app/help_window.h"
 #include "app/prefs_window.h"
@@ -33,6 +35,11 @@ class Application : public Session {
 
     // The help window's picture and scroll position.
     HelpWindowState help;
+
+    // Answers an automation script gave for the next questions (`answer`); while a script runs,
+    // a question it did not answer is cancelled rather than shown.
+    std::deque<SaveAnswer> scriptAnswers;
+    bool scriptRunning = false;
 
     // What the program returns when its event loop ends: 2 when an automation script failed.
     int exitStatus = 0;

@@ -8,15 +8,18 @@
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/musicxml_import.h"
+#include "app/option_settings.h"
 #include "app/prefs_window.h"
 #include "app/rules_window.h"
 #include "app/score_export.h"
+#include "app/unsaved_changes.h"
 #include "editing/display_toggles.h"
 #include "editing/main_window_handler.h"
 #include "editing/main_window_playback.h"
 #include "editing/main_window_score.h"
 #include "editing/memory_slots.h"
 #include "editing/note_stepping.h"
+#include "editing/piece_changes.h"
 #include "storage/samples.h"
 
 namespace discant {
@@ -43,6 +46,27 @@ OSStatus Nothing(App&, Event) {
     return noErr;
 }
 
+// Runs the option's action, then remembers the options for the next run.
+template <auto Action>
+OSStatus Option(App& app, Event event) {
+    Taken<Action>(app, event);
+    RememberOptions(app);
+    return noErr;
+}
+
+void ToggleHarmonicRow(App& app, Event event) {
+    ToggleIntervalRow(app, event, kHarmonicRow);
+}
+void ToggleMelodicRow(App& app, Event event) {
+    ToggleIntervalRow(app, event, kMelodicRow);
+}
+
+OSStatus OpenAfterAsking(App& app, Event) {
+    if (!SettleUnsavedChanges(app, "opening another piece")) return noErr;
+    app.playback.Stop();
+    return OpenComposition(app);
+}
+
 void LoadSample(App& app, const SampleCantus& sample) {
     if (!app.mainWindow || !app.mainWindow->IsVisible()) return;
     MainWindowScore score(app);
@@ -63,46 +87,66 @@ void ShowMainWindow(App& app) {
     app.mainWindow->Select();
 }
 
+// The score larger or smaller by a step, between half and four times its actual size.
+template <int Direction>
+void Zoom(App& app) {
+    constexpr double kStep = 1.25, kLeast = 0.5, kMost = 4;
+    if (!app.mainWindow) return;
+    const double now = app.mainWindow->Zoom();
+    double next = Direction > 0 ? now * kStep : Direction < 0 ? now / kStep : 1;
+    next = std::clamp(next, kLeast, kMost);
+    if (next == now && Direction != 0) app.toolkit.SysBeep(30);
+    app.mainWindow->SetZoom(next);
+}
+
+OSStatus TakeKeyModeOption(App& app, Event) {
+    const OSStatus status = TakeKeyMode(app);
+    if (status == noErr) RememberOptions(app);
+    return status;
+}
+
 constexpr CommandEntry kCommands[] = {
     // The score's own.
     {"Add ", kMain, [](App& app, Event) { return AddNote(app); }},
     {"Del ", kMain, Taken<DeleteNote>},
     {"Oct+", kMain, [](App& app, Event) { return MoveLastNoteByOctave(app, +1), noErr; }},
     {"Oct-", kMain, [](App& app, Event) { return MoveLastNoteByOctave(app, -1), noErr; }},
-    {"Mode", kMain, [](App& app, Event) { return TakeKeyMode(app); }},
+    {"Mode", kMain, TakeKeyModeOption},
     {"RSET", kMain, Taken<ResetPiece>},
     {"Conv", kMain, Taken<Solve>},
     {"drwr", kMain, Taken<ToggleToolDrawer>},
     // Reached from every window.
-    {"play", kApp, [](App& app, Event) { return app.playComposition(), noErr; }},
-    {"Auto", kApp, Taken<ToggleAutoPlay>},
+    {"play", kApp, Taken<PlayOrStop>},
+    {"Auto", kApp, Option<ToggleAutoPlay>},
     {"pref", kApp, Taken<ShowPrefsWindow>},
     {"Main", kApp, Taken<ShowMainWindow>},
-    {"quit", kApp, [](App& app, Event) { return app.toolkit.QuitApplicationEventLoop(), noErr; }},
-    {"open", kApp, [](App& app, Event) { return OpenComposition(app); }},
+    {"quit", kApp, Taken<QuitAfterAsking>},
+    {"open", kApp, OpenAfterAsking},
     {"save", kApp, Taken<SaveComposition>},
     {"expo", kApp, Taken<ExportScore>},
     {"impo", kApp, Taken<ImportMusicXmlScore>},
     {"help", kApp, Taken<ShowHelpWindow>},
     {"abou", kApp, Taken<ShowAboutWindow>},
-    {"wtch", kApp, Taken<ToggleShowPartial>},
-    {"intH", kApp,
-     [](App& app, Event e) { return ToggleIntervalRow(app, e, kHarmonicRow), noErr; }},
-    {"intM", kApp, [](App& app, Event e) { return ToggleIntervalRow(app, e, kMelodicRow), noErr; }},
+    {"wtch", kApp, Option<ToggleShowPartial>},
+    {"intH", kApp, Option<ToggleHarmonicRow>},
+    {"intM", kApp, Option<ToggleMelodicRow>},
     {"+stp", kApp, [](App& app, Event) { return StepLastNote(app, +1), noErr; }},
     {"-stp", kApp, [](App& app, Event) { return StepLastNote(app, -1), noErr; }},
     {"MemC", kApp, Taken<ClearMemorySlots>},
     {"Rule", kApp, Taken<ShowRulesWindow>},
-    // The platform's standard edit and new-document commands: taken, so that no default
+    {"zmIn", kApp, Taken<Zoom<+1>>},
+    {"zmOu", kApp, Taken<Zoom<-1>>},
+    {"zm1 ", kApp, Taken<Zoom<0>>},
+    {"undo", kApp, Taken<UndoChange>, false},
+    {"redo", kApp, Taken<RedoChange>, false},
+    // The platform's other standard edit and new-document commands: taken, so that no default
     // handling runs for them.
     {"clea", kApp, Nothing},
     {"copy", kApp, Nothing},
     {"cut ", kApp, Nothing},
     {"new ", kApp, Nothing},
     {"past", kApp, Nothing},
-    {"redo", kApp, Nothing},
     {"sall", kApp, Nothing},
-    {"undo", kApp, Nothing},
 };
 
 }  // namespace
@@ -114,6 +158,7 @@ std::span<const CommandEntry> Commands() {
 OSStatus RunCommand(Application& app, const CommandEvent& event, CommandScope scope) {
     if (scope == kApp) {
         if (const SampleCantus* sample = FindSample(event.command.String())) {
+            PieceChange change(app);
             LoadSample(app, *sample);
             return noErr;
         }
@@ -121,7 +166,10 @@ OSStatus RunCommand(Application& app, const CommandEvent& event, CommandScope sc
     const auto it = std::ranges::find_if(kCommands, [&](const CommandEntry& entry) {
         return entry.code == event.command && entry.scope == scope;
     });
-    return it == std::end(kCommands) ? eventNotHandledErr : it->run(app, event);
+    if (it == std::end(kCommands)) return eventNotHandledErr;
+    if (!it->recorded) return it->run(app, event);
+    PieceChange change(app);
+    return it->run(app, event);
 }
 
 }  // namespace discant

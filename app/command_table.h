@@ -20,6 +20,8 @@ struct CommandEntry {
     FourCC code;
     CommandScope scope;
     OSStatus (*run)(Application&, const CommandEvent&);
+    // Whatever it changes in the piece is one step of undo; false for undo and redo themselves.
+    bool recorded = true;
 };
 
 std::span<const CommandEntry> Commands();

@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/refusal.h"
 #include "editing/main_window_score.h"
+#include "editing/piece_changes.h"
 #include "storage/composition_file.h"
 #include "storage/file_checks.h"
 
@@ -29,6 +30,7 @@ OSStatus SaveComposition(Application& app) {
 }
 
 bool OpenCompositionFile(Application& app, const std::string& path) {
+    PieceChange change(app);
     std::optional<FileRefusal> refused;
     if (app.mainWindow) {
         MainWindowScore score(app);
@@ -36,11 +38,15 @@ bool OpenCompositionFile(Application& app, const std::string& path) {
     } else {
         refused = OpenCompositionFileAt(app.composition, path);
     }
-    if (!refused) return true;
-    using Kind = FileRefusal::Kind;
-    const bool unread = refused->kind == Kind::Unreadable || refused->kind == Kind::NotAFile;
-    Refuse(app, unread ? "Can't read that file" : "Can't open: " + refused->reason);
-    return false;
+    if (refused) {
+        using Kind = FileRefusal::Kind;
+        const bool unread = refused->kind == Kind::Unreadable || refused->kind == Kind::NotAFile;
+        Refuse(app, unread ? "Can't read that file" : "Can't open: " + refused->reason);
+        return false;
+    }
+    RedrawKeyAndRows(app);
+    MarkSaved(app, path);
+    return true;
 }
 
 bool SaveCompositionFile(Application& app, const std::string& path) {
@@ -63,6 +69,7 @@ bool SaveCompositionFile(Application& app, const std::string& path) {
         Refuse(app, "Couldn't save the composition to that file");
         return false;
     }
+    MarkSaved(app, path);
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "app/window_registry.h"
 #include "editing/main_window_handler.h"
 #include "editing/note_stepping.h"
+#include "editing/piece_changes.h"
+#include "view/score_layout.h"
 
 namespace discant {
 
@@ -13,6 +15,7 @@ void InstallArrowAction(Application& app, Window& drawer, ControlID id,
                         void (*procedure)(Session&, Control&, std::int16_t)) {
     if (Control* arrows = drawer.FindControl(id)) {
         arrows->SetAction([&app, procedure](Control& control, std::int16_t part) {
+            PieceChange change(app);
             procedure(app, control, part);
         });
     }
@@ -29,7 +32,10 @@ void InstallArrowActions(Application& app, Window& drawer) {
 OSStatus CreateMainWindow(Application& app) {
     const std::shared_ptr<Window> main = MakeWindow(app, "MainWindow");
     if (!main) return definitionNotFoundErr;
-    main->InstallKeyHandler([&app](const KeyEvent& e) { return MainWindowKey(app, e); });
+    main->InstallKeyHandler([&app](const KeyEvent& e) {
+        PieceChange change(app);
+        return MainWindowKey(app, e);
+    });
     main->Show();
 
     const std::shared_ptr<Window> drawer = MakeWindow(app, "DrawerWindow");
@@ -42,7 +48,10 @@ OSStatus CreateMainWindow(Application& app) {
         if (app.settings.startupTools) app.toolkit.ToggleDrawer(*drawer);
     }
 
+    ShowDocumentState(app);
     const Composition& c = app.composition;
+    // A window made again shows the key mode in force, which need not be the definition's.
+    if (Control* mode = main->FindControl(ModeCtrlID)) mode->SetValue(c.keyModeNumber + 1);
     app.Score().PlotNextEntryMarker(c.playHead, static_cast<std::int16_t>(c.playHead - 1));
     return drawer ? noErr : definitionNotFoundErr;
 }

@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/refusal.h"
 #include "editing/main_window_score.h"
+#include "editing/piece_changes.h"
 #include "exchange/musicxml_reader.h"
 #include "storage/file_checks.h"
 #include "view/score_layout.h"
@@ -26,6 +27,7 @@ bool ImportMusicXmlFile(Application& app, const std::string& path) {
         Refuse(app, "Can't read that file");
         return false;
     }
+    PieceChange change(app);
     std::optional<ExchangeRefusal> refused;
     if (app.mainWindow) {
         MainWindowScore score(app);
@@ -40,6 +42,9 @@ bool ImportMusicXmlFile(Application& app, const std::string& path) {
     // The next solve takes its mode from the pop-up, which must show the one the score names.
     if (Control* mode = app.mainWindow ? app.mainWindow->FindControl(ModeCtrlID) : nullptr)
         mode->SetValue(app.composition.keyModeNumber + 1);
+    RedrawKeyAndRows(app);
+    // An imported score is a new piece: saving it asks for a composition file of its own.
+    app.filePath.clear();
     return true;
 }
 

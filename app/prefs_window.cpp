@@ -4,27 +4,39 @@
 
 #include "app/application.h"
 #include "app/window_registry.h"
+#include "playback/synth.h"
 #include "storage/preferences.h"
 
 namespace discant {
 
 namespace {
 
+enum class Kind {
+    Number,  // a text field taking a whole number from `lowest` to `highest`
+    PopUp,   // its item number is the setting, from `lowest` to `highest`
+    Box,     // a check box
+};
+
 struct PrefsControl {
     ControlID id;
     std::int32_t PlaybackSettings::*setting;
     std::string_view key;
-    bool typed;  // a text field; otherwise a check box
+    Kind kind;
+    std::int32_t lowest = 0, highest = 1;
 };
 
 // In the order the window is filled and read.
 constexpr PrefsControl kPrefsControls[] = {
-    {TempoCtrlID, &PlaybackSettings::tempo, kTempoKey, true},
-    {VelocityCtrlID, &PlaybackSettings::velocity, kVelocityKey, true},
-    {InstrumentCtrlID, &PlaybackSettings::instrument, kInstrumentKey, true},
-    {TransposeOctUpCtrlID, &PlaybackSettings::transpose, kTransposeKey, false},
-    {ToolsOnStartupCtrlID, &PlaybackSettings::startupTools, kStartupToolsKey, false},
+    {TempoCtrlID, &PlaybackSettings::tempo, kTempoKey, Kind::Number, kSlowestTempo, kFastestTempo},
+    {VelocityCtrlID, &PlaybackSettings::velocity, kVelocityKey, Kind::Number, kSoftestVelocity,
+     kLoudestVelocity},
+    {InstrumentCtrlID, &PlaybackSettings::instrument, kInstrumentKey, Kind::PopUp, kFirstInstrument,
+     kLastInstrument},
+    {TransposeOctUpCtrlID, &PlaybackSettings::transpose, kTransposeKey, Kind::Box},
+    {ToolsOnStartupCtrlID, &PlaybackSettings::startupTools, kStartupToolsKey, Kind::Box},
 };
+
+constexpr FourCC kCancel = "not!";
 
 }  // namespace
 
@@ -45,24 +57,49 @@ void ShowPrefsWindow(Application& app) {
         Control* control = window.FindControl(c.id);
         if (control == nullptr) return;
         const std::int32_t value = app.settings.*c.setting;
-        if (c.typed) {
-            control->SetText(std::to_string(value));
-        } else {
-            control->SetValue(value);
+        switch (c.kind) {
+            case Kind::Number:
+                control->SetText(std::to_string(value));
+                break;
+            case Kind::PopUp:
+                // A number stored by hand outside the list shows as the first item, which is
+                // what it plays as.
+                control->SetValue(value >= c.lowest && value <= c.highest ? value : c.lowest);
+                break;
+            case Kind::Box:
+                control->SetValue(value);
+                break;
         }
     }
 }
 
 OSStatus PrefsWindowCommandHandler::operator()(const CommandEvent& event) {
-    if (event.command != FourCC("ok  ") || !app_.prefsWindow) {
+    const bool ok = event.command == FourCC("ok  ");
+    if ((!ok && event.command != kCancel) || !app_.prefsWindow) {
         status = eventNotHandledErr;
         return status;
     }
     Window& window = *app_.prefsWindow;
-    StoreSettings(window);
+    if (ok) {
+        // A field that is not a number in its range is refused, and nothing is stored.
+        if (!AllInRange(window)) {
+            app_.toolkit.SysBeep(30);
+            return status = noErr;
+        }
+        StoreSettings(window);
+    }
     window.Hide();
     status = noErr;
     return status;
+}
+
+bool PrefsWindowCommandHandler::AllInRange(Window& window) {
+    for (const PrefsControl& c : kPrefsControls) {
+        const Control* control = window.FindControl(c.id);
+        if (control == nullptr || c.kind != Kind::Number) continue;
+        if (!WholeNumberIn(control->Text(), c.lowest, c.highest)) return false;
+    }
+    return true;
 }
 
 void PrefsWindowCommandHandler::StoreSettings(Window& window) {
@@ -70,7 +107,9 @@ void PrefsWindowCommandHandler::StoreSettings(Window& window) {
     for (const PrefsControl& c : kPrefsControls) {
         const Control* control = window.FindControl(c.id);
         if (control == nullptr) return;
-        const std::int32_t value = c.typed ? LeadingIntValue(control->Text()) : control->Value();
+        const std::int32_t value = c.kind == Kind::Number
+                                       ? *WholeNumberIn(control->Text(), c.lowest, c.highest)
+                                       : control->Value();
         app_.settings.*c.setting = value;
         store.Write(c.key, value);
     }

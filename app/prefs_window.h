@@ -1,6 +1,7 @@
 #pragma once
 
-// The preferences window: tempo, velocity and instrument typed as numbers, and check boxes for
+// The preferences window: tempo and velocity typed as numbers, the instrument chosen by its
+// General MIDI name, and check boxes for
 // the soprano's octave and for the drawer at start-up. OK stores each setting at once. The window
 // is made at start-up, hidden; once hidden or closed it is never shown again, and "pref" makes a
 // new one.
@@ -29,13 +30,16 @@ class PrefsWindowCommandHandler {
   public:
     explicit PrefsWindowCommandHandler(Application& app) : app_(app) {}
 
-    // "ok  ": each field's leading integer and each box's value becomes its setting and is stored
-    // at once, then the store is synchronised and the window hidden. A missing control ends the
-    // reading there, unsynchronised, and the window is hidden all the same. Other commands are
-    // not handled.
+    // "ok  ": when every number field holds a whole number in its range (tempo 1 to 600,
+    // velocity 0 to 127), each field's number, the instrument pop-up's item and each box's value
+    // becomes its setting and is stored at once, then the store is synchronised and the window
+    // hidden; otherwise a beep, and nothing changes. A missing control ends the reading there,
+    // unsynchronised, and the window is hidden all the same. "not!" (Cancel) hides the window
+    // and stores nothing. Other commands are not handled.
     OSStatus operator()(const CommandEvent& event);
 
   private:
+    bool AllInRange(Window& window);
     void StoreSettings(Window& window);
 
     Application& app_;

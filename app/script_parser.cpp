@@ -83,6 +83,7 @@ class LineParser {
             {"press", K::Press},     {"screenshot", K::Screenshot},
             {"state", K::State},     {"open", K::Open},
             {"save", K::Save},       {"quit", K::Quit},
+            {"answer", K::Answer},   {"wait", K::Wait},
         };
         const auto verbIt = kVerbs.find(verb);
         if (verbIt == kVerbs.end()) return Error("unknown action '" + verb + "'");
@@ -106,6 +107,10 @@ class LineParser {
             case K::Open:
             case K::Save:
                 return ParseFile();
+            case K::Answer:
+                return ParseAnswer();
+            case K::Wait:
+                return ParseWait();
             case K::Quit:
                 return Expect(1, "no arguments");
         }
@@ -201,6 +206,28 @@ class LineParser {
             return Error("no window '" + Word(1) + "' (" + ScriptWindowNames() + ")");
         action_.window = window->scriptName;
         action_.text = Word(2);
+        return Done();
+    }
+
+    Result ParseWait() {
+        // An hour at most: a longer wait is a typing error, not a test.
+        constexpr std::int32_t kLongestWait = 3'600'000;
+        const std::optional<std::int32_t> ms =
+            words_.words.size() == 2 ? Number(Word(1)) : std::nullopt;
+        if (!ms || *ms < 0 || *ms > kLongestWait)
+            return Error("wait takes MS, a whole number of milliseconds up to 3600000");
+        action_.number = *ms;
+        return Done();
+    }
+
+    Result ParseAnswer() {
+        static const std::map<std::string, SaveAnswer, std::less<>> kAnswers = {
+            {"save", SaveAnswer::Save},
+            {"discard", SaveAnswer::Discard},
+            {"cancel", SaveAnswer::Cancel}};
+        const auto it = words_.words.size() == 2 ? kAnswers.find(Word(1)) : kAnswers.end();
+        if (it == kAnswers.end()) return Error("answer takes save, discard or cancel");
+        action_.answer = it->second;
         return Done();
     }
 

@@ -16,7 +16,10 @@
 //   state FILE               the model and the interface as one JSON object
 //   open FILE, save FILE     read or write a composition file without the dialogs; open also
 //                            imports a MusicXML file (.musicxml, .xml, .mxl)
-//   quit
+//   answer save|discard|cancel   the answer to the next "Save changes to ...?" question; a
+//                            question no answer is waiting for is cancelled
+//   wait MS                  lets the event loop run MS milliseconds (a piece plays meanwhile)
+//   quit                     ends the program without asking
 //
 // Blank lines and lines starting with # are passed over. Words may be "double quoted". After the
 // last action the program quits, unless it was started with --stay.
@@ -50,6 +53,8 @@ struct ScriptAction {
         State,
         Open,
         Save,
+        Answer,
+        Wait,
         Quit
     };
     Kind kind = Kind::Quit;
@@ -58,7 +63,8 @@ struct ScriptAction {
     FourCC command;
     ControlID control;
     std::string text;         // the edit text, or the file of screenshot, state, open and save
-    std::int32_t number = 0;  // value, part code or UTF-16 unit
+    std::int32_t number = 0;  // value, part code, UTF-16 unit or milliseconds
+    SaveAnswer answer = SaveAnswer::Cancel;
 };
 
 struct ScriptError {

@@ -74,13 +74,18 @@ std::variant<std::vector<ScriptAction>, ScriptError> LoadScript(const std::strin
 
 void ScriptRunner::Start(Application& app) {
     app_ = &app;
+    app.scriptRunning = true;
     app.toolkit.Post([this] { Step(); });
 }
 
 void ScriptRunner::Step() {
     if (next_ >= actions_.size()) {
-        // Left running, an offscreen program would wait for ever.
-        if (!stay_) app_->toolkit.SendCommand(nullptr, {FourCC("quit")});
+        // Left running, an offscreen program would wait for ever; like the script's own quit,
+        // this asks nothing.
+        if (!stay_) {
+            app_->playback.Stop();
+            app_->toolkit.QuitApplicationEventLoop();
+        }
         return;
     }
     const ScriptAction& action = actions_[next_++];
@@ -91,7 +96,12 @@ void ScriptRunner::Step() {
         app_->toolkit.QuitApplicationEventLoop();
         return;
     }
-    if (action.kind != ScriptAction::Kind::Quit) app_->toolkit.Post([this] { Step(); });
+    if (action.kind == ScriptAction::Kind::Quit) return;
+    if (action.kind == ScriptAction::Kind::Wait) {
+        app_->toolkit.StartTimer(static_cast<std::uint32_t>(action.number), [this] { Step(); });
+    } else {
+        app_->toolkit.Post([this] { Step(); });
+    }
 }
 
 std::string ScriptRunner::Fail(const ScriptAction& action, const std::string& message) {
@@ -164,8 +174,15 @@ std::string ScriptRunner::Perform(const ScriptAction& action) {
         case K::Save:
             SaveCompositionFile(*app_, action.text);
             return {};
+        case K::Wait:  // the waiting is the next step's timer
+            return {};
+        case K::Answer:
+            app_->scriptAnswers.push_back(action.answer);
+            return {};
+        // Without asking: a script must not wait for an answer (`command app quit` asks).
         case K::Quit:
-            toolkit.SendCommand(nullptr, {FourCC("quit")});
+            app_->playback.Stop();
+            toolkit.QuitApplicationEventLoop();
             return {};
     }
     return {};

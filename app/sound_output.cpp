@@ -2,14 +2,17 @@
 
 #include "playback/file_synth.h"
 #include "playback/live_synth.h"
+#include "playback/null_synth.h"
 
 namespace discant {
 
-SynthOpener ProgramSynth(Toolkit& toolkit, const std::string& audioOut) {
+SynthOpener ProgramSynth(Toolkit& toolkit, const std::string& audioOut, std::string* failure) {
     if (audioOut.empty()) {
-        return [&toolkit]() -> std::unique_ptr<Synth> {
+        return [&toolkit, failure]() -> std::unique_ptr<Synth> {
             LiveSynthOptions options = LiveSynthOptionsFromEnvironment();
+            if (options.driver == kSilentDriver) return std::make_unique<NullSynth>();
             options.wait = [&toolkit](std::uint32_t ticks) { toolkit.Delay(ticks); };
+            options.failure = failure;
             return OpenLiveSynth(options);
         };
     }
@@ -18,10 +21,13 @@ SynthOpener ProgramSynth(Toolkit& toolkit, const std::string& audioOut) {
         std::unique_ptr<FileSynth> file;
     };
     auto recording = std::make_shared<RunRecording>(RunRecording{audioOut, nullptr});
-    return [recording]() -> std::unique_ptr<Synth> {
+    return [recording, failure]() -> std::unique_ptr<Synth> {
         // A file that could not be made is tried again at the next playback.
         if (!recording->file) recording->file = OpenWavFile(recording->path);
-        if (!recording->file) return nullptr;
+        if (!recording->file) {
+            if (failure != nullptr) *failure = "the file " + recording->path + " cannot be written";
+            return nullptr;
+        }
         return LendTo(*recording->file)();
     };
 }

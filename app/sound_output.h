@@ -14,6 +14,9 @@ namespace discant {
 // note sounds. With a path, that WAV file instead: made at the first playback and holding every
 // playback of the run one after another, rendered as fast as it can be; it is complete once the
 // last copy of the opener is gone.
-SynthOpener ProgramSynth(Toolkit& toolkit, const std::string& audioOut);
+// DISCANT_AUDIO_DRIVER=null gives a silent synthesizer paced in real time. Why no synthesizer
+// could be had goes into `failure`, when given.
+SynthOpener ProgramSynth(Toolkit& toolkit, const std::string& audioOut,
+                         std::string* failure = nullptr);
 
 }  // namespace discant

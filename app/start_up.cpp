@@ -7,10 +7,12 @@
 #include "app/application.h"
 #include "app/file_kinds.h"
 #include "app/main_window.h"
+#include "app/option_settings.h"
 #include "app/prefs_window.h"
 #include "app/rules_defaults.h"
 #include "app/script_runner.h"
 #include "app/sound_output.h"
+#include "app/unsaved_changes.h"
 #include "app/window_registry.h"
 #include "playback/file_synth.h"
 #include "storage/file_checks.h"
@@ -51,6 +53,8 @@ void StartUp(Application& app, const LaunchOptions& options) {
     }
     CreateRulesWindow(app);
     CreatePrefsWindow(app);
+    RestoreOptions(app);
+    app.toolkit.InstallQuitRequestHandler([&app] { return SettleUnsavedChanges(app, "closing"); });
     app.random.Seed(options.seed.value_or(startTime));
     app.toolkit.InstallApplicationCommandHandler(
         [&app](const CommandEvent& e) { return app.appHandler(e); });
@@ -79,7 +83,7 @@ int RunDiscant(Toolkit& toolkit, const LaunchOptions& options) {
         script.emplace(std::move(std::get<std::vector<ScriptAction>>(loaded)), options.stay);
     }
     Application app(toolkit, options.preferences);
-    app.openSynth = ProgramSynth(toolkit, options.audioOut);
+    app.openSynth = ProgramSynth(toolkit, options.audioOut, &app.soundFailure);
     StartUp(app, options);
     if (!options.file.empty()) OpenFileByKind(app, options.file);
     if (script) script->Start(app);

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/window_registry.h"
+#include "editing/piece_changes.h"
 
 namespace discant {
 
@@ -75,6 +76,12 @@ Json StateDump(Application& app) {
         {"transpose", app.settings.transpose},
         {"startupTools", app.settings.startupTools},
         {"beeps", app.toolkit.BeepCount()},
+        {"playing", app.playback.Playing()},
+        {"playPosition", app.playback.Position()},
+        {"canUndo", app.history.CanUndo()},
+        {"canRedo", app.history.CanRedo()},
+        {"modified", IsModified(app)},
+        {"filePath", app.filePath},
         {"message", app.messageLine},
         {"entryText", entry ? entry->Text() : std::string()},
         {"windows", windows},

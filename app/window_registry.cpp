@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/command_table.h"
+#include "editing/piece_changes.h"
 
 namespace discant {
 
@@ -14,6 +15,7 @@ OSStatus MainWindowCommand(Application& app, const CommandEvent& event) {
     return RunCommand(app, event, CommandScope::MainWindow);
 }
 OSStatus DrawerCommand(Application& app, const CommandEvent& event) {
+    PieceChange change(app);  // a memory slot recalled
     return app.drawerHandler(event);
 }
 OSStatus RulesCommand(Application& app, const CommandEvent& event) {

@@ -1,6 +1,7 @@
 #include "editing/main_window_handler.h"
 
 #include "editing/entry_field.h"
+#include "editing/main_window_playback.h"
 #include "editing/main_window_score.h"
 #include "editing/typed_note.h"
 #include "engine/solve.h"
@@ -22,7 +23,7 @@ OSStatus MainWindowKey(Session& session, const KeyEvent& event) {
     if (event.character == kBackspace) {
         DeleteNote(session);
     } else if (event.character == kSpace) {
-        if (session.playComposition) session.playComposition();
+        PlayOrStop(session);
     } else {
         return eventNotHandledErr;
     }
@@ -112,6 +113,7 @@ void ToggleToolDrawer(Session& session) {
 }
 
 void Solve(Session& session) {
+    session.playback.Stop();  // the piece it plays is about to change
     MainWindowScore score(session);
     const bool shown =
         SolveCantus(session.composition, session.rules.rulebook, session.rules.kRulesCheckBox,

@@ -2,6 +2,12 @@
 
 namespace discant {
 
+namespace {
+
+constexpr std::string_view kNoSoundOutput = "No sound output: ";
+
+}  // namespace
+
 // Without a main window (it could not be made) the piece still sounds; nothing is drawn.
 
 void MainWindowPlayback::Message(std::string_view text) {
@@ -31,10 +37,39 @@ void MainWindowPlayback::PlotNextEntryMarker(std::int16_t position, std::int16_t
 }
 
 void PlayFromMainWindow(Session& session, const SynthOpener& openSynth) {
+    session.playback.Stop();
+    const PlaybackInput input{session.composition, session.settings, session.switches,
+                              session.display.showPartial};
     MainWindowPlayback view(session);
-    playComposition(
-        {session.composition, session.settings, session.switches, session.display.showPartial},
-        openSynth, view);
+    SoundingPiece piece = PieceToSound(input);
+    if (!piece.anything) {
+        view.ClearMessage();
+        return;
+    }
+    session.soundFailure.clear();
+    std::unique_ptr<Synth> synth = openSynth ? openSynth() : nullptr;
+    if (!synth) {
+        session.toolkit.SysBeep(30);
+        const std::string reason =
+            session.soundFailure.empty() ? "no synthesizer" : session.soundFailure;
+        view.Message(std::string(kNoSoundOutput) + reason);
+        return;
+    }
+    if (!synth->SoundsInRealTime()) {
+        // A file renderer: time passes only as it renders, so the piece is rendered at once.
+        synth.reset();
+        playComposition(input, openSynth, view);
+        return;
+    }
+    session.playback.Start(std::move(synth), std::move(piece));
+}
+
+void PlayOrStop(Session& session) {
+    if (session.playback.Playing()) {
+        session.playback.Stop();
+    } else if (session.playComposition) {
+        session.playComposition();
+    }
 }
 
 void ToggleAutoPlay(Session& session, const CommandEvent& event) {

@@ -28,7 +28,12 @@ class MainWindowPlayback final : public PlaybackView {
 inline constexpr int kAutoPlayItem = 6;
 void ToggleAutoPlay(Session& session, const CommandEvent& event);
 
-// Plays the piece with the session's settings and switches on a synthesizer from `openSynth`.
+// Plays the piece with the session's settings and switches on a synthesizer from `openSynth`:
+// on the event loop (editing/live_playback.h), or, for a file renderer, all at once as
+// playComposition does. Without a synthesizer the message line says why, with a beep.
 void PlayFromMainWindow(Session& session, const SynthOpener& openSynth);
+
+// "play" and the space bar: stops the piece that plays, else plays it.
+void PlayOrStop(Session& session);
 
 }  // namespace discant

@@ -36,4 +36,12 @@ void MainWindowScore::AutoPlay(Composition& /*c*/) {
     if (session_.switches.autoPlay && session_.playComposition) session_.playComposition();
 }
 
+void RedrawKeyAndRows(Session& session) {
+    if (!session.mainWindow) return;
+    MainWindowScore view(session);
+    Composition& c = session.composition;
+    if (c.solutionFound && c.note[1][kCantus].pitch != 0) view.DrawKey(c);
+    view.ShowIntervalRows(c);
+}
+
 }  // namespace discant

@@ -24,4 +24,8 @@ class MainWindowScore : public SolveView {
     Session& session_;
 };
 
+// After the piece was drawn anew (opened, transposed, recalled): the key text of a solved piece
+// and the interval rows that are switched on.
+void RedrawKeyAndRows(Session& session);
+
 }  // namespace discant

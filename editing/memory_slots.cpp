@@ -14,7 +14,8 @@ void SetSlotTitle(Session& session, int slot, std::string_view title) {
         button->SetTitle(title);
 }
 
-// Nothing is cleared first, and the key text and the entry marker stay as they are.
+// Nothing is cleared first, and the entry marker stays as it is; the key text and the rows that
+// are on are drawn after the notes.
 void Recall(Session& session, const MemorySlot& slot) {
     Composition& c = session.composition;
     c.lengthOfPiece = SlotLength(slot);
@@ -29,7 +30,7 @@ void Recall(Session& session, const MemorySlot& slot) {
     }
     c.playHead = static_cast<std::int16_t>(c.lengthOfPiece + 1);
     c.solutionFound = 1;
-    view.ShowIntervalRows(c);
+    RedrawKeyAndRows(session);
 }
 
 // Positions beyond the piece keep what the slot held before; they are never recalled.

@@ -77,6 +77,7 @@ void TransposePiece(Session& session, std::int16_t interval) {
     MainWindowScore view(session);
     Transpose(c, kSoprano, interval, view);
     Transpose(c, kCantus, interval, view);
+    RedrawKeyAndRows(session);
 }
 
 void DrawerWindowLastEntryActionHandler(Session& session, Control& /*control*/, std::int16_t part) {

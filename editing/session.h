@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "editing/live_playback.h"
+#include "editing/undo_history.h"
 #include "engine/random_source.h"
 #include "engine/rules.h"
 #include "model/composition.h"
@@ -47,17 +49,28 @@ struct Session {
     std::shared_ptr<Window> helpWindow;
     std::shared_ptr<Window> aboutWindow;
 
+    // Undo and redo of the piece's changes (editing/piece_changes.h), how deeply changes are
+    // nested now, and the piece as last opened or saved, with its file ("" before either).
+    UndoHistory history;
+    int changeDepth = 0;
+    Piece savedPiece;
+    std::string filePath;
+
     // Seeded at start-up; the search is its only user.
     RandomSource random{0};
 
     // The text the message line shows, "" when it is empty.
     std::string messageLine;
 
-    // Plays the piece; empty while the program has no playback, and then the space bar and
-    // automatic play do nothing.
+    // Plays the piece from its start; empty while the program has no playback, and then the
+    // space bar and automatic play do nothing.
     std::function<void()> playComposition;
     // Keeps the rulebook and the switches in force in the settings; the application sets it.
     std::function<void()> keepRules;
+    // Why the last playback found no sound output, in a musician's words.
+    std::string soundFailure;
+    // The piece playing on the event loop. Last, so that it goes before the windows.
+    LivePlayback playback{*this};
 };
 
 }  // namespace discant

@@ -17,6 +17,7 @@ class WavFile final : public FileSynth {
         return renderer_->NewNoteChannel(instrument, polyphony);
     }
     void Delay(std::uint32_t ticks) override { renderer_->Delay(ticks); }
+    bool SoundsInRealTime() const override { return false; }
     bool Finish() override { return renderer_->Finish(); }
 
   private:
@@ -30,6 +31,7 @@ class LentSynth final : public Synth {
         return synth_.NewNoteChannel(instrument, polyphony);
     }
     void Delay(std::uint32_t ticks) override { synth_.Delay(ticks); }
+    bool SoundsInRealTime() const override { return synth_.SoundsInRealTime(); }
 
   private:
     Synth& synth_;

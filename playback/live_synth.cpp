@@ -60,9 +60,13 @@ LiveSynthOptions LiveSynthOptionsFromEnvironment() {
 }
 
 std::unique_ptr<Synth> OpenLiveSynth(const LiveSynthOptions& options) {
-    if (options.driver == kFileDriver) return nullptr;
+    const auto fail = [&options](std::string reason) -> std::unique_ptr<Synth> {
+        if (options.failure != nullptr) *options.failure = std::move(reason);
+        return nullptr;
+    };
+    if (options.driver == kFileDriver) return fail("the file driver is not a sound device");
     std::optional<fluid::Engine> engine = fluid::OpenEngine();
-    if (!engine) return nullptr;
+    if (!engine) return fail("no usable General MIDI SoundFont");
 
     fluid_settings_t* settings = engine->settings.get();
     if (!options.driver.empty())
@@ -70,11 +74,11 @@ std::unique_ptr<Synth> OpenLiveSynth(const LiveSynthOptions& options) {
     if (!options.alsaDevice.empty()) {
         fluid_settings_setstr(settings, "audio.alsa.device", options.alsaDevice.c_str());
     }
-    if (ChoosesFileDriver(settings)) return nullptr;
+    if (ChoosesFileDriver(settings)) return fail("the file driver is not a sound device");
 
     // FluidSynth opens ALSA devices without blocking, so a busy device fails here at once.
     AudioDriver driver(new_fluid_audio_driver(settings, engine->synth.get()));
-    if (!driver) return nullptr;
+    if (!driver) return fail("the sound device could not be opened");
     return std::make_unique<LiveSynth>(std::move(*engine), std::move(driver), options.wait);
 }
 

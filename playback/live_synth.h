@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "playback/synth.h"
 
@@ -21,7 +22,12 @@ struct LiveSynthOptions {
     // How Delay waits: the toolkit's own delay, which keeps the windows painting while a note
     // sounds; empty to sleep.
     std::function<void(std::uint32_t ticks)> wait;
+    // When given, receives the reason a synthesizer could not be opened, in a musician's words.
+    std::string* failure = nullptr;
 };
+
+// The driver name that gives a silent synthesizer paced in real time (playback/null_synth.h).
+inline constexpr std::string_view kSilentDriver = "null";
 
 // nullptr when there is no SoundFont or no device to be had (a headless machine, a device held
 // by another program): that fails within milliseconds, never waits for the device, and prints

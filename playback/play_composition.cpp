@@ -33,12 +33,30 @@ PlaybackView& NoPlaybackView() {
     return none;
 }
 
-void playComposition(const PlaybackInput& input, const SynthOpener& openSynth, PlaybackView& view) {
+SoundingPiece PieceToSound(const PlaybackInput& input) {
     const Composition& c = input.composition;
     const bool cantusPlays = c.note[1][kCantus].pitch != 0;
     const bool sopranoPlays =
         c.note[1][kSoprano].pitch != 0 && (input.showPartial || c.solutionFound != 0);
-    if (!cantusPlays && !sopranoPlays) {
+    SoundingPiece piece;
+    piece.anything = cantusPlays || sopranoPlays;
+    piece.noteTicks = NoteLengthTicks(input.settings.tempo);
+    piece.velocity = input.settings.velocity;
+    const bool soprano = input.switches.sopranoOn != 0 && sopranoPlays;
+    const bool cantus = input.switches.bassOn != 0 && cantusPlays;
+    const int end = std::min<int>(c.lengthOfPiece, kPositions - 1);
+    for (int p = 1; p <= end; ++p) {
+        const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
+        piece.positions.push_back(
+            {soprano ? SoundingPitch(pair[kSoprano], input.settings.transpose) : std::nullopt,
+             cantus ? SoundingPitch(pair[kCantus], 0) : std::nullopt});
+    }
+    return piece;
+}
+
+void playComposition(const PlaybackInput& input, const SynthOpener& openSynth, PlaybackView& view) {
+    const SoundingPiece piece = PieceToSound(input);
+    if (!piece.anything) {
         view.ClearMessage();
         return;
     }
@@ -58,11 +76,7 @@ void playComposition(const PlaybackInput& input, const SynthOpener& openSynth, P
     }
     view.ClearKeyboardFocus();
 
-    const std::uint32_t noteLength = NoteLengthTicks(input.settings.tempo);
-    const std::int32_t velocity = input.settings.velocity;
-    const bool soprano = input.switches.sopranoOn != 0 && sopranoPlays;
-    const bool cantus = input.switches.bassOn != 0 && cantusPlays;
-    const int end = std::min<int>(c.lengthOfPiece, kPositions - 1);
+    const int end = static_cast<int>(piece.positions.size());
     std::int16_t last = 0;
     // Seen only when the next position comes: the position whose poll saw it still sounds.
     bool stopped = false;
@@ -77,14 +91,11 @@ void playComposition(const PlaybackInput& input, const SynthOpener& openSynth, P
             case PlaybackView::Key::None:
                 break;
         }
-        const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
-        const std::optional<int> high =
-            soprano ? SoundingPitch(pair[kSoprano], input.settings.transpose) : std::nullopt;
-        const std::optional<int> low = cantus ? SoundingPitch(pair[kCantus], 0) : std::nullopt;
-        if (high) channel->NoteOn(*high, velocity);
-        if (low) channel->NoteOn(*low, velocity);
+        const auto& [high, low] = piece.positions[static_cast<std::size_t>(p - 1)];
+        if (high) channel->NoteOn(*high, piece.velocity);
+        if (low) channel->NoteOn(*low, piece.velocity);
         view.PlotNextEntryMarker(p, static_cast<std::int16_t>(p - 1));
-        synth->Delay(noteLength);
+        synth->Delay(piece.noteTicks);
         if (high) channel->NoteOff(*high);
         if (low) channel->NoteOff(*low);
         last = p;

@@ -5,7 +5,9 @@
 // inside the command that started it and returns when the piece has ended or was stopped.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "model/composition.h"
 #include "playback/settings.h"
@@ -50,6 +52,21 @@ struct PlaybackInput {
     const PlaybackSwitches& switches;
     bool showPartial = false;  // a partial soprano is shown, so it sounds too
 };
+
+// The piece as it sounds, worked out before the first note: the MIDI notes of each position
+// 1..lengthOfPiece (the soprano's, transposed, and the cantus's, each when that voice sounds
+// there), the note length and the velocity. `anything` is false when neither voice has a first
+// note, and then nothing plays at all.
+struct SoundingPiece {
+    struct Position {
+        std::optional<int> high, low;
+    };
+    std::vector<Position> positions;
+    std::uint32_t noteTicks = 0;
+    std::int32_t velocity = 0;
+    bool anything = false;
+};
+SoundingPiece PieceToSound(const PlaybackInput& input);
 
 // Plays positions 1..lengthOfPiece on a synthesizer from `openSynth`, which gives none when no
 // sound is to be had: then the message shows and goes again and nothing sounds. Every path

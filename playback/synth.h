@@ -43,6 +43,9 @@ class Synth {
 
     // Blocks for `ticks`; a file renderer renders that much sound instead of waiting.
     virtual void Delay(std::uint32_t ticks) = 0;
+    // Sounds as time passes, so that its notes may be timed by the clock instead of by Delay;
+    // false for a file renderer, whose time passes only in Delay.
+    virtual bool SoundsInRealTime() const { return true; }
 };
 
 // How playback gets a synthesizer each time it plays: nullptr when none is to be had, which

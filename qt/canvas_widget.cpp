@@ -1,5 +1,6 @@
 #include "qt/canvas_widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPainter>
@@ -12,28 +13,85 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
 }
 
 QSize CanvasWidget::PointSize() const {
+    if (scalable_) return design_;
     if (minimumSize() == maximumSize() && !minimumSize().isEmpty()) return minimumSize();
     return size();
 }
 
+void CanvasWidget::MakeScalable() {
+    design_ = minimumSize().isEmpty() ? size() : minimumSize();
+    scalable_ = true;
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void CanvasWidget::SetZoom(double zoom) {
+    if (!scalable_) return;
+    zoom_ = zoom;
+    setMinimumSize(int(std::lround(design_.width() * zoom)),
+                   int(std::lround(design_.height() * zoom)));
+    updateGeometry();
+    if (QWidget* top = window(); top != nullptr && !top->isMaximized() && !top->isFullScreen())
+        top->adjustSize();
+    update();
+}
+
+QSize CanvasWidget::sizeHint() const {
+    if (!scalable_) return QWidget::sizeHint();
+    return minimumSize();
+}
+
+double CanvasWidget::Scale() const {
+    if (!scalable_ || design_.isEmpty()) return 1;
+    return std::max(
+        1e-3, std::min(double(width()) / design_.width(), double(height()) / design_.height()));
+}
+
+QImage CanvasWidget::Render(QSize pixels, double ratio, double scale) const {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    for (const Operation& operation : operations_) {
+        painter.save();
+        operation.paint(painter);
+        painter.restore();
+    }
+    return image;
+}
+
 QImage& CanvasWidget::Image() {
     const qreal ratio = devicePixelRatioF();
-    const QSize points = PointSize();
-    const QSize pixels(int(std::ceil(points.width() * ratio)),
-                       int(std::ceil(points.height() * ratio)));
-    if (image_.size() != pixels || image_.devicePixelRatio() != ratio) {
-        QImage fresh(pixels, QImage::Format_ARGB32_Premultiplied);
-        fresh.setDevicePixelRatio(ratio);
-        fresh.fill(Qt::white);
-        if (!image_.isNull()) {
-            // Keep what was drawn, anchored at the bottom left like the coordinates.
-            QPainter painter(&fresh);
-            const QSizeF old = image_.deviceIndependentSize();
-            painter.drawImage(QPointF(0, points.height() - old.height()), image_);
-        }
-        image_ = fresh;
+    const double scale = Scale();
+    const QSizeF shown = scalable_ ? QSizeF(size()) : QSizeF(PointSize());
+    const QSize pixels(int(std::ceil(shown.width() * ratio)),
+                       int(std::ceil(shown.height() * ratio)));
+    if (image_.size() != pixels || image_.devicePixelRatio() != ratio || imageScale_ != scale) {
+        image_ = Render(pixels, ratio, scale);
+        imageScale_ = scale;
     }
     return image_;
+}
+
+void CanvasWidget::Paint(const QRectF& bounds, bool covers, std::function<void(QPainter&)> paint) {
+    if (covers && !bounds.isNull()) {
+        std::erase_if(operations_, [&bounds](const Operation& earlier) {
+            return !earlier.bounds.isNull() && bounds.contains(earlier.bounds);
+        });
+    }
+    QImage& image = Image();
+    {
+        QPainter painter(&image);
+        painter.scale(imageScale_, imageScale_);
+        paint(painter);
+    }
+    operations_.push_back({bounds, std::move(paint)});
+}
+
+QImage CanvasWidget::ActualSize() {
+    if (Scale() == 1 && devicePixelRatioF() == 1 && Image().size() == PointSize()) return Image();
+    return Render(PointSize(), 1, 1);
 }
 
 void CanvasWidget::RepaintNow() {

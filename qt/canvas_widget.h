@@ -1,8 +1,14 @@
 #pragma once
 
-// DiscantCanvas: a window's drawing surface. What the program draws goes at once into a backing
-// image at the screen's pixel density; painting the widget only copies that image, so nothing
-// but pixels is kept, and a blocked event loop can still show a drawing with RepaintNow().
+// DiscantCanvas: a window's drawing surface. What the program draws is painted at once into a
+// backing image at the screen's pixel density and kept as a list of vector operations in points,
+// so that a canvas made to scale ("scales" in the interface definition) draws everything again,
+// crisp, when its window is resized or zoomed. An opaque fill drops the operations it hides, so
+// the list holds about what is visible. Painting the widget only copies the image, and a blocked
+// event loop can still show a drawing with RepaintNow().
+
+#include <functional>
+#include <vector>
 
 #include <QImage>
 #include <QWidget>
@@ -15,19 +21,46 @@ class CanvasWidget : public QWidget {
   public:
     explicit CanvasWidget(QWidget* parent = nullptr);
 
-    // The size drawing coordinates refer to, in points: the fixed size the interface definition
-    // gives, or else the widget's size.
+    // The size drawing coordinates refer to, in points: the size the interface definition gives
+    // (fixed, or the least for a scaling canvas), or else the widget's size.
     QSize PointSize() const;
-    // The backing image, white at first, sized to PointSize() at the current pixel density.
+    // From now on the drawing scales with the widget, which may grow beyond its least size.
+    void MakeScalable();
+    bool Scalable() const { return scalable_; }
+    // The least size becomes the point size times `zoom`; the window follows.
+    void SetZoom(double zoom);
+    double Zoom() const { return zoom_; }
+
+    // Paints `paint` (in points, y down) now and keeps it. `covers`: it paints every pixel of
+    // `bounds` opaquely, and what lies wholly inside is dropped. Null bounds are never dropped.
+    void Paint(const QRectF& bounds, bool covers, std::function<void(QPainter&)> paint);
+    // The backing image for the present size, scale and density, drawn again when they changed.
     QImage& Image();
+    // The drawing at one pixel per point.
+    QImage ActualSize();
     // Shows the image now, without waiting for the event loop.
     void RepaintNow();
+
+    QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    struct Operation {
+        QRectF bounds;
+        std::function<void(QPainter&)> paint;
+    };
+    // Points to pixels: 1 unless the canvas scales.
+    double Scale() const;
+    QImage Render(QSize pixels, double ratio, double scale) const;
+
     QImage image_;
+    double imageScale_ = 1;
+    std::vector<Operation> operations_;
+    bool scalable_ = false;
+    QSize design_;
+    double zoom_ = 1;
 };
 
 }  // namespace discant

@@ -4,6 +4,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace discant {
@@ -69,6 +71,23 @@ std::optional<std::string> AskMusicXmlToImport(QWidget* parent) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     return Run(dialog, {QStringLiteral("MusicXML scores (*.musicxml *.xml *.mxl)"),
                         QStringLiteral("All files (*)")});
+}
+
+SaveAnswer AskToSaveChanges(QWidget* parent, std::string_view question) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Discant"),
+                    QString::fromUtf8(question.data(), qsizetype(question.size())),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveAnswer::Save;
+        case QMessageBox::Discard:
+            return SaveAnswer::Discard;
+        default:
+            return SaveAnswer::Cancel;
+    }
 }
 
 }  // namespace discant

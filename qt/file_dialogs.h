@@ -5,6 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "view/toolkit.h"
 
 class QWidget;
 
@@ -19,5 +22,7 @@ std::optional<std::string> AskCompositionToSave(QWidget* parent);
 std::optional<std::string> AskPictureToExport(QWidget* parent);
 // The MusicXML score the user chose to import (.musicxml, .xml or .mxl), or nothing.
 std::optional<std::string> AskMusicXmlToImport(QWidget* parent);
+// Save, Don't Save or Cancel; Escape and the close box are Cancel.
+SaveAnswer AskToSaveChanges(QWidget* parent, std::string_view question);
 
 }  // namespace discant

@@ -39,6 +39,9 @@ class PictureWindow final : public Window {
     void InstallCommandHandler(CommandHandler) override {}
     void InstallKeyHandler(KeyHandler) override {}
     void SetHidesOnClose(bool) override {}
+    void SetTitle(std::string_view) override {}
+    void SetZoom(double) override {}
+    double Zoom() const override { return 1; }
     Canvas& BeginDrawing() override {
         canvas_.Reset();
         return canvas_;

@@ -32,15 +32,13 @@ double QtCanvas::Height() const {
     return painter_ != nullptr ? height_ : surface_->PointSize().height();
 }
 
-template <class Paint>
-void QtCanvas::WithPainter(Paint&& paint) {
+void QtCanvas::Paint(const QRectF& bounds, bool covers, std::function<void(QPainter&)> paint) {
     if (painter_ != nullptr) {
         painter_->save();
         paint(*painter_);
         painter_->restore();
     } else if (surface_ != nullptr) {
-        QPainter painter(&surface_->Image());
-        paint(painter);
+        surface_->Paint(bounds, covers, std::move(paint));
     }
 }
 
@@ -50,11 +48,13 @@ void QtCanvas::SetFillColor(RGBA color) {
 }
 
 void QtCanvas::FillRect(Rect rect) {
-    WithPainter([&](QPainter& painter) {
-        painter.setRenderHint(QPainter::Antialiasing, antialias_);
-        painter.fillRect(QRectF(rect.x, Height() - rect.y - rect.height, rect.width, rect.height),
-                         fill_);
-    });
+    if (surface_ == nullptr && painter_ == nullptr) return;
+    const QRectF area(rect.x, Height() - rect.y - rect.height, rect.width, rect.height);
+    Paint(area, fill_.alpha() == 255,
+                    [area, color = fill_, antialias = antialias_](QPainter& painter) {
+                        painter.setRenderHint(QPainter::Antialiasing, antialias);
+                        painter.fillRect(area, color);
+                    });
 }
 
 void QtCanvas::SelectFont(std::string_view name, double size) {
@@ -79,49 +79,59 @@ const ScoreFont& QtCanvas::Font() {
 }
 
 void QtCanvas::ShowText(Point at, std::string_view text) {
-    if (text.empty()) return;
+    if ((surface_ == nullptr && painter_ == nullptr) || text.empty()) return;
     const QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    WithPainter([&](QPainter& painter) {
-        if (Font().music) {
-            ShowMusic(painter, at, string);
-            return;
-        }
-        painter.setRenderHint(QPainter::TextAntialiasing, antialias_);
-        painter.setFont(Font().font);
-        painter.setPen(fill_);
-        painter.drawText(QPointF(at.x, Height() - at.y), string);
-    });
+    if (Font().music) {
+        ShowMusic(at, string);
+        return;
+    }
+    const QFont font = Font().font;
+    const QPointF baseline(at.x, Height() - at.y);
+    const QRectF bounds =
+        QFontMetricsF(font).boundingRect(string).translated(baseline).adjusted(-1, -1, 1, 1);
+    Paint(
+        bounds, false,
+        [font, baseline, string, color = fill_, antialias = antialias_](QPainter& painter) {
+            painter.setRenderHint(QPainter::TextAntialiasing, antialias);
+            painter.setFont(font);
+            painter.setPen(color);
+            painter.drawText(baseline, string);
+        });
 }
 
 // Music glyphs are filled outlines: drawText would snap their baseline to a whole pixel and
 // undo the half-point offsets that centre them on the staff.
-void QtCanvas::ShowMusic(QPainter& painter, Point at, const QString& text) {
+void QtCanvas::ShowMusic(Point at, const QString& text) {
     const QFont& font = Font().font;
     const QFontMetricsF metrics(font);
-    painter.setRenderHint(QPainter::Antialiasing, antialias_);
+    QPainterPath outlines;
     double x = at.x;
     for (const QChar character : text) {
         const std::optional<MusicGlyph> glyph = MusicGlyphFor(character, font.pixelSize());
         const QString drawn = glyph ? QString(QChar(glyph->codePoint)) : QString(character);
-        QPainterPath path;
-        path.addText(
+        outlines.addText(
             QPointF(x + (glyph ? glyph->dx : 0), Height() - (at.y + (glyph ? glyph->dy : 0))), font,
             drawn);
-        painter.fillPath(path, fill_);
         x += metrics.horizontalAdvance(drawn);
     }
+    Paint(outlines.boundingRect().adjusted(-1, -1, 1, 1), false,
+                    [outlines, color = fill_, antialias = antialias_](QPainter& painter) {
+                        painter.setRenderHint(QPainter::Antialiasing, antialias);
+                        painter.fillPath(outlines, color);
+                    });
 }
 
 bool QtCanvas::DrawImageFile(const std::string& path, Point at) {
     QImageReader reader(QString::fromStdString(path));
     QImage image = reader.read();
     if (image.isNull()) return false;
+    if (surface_ == nullptr && painter_ == nullptr) return true;
     // One point per image pixel, whatever density the file claims.
     image.setDevicePixelRatio(1);
-    WithPainter([&](QPainter& painter) {
+    const QRectF area(at.x, Height() - at.y - image.height(), image.width(), image.height());
+    Paint(area, !image.hasAlphaChannel(), [area, image](QPainter& painter) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(
-            QRectF(at.x, Height() - at.y - image.height(), image.width(), image.height()), image);
+        painter.drawImage(area, image);
     });
     return true;
 }

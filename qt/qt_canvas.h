@@ -3,6 +3,7 @@
 // Drawing on a window's DiscantCanvas: each call paints into the backing image at once, turning
 // our points (origin bottom left, y up) into the image's (origin top left, y down).
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "view/toolkit.h"
 
 class QPainter;
+class QRectF;
 
 namespace discant {
 
@@ -38,12 +40,12 @@ class QtCanvas final : public Canvas {
 
   private:
     double Height() const;
-    // Calls `paint` with a painter in its first state: one on the surface's image, or the
-    // picture's own, its state kept around the call.
-    template <class Paint>
-    void WithPainter(Paint&& paint);
+    // Paints `paint` (in points, y down) within `bounds`: kept by the window's canvas, or at once
+    // on the picture's own painter, its state kept around the call. `covers`: it paints every
+    // pixel of `bounds`.
+    void Paint(const QRectF& bounds, bool covers, std::function<void(QPainter&)> paint);
     const ScoreFont& Font();
-    void ShowMusic(QPainter& painter, Point at, const QString& text);
+    void ShowMusic(Point at, const QString& text);
 
     CanvasWidget* surface_ = nullptr;
     QPainter* painter_ = nullptr;

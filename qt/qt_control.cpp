@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -30,6 +33,25 @@ std::int16_t ScrollBarPart(int action) {
     }
 }
 
+// Lets the window's Undo and Redo shortcuts through an edit field that has nothing of its own to
+// undo or redo (the note field is emptied after each note), so they act on the piece.
+class EditKeysFilter final : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field == nullptr || event->type() != QEvent::ShortcutOverride) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool undo = key->matches(QKeySequence::Undo) && !field->isUndoAvailable();
+        const bool redo = key->matches(QKeySequence::Redo) && !field->isRedoAvailable();
+        if (!undo && !redo) return false;
+        event->ignore();
+        return true;
+    }
+};
+
 QString FromStd(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -52,6 +74,11 @@ void QtControl::Connect() {
     } else if (auto* field = qobject_cast<QLineEdit*>(widget_)) {
         QObject::connect(field, &QLineEdit::returnPressed, &connections_,
                          [this] { SendCommand(); });
+        field->installEventFilter(new EditKeysFilter(field));
+        // A number field ("lowest" and "highest" in its definition) takes only digits in range.
+        const QVariant lowest = field->property("lowest"), highest = field->property("highest");
+        if (lowest.isValid() && highest.isValid())
+            field->setValidator(new QIntValidator(lowest.toInt(), highest.toInt(), field));
     } else if (auto* bar = qobject_cast<QScrollBar*>(widget_)) {
         QObject::connect(bar, &QScrollBar::actionTriggered, &connections_,
                          [this](int action) { OnScrollBarAction(action); });

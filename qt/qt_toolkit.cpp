@@ -1,6 +1,7 @@
 #include "qt/qt_toolkit.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "qt/file_dialogs.h"
 #include "qt/picture_file.h"
@@ -119,6 +121,14 @@ std::optional<std::pair<int, int>> QtToolkit::FindMenuItem(FourCC command) const
     return menus_ ? menus_->Find(command) : std::nullopt;
 }
 
+void QtToolkit::EnableMenuCommand(FourCC command, bool enabled) {
+    if (!menus_) return;
+    if (const auto place = menus_->Find(command)) {
+        if (QAction* action = menus_->Item(place->first, place->second))
+            action->setEnabled(enabled);
+    }
+}
+
 void QtToolkit::InstallApplicationCommandHandler(CommandHandler handler) {
     application_.commandHandlers.push_back(std::move(handler));
 }
@@ -151,6 +161,34 @@ void QtToolkit::QuitApplicationEventLoop() {
 
 void QtToolkit::Post(std::function<void()> task) {
     pump_.Post(std::move(task));
+}
+
+int QtToolkit::StartTimer(std::uint32_t milliseconds, std::function<void()> task) {
+    const int id = ++timersMade_;
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer.get(), &QTimer::timeout, [this, id, task = std::move(task)] {
+        // Forgotten before it runs, so that the task may start or cancel timers; deleted later,
+        // as Qt is still inside its signal.
+        const auto found = timers_.find(id);
+        if (found == timers_.end()) return;
+        found->second.release()->deleteLater();
+        timers_.erase(found);
+        task();
+    });
+    timer->start(
+        static_cast<int>(std::min<std::uint32_t>(milliseconds, std::numeric_limits<int>::max())));
+    timers_[id] = std::move(timer);
+    return id;
+}
+
+void QtToolkit::CancelTimer(int timer) {
+    const auto found = timers_.find(timer);
+    if (found == timers_.end()) return;
+    found->second->stop();
+    found->second.release()->deleteLater();
+    timers_.erase(found);
 }
 
 std::optional<KeyEvent> QtToolkit::ReceiveNextKeyDown(double seconds) {
@@ -190,6 +228,11 @@ std::optional<std::string> QtToolkit::AskFileToOpen() {
 std::optional<std::string> QtToolkit::AskFileToSave() {
     QtWindow* front = Front();
     return AskCompositionToSave(front != nullptr ? front->Widget() : nullptr);
+}
+
+SaveAnswer QtToolkit::AskSaveChanges(std::string_view question) {
+    QtWindow* front = Front();
+    return AskToSaveChanges(front != nullptr ? front->Widget() : nullptr, question);
 }
 
 bool QtToolkit::WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -236,12 +279,22 @@ void QtToolkit::BringToFront(QtWindow& window) {
     if (found != windows_.end()) std::rotate(windows_.begin(), found, found + 1);
 }
 
+namespace {
+
+bool OthersShown(const std::vector<QtWindow*>& windows, const QtWindow& window) {
+    return std::any_of(windows.begin(), windows.end(), [&window](const QtWindow* other) {
+        return other != &window && other->IsTopLevel() && other->IsVisible();
+    });
+}
+
+}  // namespace
+
+bool QtToolkit::MayClose(QtWindow& window) {
+    return OthersShown(windows_, window) || !quitRequest_ || quitRequest_();
+}
+
 void QtToolkit::ClosedByUser(QtWindow& window) {
-    const bool othersShown =
-        std::any_of(windows_.begin(), windows_.end(), [&window](const QtWindow* other) {
-            return other != &window && other->IsTopLevel() && other->IsVisible();
-        });
-    if (!othersShown) QuitApplicationEventLoop();
+    if (!OthersShown(windows_, window)) QuitApplicationEventLoop();
 }
 
 }  // namespace discant

@@ -4,6 +4,7 @@
 // by every window, events routed through the window's handlers to the application's, and the
 // blocking waits of playback.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,12 @@
 namespace discant {
 
 class QtWindow;
+}  // namespace discant
+
+class QTimer;
+
+namespace discant {
+
 class SharedMenus;
 
 class QtToolkit final : public Toolkit {
@@ -37,6 +44,10 @@ class QtToolkit final : public Toolkit {
     std::map<std::string, bool> MenuChecks() const override;
     // The menu and item numbers of the item that sends `command`, for commands sent as if chosen.
     std::optional<std::pair<int, int>> FindMenuItem(FourCC command) const override;
+    void EnableMenuCommand(FourCC command, bool enabled) override;
+    void InstallQuitRequestHandler(std::function<bool()> handler) override {
+        quitRequest_ = std::move(handler);
+    }
 
     void InstallApplicationCommandHandler(CommandHandler handler) override;
     void InstallApplicationKeyHandler(KeyHandler handler) override;
@@ -46,6 +57,8 @@ class QtToolkit final : public Toolkit {
     void RunApplicationEventLoop() override;
     void QuitApplicationEventLoop() override;
     void Post(std::function<void()> task) override;
+    int StartTimer(std::uint32_t milliseconds, std::function<void()> task) override;
+    void CancelTimer(int timer) override;
 
     std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) override;
     void QueueKeyDown(KeyEvent key) override;
@@ -58,6 +71,7 @@ class QtToolkit final : public Toolkit {
 
     std::optional<std::string> AskFileToOpen() override;
     std::optional<std::string> AskFileToSave() override;
+    SaveAnswer AskSaveChanges(std::string_view question) override;
     bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
     std::optional<std::string> AskFileToExport() override;
     std::optional<std::string> AskFileToImport() override;
@@ -70,6 +84,9 @@ class QtToolkit final : public Toolkit {
     void Unregister(QtWindow& window);
     void PrepareToShow(QtWindow& window);
     void BringToFront(QtWindow& window);
+    // Before its close box acts: false when it is the last window of ours on screen and the
+    // program is asked to stay.
+    bool MayClose(QtWindow& window);
     // After its close box: the program ends when no window of ours is left on screen.
     void ClosedByUser(QtWindow& window);
 
@@ -82,6 +99,9 @@ class QtToolkit final : public Toolkit {
     std::vector<QtWindow*> windows_;
     EventPump pump_;
     bool quitRequested_ = false;
+    std::function<bool()> quitRequest_;
+    std::map<int, std::unique_ptr<QTimer>> timers_;
+    int timersMade_ = 0;
     int beeps_ = 0;
 };
 

@@ -42,8 +42,13 @@ QtWindow::QtWindow(QtToolkit& toolkit, std::string definitionName, std::unique_p
     for (auto* popUp : widget_->findChildren<QComboBox*>()) popUp->setFocusPolicy(Qt::TabFocus);
     for (auto* slider : widget_->findChildren<QAbstractSlider*>())
         slider->setFocusPolicy(Qt::TabFocus);
-    // The score has a fixed size; so has every window, and it grows when the drawer opens.
-    if (widget_->layout() != nullptr) widget_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Every window has a fixed size, which grows when the drawer opens; but a window whose
+    // canvas scales ("scales" in its definition) may be resized and maximised.
+    if (canvasWidget_ != nullptr && canvasWidget_->property("scales").toBool()) {
+        canvasWidget_->MakeScalable();
+    } else if (widget_->layout() != nullptr) {
+        widget_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    }
     widget_->installEventFilter(events_.get());
     FindControls();
     toolkit_.Register(*this);
@@ -159,11 +164,24 @@ void QtWindow::EndDrawing() {
     if (canvasWidget_ != nullptr) canvasWidget_->update();
 }
 
+void QtWindow::SetZoom(double zoom) {
+    if (canvasWidget_ != nullptr) canvasWidget_->SetZoom(zoom);
+}
+
+double QtWindow::Zoom() const {
+    return canvasWidget_ != nullptr && canvasWidget_->Scalable() ? canvasWidget_->Zoom() : 1;
+}
+
+void QtWindow::SetTitle(std::string_view title) {
+    if (widget_ != nullptr)
+        widget_->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
+}
+
 bool QtWindow::SaveScreenshot(const std::string& path) {
     QImage image;
     QSize points;
     if (canvasWidget_ != nullptr) {
-        image = canvasWidget_->Image();
+        image = canvasWidget_->ActualSize();
         points = canvasWidget_->PointSize();
     } else if (widget_ != nullptr) {
         image = widget_->grab().toImage();
@@ -245,7 +263,14 @@ void QtWindow::SetDrawerOffsets(double leading, double trailing) {
 
 void QtWindow::SetDrawerOpen(bool open) {
     drawerOpen_ = open;
-    if (drawerHost_ != nullptr) drawerHost_->setVisible(open);
+    if (drawerHost_ == nullptr) return;
+    drawerHost_->setVisible(open);
+    // A window that may be resized does not follow its content by itself: it grows to take the
+    // drawer in and shrinks back, unless it fills the screen.
+    QWidget* top = drawerHost_->window();
+    if (top == nullptr || top->isMaximized() || top->isFullScreen()) return;
+    if (top->layout() != nullptr) top->layout()->activate();
+    top->adjustSize();
 }
 
 bool QtWindow::Filter(QObject* watched, QEvent* event) {
@@ -259,6 +284,10 @@ bool QtWindow::Filter(QObject* watched, QEvent* event) {
             return RouteKey(&handlers_, toolkit_.ApplicationHandlers(), *key) != eventNotHandledErr;
         }
         case QEvent::Close:
+            if (!toolkit_.MayClose(*this)) {
+                event->ignore();
+                return true;
+            }
             if (!hidesOnClose_) closed_ = true;
             toolkit_.ClosedByUser(*this);
             return false;

@@ -44,6 +44,9 @@ class QtWindow final : public Window {
     Canvas& BeginDrawing() override;
     void EndDrawing() override;
     bool SaveScreenshot(const std::string& path) override;
+    void SetTitle(std::string_view title) override;
+    void SetZoom(double zoom) override;
+    double Zoom() const override;
 
     QWidget* Widget() const { return widget_; }
     const HandlerChain& Handlers() const { return handlers_; }

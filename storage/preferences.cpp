@@ -60,4 +60,26 @@ std::int32_t LeadingIntValue(std::string_view text) {
     return static_cast<std::int32_t>(negative ? value : -value);
 }
 
+std::optional<std::int32_t> WholeNumberIn(std::string_view text, std::int32_t lowest,
+                                          std::int32_t highest) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    std::string_view number = text.substr(first, last - first + 1);
+    bool negative = false;
+    if (number.front() == '+' || number.front() == '-') {
+        negative = number.front() == '-';
+        number.remove_prefix(1);
+    }
+    if (number.empty() || number.size() > 9) return std::nullopt;
+    std::int32_t value = 0;
+    for (const char digit : number) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        value = value * 10 + (digit - '0');
+    }
+    if (negative) value = -value;
+    if (value < lowest || value > highest) return std::nullopt;
+    return value;
+}
+
 }  // namespace discant

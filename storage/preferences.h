@@ -4,6 +4,7 @@
 // preference store, and how a setting typed into the preferences window becomes a number.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "playback/settings.h"
@@ -27,5 +28,14 @@ PlaybackSettings LoadPreferences(PreferenceStore& store);
 // no digit follows. What comes after the digits is ignored, and a number beyond 32 bits stops
 // at the nearest 32-bit limit.
 std::int32_t LeadingIntValue(std::string_view text);
+
+// A text that is one whole decimal number from `lowest` to `highest` (blanks around it and a
+// sign allowed); nothing for anything else.
+std::optional<std::int32_t> WholeNumberIn(std::string_view text, std::int32_t lowest,
+                                          std::int32_t highest);
+
+// The ranges the preferences window accepts.
+inline constexpr std::int32_t kSlowestTempo = 1, kFastestTempo = 600;
+inline constexpr std::int32_t kSoftestVelocity = 0, kLoudestVelocity = 127;
 
 }  // namespace discant

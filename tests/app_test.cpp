@@ -22,7 +22,7 @@ class AppTest : public ::testing::Test, public StartedApp {
 };
 
 TEST_F(AppTest, StartUpShowsTheMainWindowWithItsDrawerAndHidesTheRulesWindow) {
-    EXPECT_EQ(toolkit.menus.size(), 8u);
+    EXPECT_EQ(toolkit.menus.size(), 9u);  // View was added before Window
     EXPECT_EQ(toolkit.FrontWindow(), app.mainWindow.get());
     EXPECT_TRUE(app.mainWindow->IsVisible());
 
@@ -70,6 +70,7 @@ TEST(RunDiscant, TwoStartUpsWithTheSameSeedSolveAlike) {
                     soprano.push_back(
                         app.composition.note[static_cast<std::size_t>(p)][kSoprano].pitch);
                 }
+                toolkit.saveAnswers = {SaveAnswer::Discard};  // the sample is not kept
                 toolkit.ChooseMenuItem("quit");
             });
             toolkit.Post([] { ADD_FAILURE() << "the loop went on after quit"; });
@@ -158,8 +159,9 @@ TEST_F(AppTest, EditCommandsAreClaimedAndOthersPassOn) {
     Type("C");
     const Composition before = app.composition;
     toolkit.ClearLogs();
-    for (FourCC command : std::initializer_list<FourCC>{"clea", "copy", "cut ", "new ", "past",
-                                                        "redo", "sall", "undo"}) {
+    // Undo and redo have work of their own (undo_test.cpp).
+    for (FourCC command :
+         std::initializer_list<FourCC>{"clea", "copy", "cut ", "new ", "past", "sall"}) {
         EXPECT_EQ(toolkit.ChooseMenuItem(command), noErr) << command.String();
     }
     for (FourCC command : std::initializer_list<FourCC>{"zzzz", "Open", "hlp "}) {

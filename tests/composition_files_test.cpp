@@ -270,6 +270,7 @@ TEST_F(CompositionFilesTest, DamagedFilesAreRefusedAndTheCompositionStays) {
         const Snapshot before(s.app.composition);
         s.toolkit.ClearLogs();
         s.toolkit.openAnswer = path;
+        s.toolkit.saveAnswers = {SaveAnswer::Discard};  // the typed note is not kept
         EXPECT_EQ(s.toolkit.ChooseMenuItem("open"), noErr);
         EXPECT_EQ(s.toolkit.beeps, std::vector<int>{30});
         EXPECT_EQ(s.app.messageLine, message);
@@ -307,6 +308,7 @@ TEST_F(CompositionFilesTest, CancelledDialogsChangeNothing) {
     s.toolkit.ChooseMenuItem("Aeo2");
     const Snapshot before(s.app.composition);
     s.toolkit.ClearLogs();
+    s.toolkit.saveAnswers = {SaveAnswer::Discard};  // the sample is not kept
     EXPECT_EQ(s.toolkit.ChooseMenuItem("open"), noErr);
     EXPECT_EQ(s.toolkit.ChooseMenuItem("save"), noErr);
     EXPECT_EQ(s.toolkit.openDialogs, 1);

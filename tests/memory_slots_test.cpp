@@ -61,6 +61,8 @@ TEST_F(MemorySlotsTest, AStoredSolveComesBackAfterReset) {
                       score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kCantus], true);
                       score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kSoprano], true);
                   }
+                  Composition keyed = c;  // the key text comes back with the notes
+                  score.DrawKey(keyed);
                   score.Analyze(c, kHarmonicRow, false);
                   score.Analyze(c, kHarmonicRow, true);
               }));

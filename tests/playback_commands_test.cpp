@@ -30,13 +30,20 @@ Mark Marker(int position, RGBA color) {
 class PlaybackCommandsTest : public ::testing::Test, public StartedApp {
   protected:
     PlaybackCommandsTest() { app.openSynth = RecordingSynth::Opener(sound); }
-    ~PlaybackCommandsTest() override { EXPECT_EQ(toolkit.DrawingFaults(), 0); }
+    ~PlaybackCommandsTest() override {
+        EXPECT_EQ(toolkit.DrawingFaults(), 0);
+        app.playback.Stop();  // its synthesizer writes to `sound`, which goes first
+    }
 
     // Ion3, nine notes from C3, loaded and not solved: only the cantus sounds.
     void LoadSample() {
         toolkit.ChooseMenuItem("Ion3");
         toolkit.ClearLogs();
         sound.clear();
+    }
+    void PlayToTheEnd() {
+        while (toolkit.RunNextTimer()) {
+        }
     }
     long Count(std::string_view prefix) const {
         return std::ranges::count_if(
@@ -49,10 +56,17 @@ class PlaybackCommandsTest : public ::testing::Test, public StartedApp {
 TEST_F(PlaybackCommandsTest, PlayShowsTheMessageWalksTheMarkerAndTakesTheMessageAway) {
     LoadSample();
     EXPECT_EQ(toolkit.ChooseMenuItem("play"), noErr);
-    EXPECT_EQ(Count("on "), 9);
-    EXPECT_EQ(sound[2], "on 48 80");
-    EXPECT_EQ(Count("delay 50"), 9);
+    EXPECT_EQ(Count("on "), 1) << "the first note sounds, the rest wait for the event loop";
+    EXPECT_TRUE(app.playback.Playing());
     EXPECT_EQ(Main().focusClears, 1) << "the entry field loses the keyboard";
+    PlayToTheEnd();
+    EXPECT_EQ(Count("on "), 9);
+    EXPECT_EQ(Count("off "), 9);
+    EXPECT_EQ(sound[2], "on 48 80");
+    EXPECT_EQ(Count("delay"), 0) << "nothing blocks";
+    EXPECT_EQ(toolkit.clock, 9u * 833) << "50 ticks a note at the default tempo";
+    EXPECT_FALSE(app.playback.Playing());
+    EXPECT_EQ(sound.back(), "close");
 
     std::vector<Mark> walk = {Marker(1, kDarkGreen)};
     for (int p = 2; p <= 9; ++p) {
@@ -67,23 +81,44 @@ TEST_F(PlaybackCommandsTest, PlayShowsTheMessageWalksTheMarkerAndTakesTheMessage
     EXPECT_TRUE(toolkit.beeps.empty());
 }
 
-TEST_F(PlaybackCommandsTest, TheSpaceBarInTheMainWindowPlays) {
+// Play and the space bar start the piece and, while it plays, stop it at once: the notes that
+// sound end, the marker goes back and the next note never comes.
+TEST_F(PlaybackCommandsTest, PlayAndTheSpaceBarStartAndStop) {
     LoadSample();
     EXPECT_EQ(toolkit.SendKey(&Main(), {u' ', kSpaceBarKeyCode}), noErr);
-    EXPECT_EQ(Count("delay"), 9);
-}
-
-// One key is taken before each position: another key beeps, the space bar ends the piece after
-// the position it was seen before.
-TEST_F(PlaybackCommandsTest, KeysTypedWhilePlayingBeepOrStop) {
-    LoadSample();
-    toolkit.pendingKeys = {{u'a', 0}, {u'b', 11}, {u' ', kSpaceBarKeyCode}, {u'c', 8}};
-    toolkit.ChooseMenuItem("play");
-    EXPECT_EQ(Count("delay"), 3);
-    EXPECT_EQ(toolkit.beeps, (std::vector<int>{30, 30}));
-    EXPECT_EQ(toolkit.pendingKeys.size(), 1u) << "the key after the space bar waits";
+    toolkit.RunNextTimer();
+    toolkit.RunNextTimer();
+    EXPECT_EQ(app.playback.Position(), 3);
+    EXPECT_EQ(toolkit.SendKey(&Main(), {u' ', kSpaceBarKeyCode}), noErr);
+    EXPECT_FALSE(app.playback.Playing());
+    EXPECT_EQ(app.playback.Position(), 0);
+    EXPECT_TRUE(toolkit.timers.empty());
+    EXPECT_EQ(Count("on "), 3);
+    EXPECT_EQ(sound.end()[-2], "close channel") << "the channel ends the note that sounds";
+    EXPECT_EQ(sound.back(), "close");
     EXPECT_EQ(Main().canvas.marks.end()[-3], Marker(1, kDarkGreen));
     EXPECT_EQ(Main().canvas.marks.end()[-2], Marker(3, kWhite));
+
+    toolkit.ChooseMenuItem("play");
+    EXPECT_TRUE(app.playback.Playing());
+    toolkit.ChooseMenuItem("play");
+    EXPECT_FALSE(app.playback.Playing());
+}
+
+// While the piece plays the program takes commands as ever; a change to the piece stops it, and
+// so does quitting.
+TEST_F(PlaybackCommandsTest, AChangeToThePieceStopsThePlayback) {
+    LoadSample();
+    toolkit.ChooseMenuItem("play");
+    toolkit.ChooseMenuItem("intH");
+    EXPECT_TRUE(app.playback.Playing()) << "an option is no change to the piece";
+    toolkit.Command("Oct+");
+    EXPECT_FALSE(app.playback.Playing());
+    toolkit.ChooseMenuItem("play");
+    toolkit.saveAnswers = {SaveAnswer::Discard};
+    toolkit.ChooseMenuItem("quit");
+    EXPECT_FALSE(app.playback.Playing());
+    EXPECT_TRUE(toolkit.quitRequested);
 }
 
 TEST_F(PlaybackCommandsTest, AutoMarksItsItemAndPlaysAfterEverySuccessfulSolve) {
@@ -95,6 +130,8 @@ TEST_F(PlaybackCommandsTest, AutoMarksItsItemAndPlaysAfterEverySuccessfulSolve) 
 
     toolkit.Command("Conv");
     ASSERT_EQ(app.composition.solutionFound, 1);
+    EXPECT_TRUE(app.playback.Playing()) << "the solve's own playback goes on";
+    PlayToTheEnd();
     EXPECT_EQ(Count("on "), 18) << "both voices";
     EXPECT_EQ(app.messageLine, "");
 
@@ -107,15 +144,18 @@ TEST_F(PlaybackCommandsTest, AutoMarksItsItemAndPlaysAfterEverySuccessfulSolve) 
     EXPECT_TRUE(sound.empty());
 }
 
-// A machine without a sound device: nothing sounds, nothing waits, no beep, and the message goes
-// as it came. The marker does not move.
-TEST_F(PlaybackCommandsTest, WithoutASoundDeviceTheMessageShowsAndGoes) {
+// A machine without a sound device: nothing sounds and nothing waits; the message line says why,
+// with a beep. The marker does not move.
+TEST_F(PlaybackCommandsTest, WithoutASoundDeviceTheMessageSaysWhy) {
     LoadSample();
-    app.openSynth = [] { return std::unique_ptr<Synth>(); };
+    app.openSynth = [this] {
+        app.soundFailure = "the sound device could not be opened";
+        return std::unique_ptr<Synth>();
+    };
     EXPECT_EQ(toolkit.ChooseMenuItem("play"), noErr);
-    EXPECT_EQ(Main().canvas.marks, (std::vector<Mark>{kMessageCleared, kMessage, kMessageCleared}));
-    EXPECT_EQ(app.messageLine, "");
-    EXPECT_TRUE(toolkit.beeps.empty());
+    EXPECT_EQ(app.messageLine, "No sound output: the sound device could not be opened");
+    EXPECT_EQ(toolkit.beeps, std::vector<int>{30});
+    EXPECT_FALSE(app.playback.Playing());
     EXPECT_EQ(Main().focusClears, 0);
 }
 
@@ -125,11 +165,12 @@ TEST_F(PlaybackCommandsTest, TheNextPlaybackUsesTheNewPreferences) {
     toolkit.ChooseMenuItem("pref");
     auto& prefs = toolkit.Latest("PrefsWindow");
     prefs.ControlAt({"PREF", 128}).SetText("7");
-    prefs.ControlAt({"PREF", 130}).SetText("13");
+    prefs.ControlAt({"PREF", 130}).Choose(13);
     prefs.ControlAt({"PREF", 134}).SendOwnCommand();
     toolkit.ChooseMenuItem("play");
     EXPECT_EQ(sound[1], "channel 13 2");
-    EXPECT_EQ(sound[3], "delay 514");
+    ASSERT_EQ(toolkit.timers.size(), 1u);
+    EXPECT_EQ(toolkit.timers.begin()->second.due, 514u * 1000 / 60) << "514 ticks at tempo 7";
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(PrefsWindowTest, PrefShowsTheSettingsInANewWindowInFront) {
     EXPECT_EQ(toolkit.FrontWindow(), &Prefs());
     EXPECT_EQ(Field(128).Text(), "-3");
     EXPECT_EQ(Field(129).Text(), "80");
-    EXPECT_EQ(Field(130).Text(), "13");
+    EXPECT_EQ(Field(130).Value(), 13) << "the pop-up's item";
     EXPECT_EQ(Field(131).Value(), 1);
     EXPECT_EQ(Field(133).Value(), 0);
 
@@ -65,9 +65,9 @@ TEST_F(PrefsWindowTest, PrefShowsTheSettingsInANewWindowInFront) {
 
 TEST_F(PrefsWindowTest, OkStoresEveryFieldAtOnceAndHidesTheWindow) {
     toolkit.ChooseMenuItem("pref");
-    Field(128).SetText("96 bpm");
-    Field(129).SetText("loud");
-    Field(130).SetText("  13");
+    Field(128).SetText(" 96");
+    Field(129).SetText("0");
+    Field(130).Choose(13);
     Field(131).Click();
     Field(133).Click();
     const int synchronizations = preferences.synchronizations;
@@ -125,6 +125,36 @@ TEST_F(PrefsWindowTest, OtherCommandsPassOnToTheApplication) {
     EXPECT_EQ(toolkit.SendCommand(&Prefs(), {FourCC("Ion1")}), noErr);
     EXPECT_EQ(app.composition.lengthOfPiece, 12);
     EXPECT_TRUE(Prefs().IsVisible());
+}
+
+// Tempo and velocity take whole numbers in their ranges: anything else beeps and stores nothing,
+// and the window stays for a correction. Cancel closes it and keeps the settings.
+TEST_F(PrefsWindowTest, OkRefusesWhatIsNotANumberInRangeAndCancelKeepsTheSettings) {
+    const std::pair<ControlID, const char*> refused[] = {
+        {{"PREF", 128}, "fast"},   {{"PREF", 128}, "0"},   {{"PREF", 128}, "601"},
+        {{"PREF", 128}, "96 bpm"}, {{"PREF", 129}, "128"}, {{"PREF", 129}, "-1"},
+        {{"PREF", 129}, ""},
+    };
+    for (const auto& [id, text] : refused) {
+        toolkit.ChooseMenuItem("pref");
+        Prefs().ControlAt(id).SetText(text);
+        const auto beeps = toolkit.beeps.size();
+        EXPECT_EQ(PressOK(), noErr);
+        EXPECT_EQ(toolkit.beeps.size(), beeps + 1) << text;
+        EXPECT_TRUE(Prefs().IsVisible()) << text;
+        EXPECT_EQ(app.settings.tempo, DEFAULT_TEMPO) << text;
+        EXPECT_EQ(app.settings.velocity, DEFAULT_VELOCITY) << text;
+        Prefs().ControlAt({"PREF", 135}).SendOwnCommand();
+        EXPECT_FALSE(Prefs().IsVisible()) << "Cancel";
+    }
+    toolkit.ChooseMenuItem("pref");
+    Field(128).SetText("600");
+    Field(130).Choose(41);
+    Prefs().ControlAt({"PREF", 135}).SendOwnCommand();
+    EXPECT_EQ(app.settings.tempo, DEFAULT_TEMPO) << "Cancel stores nothing";
+    EXPECT_EQ(app.settings.instrument, DEFAULT_INSTRUMENT);
+    EXPECT_EQ(Field(130).items.size(), 128u);
+    EXPECT_EQ(Field(130).items[40], "41 Violin");
 }
 
 // A closed window is never shown again: "pref" makes a new one.

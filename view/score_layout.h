@@ -23,6 +23,13 @@ inline constexpr std::int16_t ANALYSIS_H_Y = 160;     // harmonic row baseline a
 inline constexpr std::int16_t NOTE_FONTSIZE = 36;
 inline constexpr std::int16_t MAESTRO_FONTSIZE = 36;
 inline constexpr std::int16_t KEY_TEXT_SIZE = 12;
+// A whole note a bar, as first species is printed: a barline through both staves halfway to the
+// next position, and after the last position a double barline (thin, then thick) where the
+// staves end.
+inline constexpr double kBarlineAfterNote = 20;
+inline constexpr double kStaffBottom = 120, kStaffTop = 221;  // the lowest line to the top one
+inline constexpr double kFinalThinX = 660, kFinalThickX = 663, kFinalThickWidth = 3;
+inline constexpr double kStaffWidth = kFinalThickX + kFinalThickWidth - 20;
 
 inline constexpr Rect staffArea{0, 60, 780, 200};  // cleared white by a reset
 inline constexpr Rect messageArea{0, 65, 740, 20};

@@ -19,9 +19,15 @@ void ScoreView::DrawGrandStaff() {
     for (int staffBottom : {120, 180}) {  // the bass staff, then the treble staff
         for (int line = 0; line < 5; ++line) {
             drawing->FillRect(
-                {STAFF_ORIGIN_X, static_cast<double>(staffBottom + 10 * line), 740, 1});
+                {STAFF_ORIGIN_X, static_cast<double>(staffBottom + 10 * line), kStaffWidth, 1});
         }
     }
+    const double height = kStaffTop - kStaffBottom;
+    drawing->FillRect({STAFF_ORIGIN_X, kStaffBottom, 1, height});  // the staves joined
+    for (int p = 1; p < kPositions - 1; ++p)
+        drawing->FillRect({NoteX(p) + kBarlineAfterNote, kStaffBottom, 1, height});
+    drawing->FillRect({kFinalThinX, kStaffBottom, 1, height});
+    drawing->FillRect({kFinalThickX, kStaffBottom, kFinalThickWidth, height});
 }
 
 void ScoreView::DrawClefs() {

@@ -174,7 +174,18 @@ class Window {
 
     // The content as drawn, one pixel per point.
     virtual bool SaveScreenshot(const std::string& path) = 0;
+
+    // The title in the window's title bar.
+    virtual void SetTitle(std::string_view title) = 0;
+
+    // How large its drawing shows: 1 is one pixel per point; the drawing's own coordinates stay.
+    // A window whose drawing does not scale keeps 1.
+    virtual void SetZoom(double zoom) = 0;
+    virtual double Zoom() const = 0;
 };
+
+// What the user answers to "Save changes to ... before ...?".
+enum class SaveAnswer { Save, Discard, Cancel };
 
 // Begins drawing on a window and ends it when it goes out of scope.
 class Drawing {
@@ -216,6 +227,8 @@ class Toolkit {
     // The menu and item numbers of the item that sends `command`, so that a command sent as if
     // chosen from the menu carries them.
     virtual std::optional<std::pair<int, int>> FindMenuItem(FourCC command) const = 0;
+    // Greys out (false) or enables the menu items that send `command`.
+    virtual void EnableMenuCommand(FourCC command, bool enabled) = 0;
 
     virtual void InstallApplicationCommandHandler(CommandHandler handler) = 0;
     virtual void InstallApplicationKeyHandler(KeyHandler handler) = 0;
@@ -224,10 +237,18 @@ class Toolkit {
     virtual OSStatus SendCommand(Window* target, const CommandEvent& event) = 0;
     virtual OSStatus SendKey(Window* target, const KeyEvent& event) = 0;
 
+    // Asked before the program ends because its last window was closed; false keeps the
+    // program, and that window, as they were.
+    virtual void InstallQuitRequestHandler(std::function<bool()> handler) = 0;
+
     virtual void RunApplicationEventLoop() = 0;
     virtual void QuitApplicationEventLoop() = 0;
     // Runs `task` on the event loop once the events already queued have been handled.
     virtual void Post(std::function<void()> task) = 0;
+    // Runs `task` on the event loop once, `milliseconds` from now; the event loop stays live
+    // meanwhile. The number is for CancelTimer, which forgets a task not yet run.
+    virtual int StartTimer(std::uint32_t milliseconds, std::function<void()> task) = 0;
+    virtual void CancelTimer(int timer) = 0;
 
     // Waits at most `seconds` for one key-down and takes it from the queue.
     virtual std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) = 0;
@@ -249,6 +270,8 @@ class Toolkit {
     // under; nothing when the user cancelled.
     virtual std::optional<std::string> AskFileToOpen() = 0;
     virtual std::optional<std::string> AskFileToSave() = 0;
+    // The question with Save, Don't Save and Cancel, run modally.
+    virtual SaveAnswer AskSaveChanges(std::string_view question) = 0;
     // Makes `bytes` the whole content of the file at `path`, all or nothing: the file it replaces
     // stays as it was until the new content is complete, and a failure leaves no partial file.
     // False when the file could not be written.

@@ -121,7 +121,7 @@ TEST_F(CommandsTest, MenuItemsGoToTheFrontWindowWithTheirMenuAndItemNumbers) {
         const char* command;
     };
     const Case cases[] = {{1, 1, "abou"},  {1, 3, "pref"}, {1, 5, "quit"}, {3, 4, "cut "},
-                          {4, 16, "Phy2"}, {5, 6, "Auto"}, {6, 6, "Rule"}, {8, 1, "help"}};
+                          {4, 16, "Phy2"}, {5, 6, "Auto"}, {6, 6, "Rule"}, {9, 1, "help"}};
     for (const Case& c : cases) {
         mainLog.events.clear();
         application.events.clear();
@@ -179,6 +179,21 @@ TEST_F(CommandsTest, ShortcutsWorkWhileTheMainWindowIsHidden) {
     ASSERT_EQ(application.events.size(), 2u);
     EXPECT_EQ(application.events[0].command.String(), "Rule");
     EXPECT_EQ(application.events[1].command.String(), "Main");
+}
+
+// Ctrl+Z and Ctrl+Shift+Z reach the piece's undo and redo while the note field has the keyboard
+// and nothing typed of its own to undo.
+TEST_F(CommandsTest, UndoAndRedoKeysReachThePieceFromTheNoteField) {
+    QWidget* window = WidgetOf(*main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* field = window->findChild<QWidget*>(QStringLiteral("ZELQ_128"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(mainLog.events.size(), 2u);
+    EXPECT_EQ(mainLog.events[0].command.String(), "undo");
+    EXPECT_EQ(mainLog.events[1].command.String(), "redo");
 }
 
 TEST_F(CommandsTest, SendCommandGoesToTheFrontWindowWhenNoneIsNamed) {

@@ -81,6 +81,43 @@ TEST_F(DrawingTest, TheBackingImageHasTheScreensPixelDensity) {
     EXPECT_EQ(image.size(), QSize(int(std::ceil(780 * ratio)), int(std::ceil(310 * ratio))));
 }
 
+// The score grows with its window and with the zoom, drawn again as vectors at the new scale:
+// edges stay hard, and the screenshot at actual size is the same as before.
+TEST_F(DrawingTest, AZoomedScoreIsDrawnAgainAtItsScale) {
+    {
+        Drawing drawing(*main);
+        drawing->SetShouldAntialias(false);
+        drawing->SetFillColor(kBlack);
+        drawing->FillRect({10, 10, 20, 20});
+        drawing->SetFillColor(kWhite);
+        drawing->FillRect({0, 0, 5, 5});  // covers nothing: both stay
+        drawing->SelectFont("Times-Roman", 18);
+        drawing->SetFillColor(kBlack);
+        drawing->ShowText({100, 100}, "Modal");
+    }
+    const QImage before = Shot();
+    main->SetZoom(2);
+    EXPECT_EQ(main->Zoom(), 2);
+    auto* canvas = WidgetOf(*main)->findChild<CanvasWidget*>();
+    EXPECT_EQ(canvas->minimumSize(), QSize(1560, 620));
+    canvas->resize(1560, 620);
+    const QImage& image = canvas->Image();
+    const qreal ratio = image.devicePixelRatio();
+    EXPECT_EQ(image.size(), QSize(int(1560 * ratio), int(620 * ratio)));
+    // The square from (10, 10) to (30, 30) points now covers 20..60 pixels per density unit.
+    const auto at = [&](double x, double yUp) {
+        return image.pixelColor(int(x * ratio), int((620 - yUp) * ratio));
+    };
+    EXPECT_EQ(at(20.5, 20.5), Qt::black);
+    EXPECT_EQ(at(59.5, 59.5), Qt::black);
+    EXPECT_EQ(at(19.5, 40), Qt::white);
+    EXPECT_EQ(at(60.5, 40), Qt::white);
+    EXPECT_EQ(Shot(), before) << "actual size is unchanged";
+    main->SetZoom(1);
+    canvas->resize(780, 310);
+    EXPECT_EQ(Shot(), before);
+}
+
 TEST_F(DrawingTest, AntialiasingOffGivesHardEdges) {
     for (const bool antialias : {false, true}) {
         Clear();

@@ -59,7 +59,7 @@ std::vector<ControlRow> InterfaceControls() {
         {"RulesWindow", {"RULE", 104}, Kind::Button, "Dflt"},
         {"PrefsWindow", {"PREF", 128}, Kind::EditField, ""},
         {"PrefsWindow", {"PREF", 129}, Kind::EditField, ""},
-        {"PrefsWindow", {"PREF", 130}, Kind::EditField, ""},
+        {"PrefsWindow", {"PREF", 130}, Kind::PopUp, ""},
         {"PrefsWindow", {"PREF", 131}, Kind::CheckBox, "trns"},
         {"PrefsWindow", {"PREF", 133}, Kind::CheckBox, "tool"},
         {"PrefsWindow", {"PREF", 134}, Kind::Button, "ok  "},

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kMarimbaAtSixty = R"(
 command pref
 text PREF 128 60
-text PREF 130 13
+value PREF 130 13
 click PREF 134
 )";
 
@@ -85,34 +85,78 @@ state stopped.json
 // test machines are), where the message shows and goes. Nothing hangs either way. The key poll,
 // which only a playing piece makes, answers the key typed meanwhile with a beep.
 TEST(PlaybackScript, TheLivePathWithAndWithoutASoundDevice) {
-    for (const auto& [device, beeps] : {std::pair{"null", 1}, std::pair{"hw:99", 0}}) {
+    for (const auto& [device, sounds] : {std::pair{"null", true}, std::pair{"hw:99", false}}) {
         const ScriptRun run =
             RunScript(R"(
 command pref
 text PREF 128 600
 click PREF 134
 command Ion3
-press 97
 key 32
-state played.json
+wait 30
+state playing.json
+key 32
+state stopped.json
 )",
                       Environment({"DISCANT_AUDIO_DRIVER=alsa",
                                    std::string("DISCANT_AUDIO_DEVICE=") + device}));
         ASSERT_EQ(run.status, 0) << device << run.err;
-        const auto played = run.State("played.json");
-        EXPECT_EQ(played["message"], "") << device;
-        EXPECT_EQ(played["beeps"], beeps) << device;
-        EXPECT_EQ(played["lengthOfPiece"], 9) << device;
+        const auto playing = run.State("playing.json");
+        const auto stopped = run.State("stopped.json");
+        EXPECT_EQ(playing["playing"], sounds) << device;
+        EXPECT_EQ(stopped["playing"], false) << device;
+        EXPECT_EQ(stopped["message"], sounds ? ""
+                                             : "No sound output: the sound device could not "
+                                               "be opened")
+            << device;
+        EXPECT_EQ(stopped["beeps"], sounds ? 0 : 2) << device << ": each space bar tries";
+        EXPECT_EQ(stopped["lengthOfPiece"], 9) << device;
         EXPECT_EQ(run.err.find("SoundFont"), std::string::npos) << run.err;
     }
+}
+
+// The silent output keeps real time: the marker walks at the tempo, the window answers while the
+// piece plays, and Stop ends it at once.
+TEST(PlaybackScript, TheSilentOutputPlaysInRealTime) {
+    const ScriptRun run = RunScript(R"(
+command pref
+text PREF 128 120
+click PREF 134
+command Ion3
+command play
+wait 1200
+state walking.json
+command intH
+text ZELQ 128 G4
+state live.json
+command play
+state stopped.json
+command play
+command Conv
+state solved.json
+)",
+                                    Environment({"DISCANT_AUDIO_DRIVER=null"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto walking = run.State("walking.json");
+    EXPECT_EQ(walking["playing"], true);
+    // 500 ms a note at 120 notes a minute: the third note sounds after 1200 ms, or an earlier one
+    // on a busy machine, but never a later one.
+    EXPECT_GE(walking["playPosition"], 2);
+    EXPECT_LE(walking["playPosition"], 3);
+    const auto live = run.State("live.json");
+    EXPECT_EQ(live["showHIntervals"], true);
+    EXPECT_EQ(live["entryText"], "G4");
+    EXPECT_EQ(live["playing"], true);
+    EXPECT_EQ(run.State("stopped.json")["playing"], false);
+    EXPECT_EQ(run.State("solved.json")["playing"], false) << "Solve stops the playback first";
 }
 
 TEST(PreferencesScript, SettingsSurviveARestart) {
     const ScriptRun first = RunScript(R"(
 command pref
-text PREF 128 "96 a minute"
+text PREF 128 96
 text PREF 129 100
-text PREF 130 13
+value PREF 130 13
 click PREF 131
 click PREF 133
 click PREF 134

@@ -214,8 +214,14 @@ bool RecordingWindow::SaveScreenshot(const std::string& /*path*/) {
 }
 
 void RecordingWindow::Close() {
+    // As on screen: closing the last window of ours ends the program, when it agrees.
+    const bool last = std::ranges::none_of(toolkit_.windows_, [this](const auto& other) {
+        return other.get() != this && other->visible && !other->isDrawer;
+    });
+    if (last && toolkit_.quitRequest && !toolkit_.quitRequest()) return;
     visible = false;
     if (!hidesOnClose) closed = true;
+    if (last) toolkit_.quitRequested = true;
 }
 
 RecordingControl& RecordingWindow::ControlAt(ControlID id) {
@@ -411,11 +417,31 @@ OSStatus RecordingToolkit::SendKey(Window* target, const KeyEvent& event) {
 void RecordingToolkit::RunApplicationEventLoop() {
     ++loopRuns;
     quitRequested = false;
-    while (!quitRequested && !posted.empty()) {
+    while (!quitRequested && (!posted.empty() || !timers.empty())) {
+        if (posted.empty()) {
+            RunNextTimer();
+            continue;
+        }
         auto task = std::move(posted.front());
         posted.pop_front();
         task();
     }
+}
+
+int RecordingToolkit::StartTimer(std::uint32_t milliseconds, std::function<void()> task) {
+    timers[++timersMade] = {clock + milliseconds, std::move(task)};
+    return timersMade;
+}
+
+bool RecordingToolkit::RunNextTimer() {
+    const auto next = std::ranges::min_element(
+        timers, {}, [](const auto& entry) { return std::pair(entry.second.due, entry.first); });
+    if (next == timers.end()) return false;
+    clock = next->second.due;
+    auto task = std::move(next->second.task);
+    timers.erase(next);
+    task();
+    return true;
 }
 
 std::optional<KeyEvent> RecordingToolkit::ReceiveNextKeyDown(double /*seconds*/) {
@@ -432,6 +458,14 @@ std::optional<std::string> RecordingToolkit::FindResource(std::string_view name)
         if (std::filesystem::exists(path)) return path;
     }
     return std::nullopt;
+}
+
+SaveAnswer RecordingToolkit::AskSaveChanges(std::string_view question) {
+    questions.emplace_back(question);
+    if (saveAnswers.empty()) return SaveAnswer::Cancel;
+    const SaveAnswer answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
 }
 
 std::optional<std::string> RecordingToolkit::AskFileToOpen() {

@@ -123,6 +123,9 @@ class RecordingWindow : public Window {
     Canvas& BeginDrawing() override;
     void EndDrawing() override;
     bool SaveScreenshot(const std::string& path) override;
+    void SetTitle(std::string_view t) override { title = t; }
+    void SetZoom(double z) override { zoom = z; }
+    double Zoom() const override { return zoom; }
 
     // What a close box does: hides a window made to hide, else closes it for good.
     void Close();
@@ -140,6 +143,8 @@ class RecordingWindow : public Window {
     bool hidesOnClose = false;
     bool isDrawer = false;
     int focusClears = 0;
+    std::string title;
+    double zoom = 1;
 
   private:
     RecordingToolkit& toolkit_;
@@ -171,6 +176,12 @@ class RecordingToolkit : public Toolkit {
     void CheckMenuItem(int menu, int item, bool checked) override;
     std::map<std::string, bool> MenuChecks() const override;
     std::optional<std::pair<int, int>> FindMenuItem(FourCC command) const override;
+    void EnableMenuCommand(FourCC command, bool enabled) override {
+        disabledCommands[command.String()] = !enabled;
+    }
+    void InstallQuitRequestHandler(std::function<bool()> handler) override {
+        quitRequest = std::move(handler);
+    }
     void InstallApplicationCommandHandler(CommandHandler handler) override;
     void InstallApplicationKeyHandler(KeyHandler handler) override;
     OSStatus SendCommand(Window* target, const CommandEvent& event) override;
@@ -178,6 +189,12 @@ class RecordingToolkit : public Toolkit {
     void RunApplicationEventLoop() override;
     void QuitApplicationEventLoop() override { quitRequested = true; }
     void Post(std::function<void()> task) override { posted.push_back(std::move(task)); }
+    // Timers run only when a test lets them (RunNextTimer), the earliest first; the event loop
+    // runs them once nothing is posted.
+    int StartTimer(std::uint32_t milliseconds, std::function<void()> task) override;
+    void CancelTimer(int timer) override { timers.erase(timer); }
+    // Runs the timer due first, the clock advanced to it; false when none is waiting.
+    bool RunNextTimer();
     std::optional<KeyEvent> ReceiveNextKeyDown(double seconds) override;
     void QueueKeyDown(KeyEvent key) override { pendingKeys.push_back(key); }
     void SysBeep(int duration) override { beeps.push_back(duration); }
@@ -189,6 +206,8 @@ class RecordingToolkit : public Toolkit {
     // Each dialog counts itself and gives the answer the test set.
     std::optional<std::string> AskFileToOpen() override;
     std::optional<std::string> AskFileToSave() override;
+    // Records the question and gives the next of `saveAnswers` (Cancel when none is left).
+    SaveAnswer AskSaveChanges(std::string_view question) override;
     // Writes for real (a temporary file renamed over the old one) unless `failWrites`.
     bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
     std::optional<std::string> AskFileToExport() override;
@@ -220,6 +239,13 @@ class RecordingToolkit : public Toolkit {
     std::vector<Menu> menus;
     std::deque<KeyEvent> pendingKeys;  // what ReceiveNextKeyDown hands out
     std::deque<std::function<void()>> posted;
+    struct Timer {
+        std::uint64_t due;  // milliseconds on the toolkit's clock
+        std::function<void()> task;
+    };
+    std::map<int, Timer> timers;
+    std::uint64_t clock = 0;  // milliseconds, advanced only by RunNextTimer
+    int timersMade = 0;
     bool quitRequested = false;
     int loopRuns = 0;
 
@@ -227,6 +253,10 @@ class RecordingToolkit : public Toolkit {
     std::string pictureFolder;
     std::optional<std::string> openAnswer, saveAnswer;  // nothing: the user cancels
     int openDialogs = 0, saveDialogs = 0;
+    std::deque<SaveAnswer> saveAnswers;
+    std::vector<std::string> questions;
+    std::map<std::string, bool> disabledCommands;  // by command: greyed out
+    std::function<bool()> quitRequest;
     bool failWrites = false;
     std::vector<std::string> writes;  // the paths written, in order, failed ones included
     std::optional<std::string> exportAnswer;

@@ -1,0 +1,37 @@
+#pragma once
+
+// The options a user sets from the menus and the main window, remembered between runs under keys
+// of their own beside the five stored preferences: the partial results, the two interval rows,
+// automatic play and the key mode.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "model/composition.h"
+#include "storage/preference_store.h"
+
+namespace discant {
+
+inline constexpr std::string_view kShowPartialKey = "SHOWPARTIAL";
+inline constexpr std::string_view kHarmonicRowKey = "HARMONICINTERVALS";
+inline constexpr std::string_view kMelodicRowKey = "MELODICINTERVALS";
+inline constexpr std::string_view kAutoPlayKey = "AUTOPLAY";
+inline constexpr std::string_view kKeyModeKey = "KEYMODE";
+
+struct RememberedOptions {
+    bool showPartial = false;
+    bool showHIntervals = false;
+    bool showMIntervals = false;
+    bool autoPlay = false;
+    std::int16_t keyModeNumber = kModal;
+    friend bool operator==(const RememberedOptions&, const RememberedOptions&) = default;
+};
+
+// What the store holds; a key missing or holding anything but 0 or 1 (0 to 3 for the key mode)
+// keeps its default.
+RememberedOptions LoadOptions(const PreferenceStore& store);
+// Writes all five and synchronises the store.
+void StoreOptions(PreferenceStore& store, const RememberedOptions& options);
+
+}  // namespace discant
