@@ -2,25 +2,14 @@
 
 #include "app/application.h"
 #include "app/image_file.h"
+#include "app/window_registry.h"
 
 namespace discant {
 
-namespace {
-
-// Acts on no event: closing the window is the toolkit's business.
-OSStatus AboutWindowEventHandler(const CommandEvent& /*event*/) {
-    return eventNotHandledErr;
-}
-
-}  // namespace
-
 OSStatus ShowAboutWindow(Application& app) {
     if (!app.aboutWindow || !app.aboutWindow->IsVisible()) {
-        std::shared_ptr<Window> window;
-        if (app.toolkit.CreateWindowFromNib("AboutWindow", window) == noErr && window) {
-            app.aboutWindow = window;
-            window->InstallCommandHandler(AboutWindowEventHandler);
-        }
+        // Closing the window is the toolkit's business: no handler of ours.
+        MakeWindow(app, "AboutWindow");
     }
     if (!app.aboutWindow) return noErr;
     app.aboutWindow->Show();

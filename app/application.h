@@ -9,7 +9,6 @@
 #include "app/prefs_window.h"
 #include "app/rules_window.h"
 #include "editing/drawer_window_handler.h"
-#include "editing/main_window_handler.h"
 #include "editing/session.h"
 #include "playback/synth.h"
 #include "storage/preference_store.h"
@@ -22,7 +21,6 @@ class Application : public Session {
     explicit Application(Toolkit& platform, PreferenceStore* store = nullptr);
 
     // The handlers live as long as the program; the windows they are attached to call them.
-    MainWindowCommandHandler mainWindowHandler;
     DrawerWindowCommandHandler drawerHandler;
     RulesWindowCommandHandler rulesHandler;
     PrefsWindowCommandHandler prefsHandler;

@@ -2,17 +2,13 @@
 
 #include "app/application.h"
 #include "app/image_file.h"
+#include "app/window_registry.h"
 
 namespace discant {
 
 namespace {
 
 constexpr std::string_view kHelpPicture = "Help.jpg";
-
-// Acts on no event: closing the window is the toolkit's business.
-OSStatus HelpWindowEventHandler(const CommandEvent& /*event*/) {
-    return eventNotHandledErr;
-}
 
 void DrawHelpPicture(Application& app) {
     if (app.helpWindow)
@@ -22,11 +18,9 @@ void DrawHelpPicture(Application& app) {
 }  // namespace
 
 OSStatus CreateHelpWindow(Application& app) {
-    std::shared_ptr<Window> window;
-    const OSStatus status = app.toolkit.CreateWindowFromNib("HelpWindow", window);
-    if (status != noErr || !window) return status == noErr ? definitionNotFoundErr : status;
-    app.helpWindow = window;
-    window->InstallCommandHandler(HelpWindowEventHandler);
+    // Closing the window is the toolkit's business: no handler of ours.
+    const std::shared_ptr<Window> window = MakeWindow(app, "HelpWindow");
+    if (!window) return definitionNotFoundErr;
 
     HelpWindowState& help = app.help;
     help.verticalScroller = window->FindControl(VScrollCtrlID);

@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/application.h"
+#include "app/window_registry.h"
+#include "editing/main_window_handler.h"
 #include "editing/note_stepping.h"
 
 namespace discant {
@@ -25,20 +27,14 @@ void InstallArrowActions(Application& app, Window& drawer) {
 }  // namespace
 
 OSStatus CreateMainWindow(Application& app) {
-    std::shared_ptr<Window> main;
-    OSStatus status = app.toolkit.CreateWindowFromNib("MainWindow", main);
-    if (status != noErr || !main) return status == noErr ? definitionNotFoundErr : status;
-    app.mainWindow = main;
-    main->InstallCommandHandler([&app](const CommandEvent& e) { return app.mainWindowHandler(e); });
-    main->InstallKeyHandler([&app](const KeyEvent& e) { return app.mainWindowHandler(e); });
+    const std::shared_ptr<Window> main = MakeWindow(app, "MainWindow");
+    if (!main) return definitionNotFoundErr;
+    main->InstallKeyHandler([&app](const KeyEvent& e) { return MainWindowKey(app, e); });
     main->Show();
 
-    std::shared_ptr<Window> drawer;
-    status = app.toolkit.CreateWindowFromNib("DrawerWindow", drawer);
-    app.drawerWindow = status == noErr ? drawer : nullptr;
-    if (app.drawerWindow) {
-        drawer->InstallCommandHandler(
-            [&app](const CommandEvent& e) { return app.drawerHandler(e); });
+    const std::shared_ptr<Window> drawer = MakeWindow(app, "DrawerWindow");
+    app.drawerWindow = drawer;
+    if (drawer) {
         InstallArrowActions(app, *drawer);
         app.toolkit.SetDrawerParent(*drawer, *main);
         // -1 leaves the leading offset as it is.
@@ -48,7 +44,7 @@ OSStatus CreateMainWindow(Application& app) {
 
     const Composition& c = app.composition;
     app.Score().PlotNextEntryMarker(c.playHead, static_cast<std::int16_t>(c.playHead - 1));
-    return status;
+    return drawer ? noErr : definitionNotFoundErr;
 }
 
 }  // namespace discant

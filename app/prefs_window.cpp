@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/window_registry.h"
 #include "storage/preferences.h"
 
 namespace discant {
@@ -28,14 +29,9 @@ constexpr PrefsControl kPrefsControls[] = {
 }  // namespace
 
 OSStatus CreatePrefsWindow(Application& app) {
-    std::shared_ptr<Window> window;
-    const OSStatus status = app.toolkit.CreateWindowFromNib("PrefsWindow", window);
-    if (status != noErr || !window) return status != noErr ? status : definitionNotFoundErr;
-    app.prefsWindow = window;
     // Its close box and its controls' clicks need nothing of ours: the toolkit's own handling
     // closes it, and a click that matters arrives as a command.
-    window->InstallCommandHandler([&app](const CommandEvent& e) { return app.prefsHandler(e); });
-    return noErr;
+    return MakeWindow(app, "PrefsWindow") ? noErr : definitionNotFoundErr;
 }
 
 void ShowPrefsWindow(Application& app) {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <map>
 
+#include "app/window_registry.h"
+
 namespace discant {
 
 namespace {
@@ -117,11 +119,14 @@ class LineParser {
         const std::size_t n = words_.words.size();
         if (n != 2 && n != 3) return Error("command takes [WINDOW] ID");
         if (n == 3) {
-            const std::optional<ScriptWindow> window = ScriptWindowNamed(Word(1));
-            if (!window)
-                return Error("no window '" + Word(1) +
-                             "' (main, drawer, rules, prefs, help, about, app)");
-            action_.window = *window;
+            if (Word(1) == kApplicationTarget) {
+                action_.window = kApplicationTarget;
+            } else if (const WindowEntry* window = WindowNamedInScripts(Word(1))) {
+                action_.window = window->scriptName;
+            } else {
+                return Error("no window '" + Word(1) + "' (" + ScriptWindowNames() + ", " +
+                             std::string(kApplicationTarget) + ")");
+            }
         }
         const std::optional<FourCC> command = FourCC::Padded(Word(n - 1));
         if (!command)
@@ -175,11 +180,10 @@ class LineParser {
 
     Result ParseScreenshot() {
         if (words_.words.size() != 3) return Error("screenshot takes WINDOW FILE");
-        const std::optional<ScriptWindow> window = ScriptWindowNamed(Word(1));
-        if (!window || *window == ScriptWindow::Application) {
-            return Error("no window '" + Word(1) + "' (main, drawer, rules, prefs, help, about)");
-        }
-        action_.window = *window;
+        const WindowEntry* window = WindowNamedInScripts(Word(1));
+        if (window == nullptr)
+            return Error("no window '" + Word(1) + "' (" + ScriptWindowNames() + ")");
+        action_.window = window->scriptName;
         action_.text = Word(2);
         return Done();
     }
@@ -197,18 +201,6 @@ class LineParser {
 };
 
 }  // namespace
-
-std::optional<ScriptWindow> ScriptWindowNamed(std::string_view name) {
-    static const std::map<std::string_view, ScriptWindow> kNames = {
-        {"main", ScriptWindow::Main},       {"drawer", ScriptWindow::Drawer},
-        {"rules", ScriptWindow::Rules},     {"prefs", ScriptWindow::Prefs},
-        {"help", ScriptWindow::Help},       {"about", ScriptWindow::About},
-        {"app", ScriptWindow::Application},
-    };
-    const auto it = kNames.find(name);
-    if (it == kNames.end()) return std::nullopt;
-    return it->second;
-}
 
 std::variant<std::vector<ScriptAction>, ScriptError> ParseScript(std::string_view script) {
     std::vector<ScriptAction> actions;

@@ -28,7 +28,10 @@
 
 namespace discant {
 
-enum class ScriptWindow { Frontmost, Main, Drawer, Rules, Prefs, Help, About, Application };
+// The window of a command or screenshot: a script name of the window registry ("main"), or
+// these two.
+inline constexpr std::string_view kFrontmostWindow = "";
+inline constexpr std::string_view kApplicationTarget = "app";
 
 struct ScriptAction {
     enum class Kind {
@@ -47,7 +50,7 @@ struct ScriptAction {
     };
     Kind kind = Kind::Quit;
     int line = 0;
-    ScriptWindow window = ScriptWindow::Frontmost;
+    std::string_view window = kFrontmostWindow;
     FourCC command;
     ControlID control;
     std::string text;         // the edit text, or the file of screenshot, state, open and save
@@ -61,8 +64,5 @@ struct ScriptError {
 
 // Every action of the script, or the first line that is not one.
 std::variant<std::vector<ScriptAction>, ScriptError> ParseScript(std::string_view script);
-
-// The definition name of a window as the script names it ("main" is "MainWindow").
-std::optional<ScriptWindow> ScriptWindowNamed(std::string_view name);
 
 }  // namespace discant

@@ -8,39 +8,23 @@
 #include "app/application.h"
 #include "app/composition_files.h"
 #include "app/state_dump.h"
+#include "app/window_registry.h"
 
 namespace discant {
 
 namespace {
 
-Window* WindowOf(Application& app, ScriptWindow which) {
-    switch (which) {
-        case ScriptWindow::Main:
-            return app.mainWindow.get();
-        case ScriptWindow::Drawer:
-            return app.drawerWindow.get();
-        case ScriptWindow::Rules:
-            return app.rulesWindow.get();
-        case ScriptWindow::Prefs:
-            return app.prefsWindow.get();
-        case ScriptWindow::Help:
-            return app.helpWindow.get();
-        case ScriptWindow::About:
-            return app.aboutWindow.get();
-        case ScriptWindow::Frontmost:
-            return app.toolkit.FrontWindow();
-        case ScriptWindow::Application:
-            return nullptr;
-    }
-    return nullptr;
+// The window the script names; the front one for kFrontmostWindow.
+Window* WindowOf(Application& app, std::string_view name) {
+    if (name == kFrontmostWindow) return app.toolkit.FrontWindow();
+    const WindowEntry* entry = WindowNamedInScripts(name);
+    return entry ? (app.*(entry->slot)).get() : nullptr;
 }
 
 // A control a person could reach: in a visible window, the frontmost first.
 Control* VisibleControl(Application& app, ControlID id) {
-    Window* candidates[] = {app.toolkit.FrontWindow(), app.mainWindow.get(),
-                            app.drawerWindow.get(),    app.rulesWindow.get(),
-                            app.prefsWindow.get(),     app.helpWindow.get(),
-                            app.aboutWindow.get()};
+    std::vector<Window*> candidates = {app.toolkit.FrontWindow()};
+    for (const WindowEntry& entry : Windows()) candidates.push_back((app.*(entry.slot)).get());
     for (Window* window : candidates) {
         if (window == nullptr || !window->IsVisible()) continue;
         if (Control* control = window->FindControl(id)) return control;
@@ -102,12 +86,12 @@ std::string ScriptRunner::Perform(const ScriptAction& action) {
                 event.menu = item->first;
                 event.menuItem = item->second;
             }
-            if (action.window == ScriptWindow::Application) {
+            if (action.window == kApplicationTarget) {
                 app_->appHandler(event);
                 return {};
             }
             Window* window = WindowOf(*app_, action.window);
-            if (action.window != ScriptWindow::Frontmost && window == nullptr) {
+            if (action.window != kFrontmostWindow && window == nullptr) {
                 return Fail(action, "that window has not been made");
             }
             toolkit.SendCommand(window, event);

@@ -10,6 +10,7 @@
 #include "app/rules_defaults.h"
 #include "app/script_runner.h"
 #include "app/sound_output.h"
+#include "app/window_registry.h"
 #include "storage/preferences.h"
 
 namespace discant {
@@ -22,13 +23,9 @@ void ReadStoredPreferences(Application& app) {
 }
 
 void CreateRulesWindow(Application& app) {
-    std::shared_ptr<Window> rules;
-    if (app.toolkit.CreateWindowFromNib("RulesWindow", rules) != noErr || !rules) return;
-    app.rulesWindow = rules;
-    // Made once and kept for the whole run: its close box only hides it, and no other handler is
-    // needed for closing or for clicks (a box's click arrives as its command).
-    rules->SetHidesOnClose(true);
-    rules->InstallCommandHandler([&app](const CommandEvent& e) { return app.rulesHandler(e); });
+    // Made once and kept for the whole run; no other handler is needed for closing or for
+    // clicks (a box's click arrives as its command).
+    if (!MakeWindow(app, "RulesWindow")) return;
     // Without a rules window no default rule is put in force.
     setDefaultRulesControls(app);
 }

@@ -1,6 +1,7 @@
 #include "app/state_dump.h"
 
 #include "app/application.h"
+#include "app/window_registry.h"
 
 namespace discant {
 
@@ -35,10 +36,9 @@ Json StateDump(Application& app) {
     for (const VoicePair& pair : c.note)
         note.push_back({RecordJson(pair[kCantus]), RecordJson(pair[kSoprano])});
 
-    Json windows = {
-        {"MainWindow", Visible(app.mainWindow)},   {"DrawerWindow", Visible(app.drawerWindow)},
-        {"RulesWindow", Visible(app.rulesWindow)}, {"PrefsWindow", Visible(app.prefsWindow)},
-        {"HelpWindow", Visible(app.helpWindow)},   {"AboutWindow", Visible(app.aboutWindow)}};
+    Json windows = Json::object();
+    for (const WindowEntry& entry : Windows())
+        windows[std::string(entry.definition)] = Visible(app.*(entry.slot));
 
     Json slotTitles = Json::array(), slotLengths = Json::array();
     for (int slot = 1; slot <= 6; ++slot) {

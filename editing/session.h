@@ -39,6 +39,7 @@ struct Session {
     PlaybackSettings settings;
     PlaybackSwitches switches;
 
+    // The windows, each listed with its kind and handler in app/window_registry.cpp.
     std::shared_ptr<Window> mainWindow;
     std::shared_ptr<Window> drawerWindow;
     std::shared_ptr<Window> rulesWindow;
@@ -55,8 +56,6 @@ struct Session {
     // Plays the piece; empty while the program has no playback, and then the space bar and
     // automatic play do nothing.
     std::function<void()> playComposition;
-    // Shows the help window; the application sets it.
-    std::function<void()> showHelp;
 };
 
 }  // namespace discant

@@ -41,8 +41,8 @@ TEST(ScriptParser, ReadsEveryActionWithItsArguments) {
     EXPECT_EQ(actions[0].kind, K::Command);
     EXPECT_EQ(actions[0].line, 3);
     EXPECT_EQ(actions[0].command, FourCC("Add "));
-    EXPECT_EQ(actions[0].window, ScriptWindow::Frontmost);
-    EXPECT_EQ(actions[1].window, ScriptWindow::Rules);
+    EXPECT_EQ(actions[0].window, kFrontmostWindow);
+    EXPECT_EQ(actions[1].window, "rules");
     EXPECT_EQ(actions[1].command, FourCC("ok  "));
     EXPECT_EQ(actions[2].control, (ControlID{"ZELQ", 128}));
     EXPECT_EQ(actions[2].text, "F#");
@@ -52,7 +52,7 @@ TEST(ScriptParser, ReadsEveryActionWithItsArguments) {
     EXPECT_EQ(actions[6].control, (ControlID{"drwr", 6}));
     EXPECT_EQ(actions[7].number, 20);
     EXPECT_EQ(actions[8].number, 32);
-    EXPECT_EQ(actions[9].window, ScriptWindow::Main);
+    EXPECT_EQ(actions[9].window, "main");
     EXPECT_EQ(actions[9].text, "/tmp/a b.png");
     EXPECT_EQ(actions[10].kind, K::State);
     EXPECT_EQ(actions[12].text, "my piece");
