@@ -263,4 +263,16 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     return kExitOk;
 }
 
+PieceInput ReadPieceOptions(const PieceOptions& options, bool notesFromFile) {
+    Piece piece;
+    if (!notesFromFile) {
+        piece = PieceFrom(options);
+    } else if (!options.sample.empty() || !options.cantus.empty()) {
+        piece.error = "give one of --sample, --cantus or FILE";
+    } else {
+        TakeModeAndRules(options, piece);
+    }
+    return {piece.composition, piece.rules, piece.error};
+}
+
 }  // namespace discant::cli

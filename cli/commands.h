@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/rules.h"
+#include "model/composition.h"
 #include "playback/settings.h"
 
 namespace discant::cli {
@@ -51,5 +53,15 @@ int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream&
 // cantus counts as loaded; a file's soprano sounds, as after opening it. 1 when --solve found no
 // soprano (the cantus is rendered all the same).
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err);
+
+// The cantus of --sample or --cantus with the key mode and rules of the options, as solve reads
+// them; with `notesFromFile`, where a file gives the notes, only the key mode and rules. The
+// error says what could not be read.
+struct PieceInput {
+    Composition composition;
+    RuleSwitchSet rules{};
+    std::string error;
+};
+PieceInput ReadPieceOptions(const PieceOptions& options, bool notesFromFile);
 
 }  // namespace discant::cli

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/rules_command.h"
+#include "cli/exchange_options.h"
 
 using namespace discant::cli;
 
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
     renderCommand->add_option("--wav", render.wav, "the WAV file to write (44.1 kHz, 16-bit)")
         ->required();
 
+    ExchangeCommands exchange;
+    AddExchangeCommands(app, exchange, AddPieceOptions);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
     if (app.got_subcommand("samples")) return RunSamples(std::cout);
     if (app.got_subcommand(rulesCommand))
         return RunRules(rulesBook, rulesJson, std::cout, std::cerr);
+    if (auto status = RunExchangeCommand(exchange, std::cout, std::cerr)) return *status;
     if (app.got_subcommand(solveCommand)) return RunSolve(solve, std::cout, std::cerr);
     if (app.got_subcommand(checkCommand)) return RunCheck(check, std::cout, std::cerr);
     if (app.got_subcommand(renderCommand)) {

@@ -52,10 +52,4 @@ std::optional<TypedNote> ParseTypedNote(std::string_view text) {
     return note;
 }
 
-std::int16_t DrawnOctave(std::int16_t pitch, std::int16_t accidental) {
-    if (accidental == kFlat) return OctaveOfPitch(pitch + 1);
-    if (accidental == kSharp) return OctaveOfPitch(pitch - 1);
-    return OctaveOfPitch(pitch);
-}
-
 }  // namespace discant

@@ -22,9 +22,4 @@ struct TypedNote {
 // character are ignored, and so is the third of such a text ("C#12" is C sharp, 49).
 std::optional<TypedNote> ParseTypedNote(std::string_view text);
 
-// The octave number that places a note of this letter and sign at its letter's place: that of
-// the natural letter. It differs from the pitch's own octave number only for a flat A, whose
-// pitch lies below the A where the numbers change (A flat 44 is drawn beside A 45, octave 5).
-std::int16_t DrawnOctave(std::int16_t pitch, std::int16_t accidental);
-
 }  // namespace discant

@@ -31,6 +31,15 @@ constexpr std::int16_t OctaveOfPitch(int pitch) {
     return static_cast<std::int16_t>(floorDiv + 2);
 }
 
+// The octave number that places a note of this letter and sign at its letter's place: that of
+// the natural letter. It differs from the pitch's own octave number only for a flat A, whose
+// pitch lies below the A where the numbers change (A flat 44 is drawn beside A 45, octave 5).
+constexpr std::int16_t DrawnOctave(int pitch, int accidental) {
+    if (accidental == kFlat) return OctaveOfPitch(pitch + 1);
+    if (accidental == kSharp) return OctaveOfPitch(pitch - 1);
+    return OctaveOfPitch(pitch);
+}
+
 constexpr std::int16_t GetOctave(const NoteRecord& record) {
     return OctaveOfPitch(record.pitch);
 }

@@ -1,0 +1,53 @@
+#include "cli/exchange_options.h"
+
+namespace discant::cli {
+
+void AddExchangeCommands(CLI::App& app, ExchangeCommands& commands,
+                         void (*addPieceOptions)(CLI::App*, PieceOptions&)) {
+    ExportOptions& options = commands.exportOptions;
+    CLI::App* exporter = app.add_subcommand(
+        "export", "write a piece as MusicXML (.musicxml, .mxl) or a MIDI file (.mid)");
+    addPieceOptions(exporter, options);
+    exporter->add_option("FILE", options.file,
+                         "a composition or MusicXML file, instead of a cantus");
+    exporter->add_option("--soprano", options.soprano, "a soprano, note against note");
+    exporter->add_flag("--solve", options.solve, "search a soprano first");
+    exporter->add_flag("--partial", options.partial,
+                       "with --solve, keep the longest admissible soprano when none fits");
+    exporter->add_option("--seed", options.seed,
+                         "seed of the search's random generator (default: the clock)");
+    exporter->add_option("--format", options.format,
+                         "musicxml, mxl or midi (default: from OUT's extension)");
+    exporter->add_option("--title", options.title, "the title written in the file");
+    exporter->add_option("--tempo", options.settings.tempo, "MIDI: notes per minute")
+        ->capture_default_str();
+    exporter->add_option("--velocity", options.settings.velocity, "MIDI: note velocity")
+        ->capture_default_str();
+    exporter
+        ->add_option("--instrument", options.settings.instrument,
+                     "MIDI: General MIDI instrument, from 1")
+        ->capture_default_str();
+    exporter
+        ->add_option("--transpose", options.settings.transpose,
+                     "MIDI: octaves added to the soprano")
+        ->capture_default_str();
+    exporter->add_option("-o,--output", options.output, "the file to write")->required();
+    commands.exportCommand = exporter;
+
+    CLI::App* importer = app.add_subcommand(
+        "import", "read a MusicXML score (.musicxml, .xml, .mxl) into a composition file");
+    importer->add_option("IN", commands.importInput, "a MusicXML score")->required();
+    importer->add_option("-o,--output", commands.importOutput, "the composition file to write")
+        ->required();
+    commands.importCommand = importer;
+}
+
+std::optional<int> RunExchangeCommand(const ExchangeCommands& commands, std::ostream& out,
+                                      std::ostream& err) {
+    if (commands.exportCommand->parsed()) return RunExport(commands.exportOptions, out, err);
+    if (commands.importCommand->parsed())
+        return RunImport(commands.importInput, commands.importOutput, out, err);
+    return std::nullopt;
+}
+
+}  // namespace discant::cli

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/commands.h"
+#include "cli/exchange_commands.h"
+#include "exchange/musicxml_reader.h"
+#include "exchange/written_pitch.h"
+#include "storage/composition_file.h"
+
+namespace discant::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome Export(const ExportOptions& options) {
+    std::ostringstream out, err;
+    const int status = RunExport(options, out, err);
+    return {status, out.str(), err.str()};
+}
+
+Outcome Import(const std::string& in, const std::string& output) {
+    std::ostringstream out, err;
+    const int status = RunImport(in, output, out, err);
+    return {status, out.str(), err.str()};
+}
+
+Bytes FileBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+Composition DecodedFile(const fs::path& path) {
+    auto decoded = DecodeMusicXml(FileBytes(path));
+    if (const auto* refused = std::get_if<ExchangeRefusal>(&decoded))
+        ADD_FAILURE() << path << ": " << refused->message;
+    return std::get<Composition>(decoded);
+}
+
+std::vector<int> Pitches(const Composition& c, int voice) {
+    std::vector<int> pitches;
+    for (int p = 1; p <= c.lengthOfPiece; ++p)
+        pitches.push_back(
+            c.note[static_cast<std::size_t>(p)][static_cast<std::size_t>(voice)].pitch);
+    return pitches;
+}
+
+// A folder of its own for each test, removed afterwards.
+class ExchangeCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("discant-exchange-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    // The names in the folder: a failed write must leave no temporary file behind.
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir_;
+};
+
+TEST_F(ExchangeCommand, WritesEachFormatWithTheSopranoSolveFinds) {
+    ExportOptions options;
+    options.sample = "Ion1";
+    options.mode = "major";
+    options.seed = 2;
+    options.solve = true;
+    SolveOptions solve;
+    static_cast<PieceOptions&>(solve) = options;
+    solve.seed = 2;
+    solve.json = true;
+    std::ostringstream solveOut, solveErr;
+    ASSERT_EQ(RunSolve(solve, solveOut, solveErr), kExitOk);
+    const auto solved = nlohmann::json::parse(solveOut.str());
+    const std::vector<int> soprano = solved["soprano"].get<std::vector<int>>();
+
+    for (const char* name : {"ion1.musicxml", "ion1.xml", "ion1.mxl"}) {
+        options.output = Path(name);
+        const Outcome run = Export(options);
+        ASSERT_EQ(run.status, kExitOk) << name << run.err;
+        const Composition c = DecodedFile(options.output);
+        EXPECT_EQ(Pitches(c, kSoprano), soprano) << name;
+        EXPECT_EQ(Pitches(c, kCantus), solved["cantus"].get<std::vector<int>>()) << name;
+        EXPECT_EQ(c.keyModeNumber, kMajor) << name;
+    }
+    // The format said outright wins over the name, and MIDI goes by either.
+    for (const auto& [format, name] : {std::pair{"midi", "ion1.bin"}, std::pair{"", "ion1.mid"}}) {
+        options.format = format;
+        options.output = Path(name);
+        ASSERT_EQ(Export(options).status, kExitOk) << name;
+        const Bytes midi = FileBytes(options.output);
+        ASSERT_GE(midi.size(), 14u);
+        EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");
+    }
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"ion1.bin", "ion1.mid", "ion1.musicxml",
+                                                   "ion1.mxl", "ion1.xml"}));
+}
+
+TEST_F(ExchangeCommand, WritesATypedCantusWithOrWithoutItsSoprano) {
+    ExportOptions options;
+    options.cantus = "D3 F3 E3 D3";
+    options.output = Path("typed.musicxml");
+    ASSERT_EQ(Export(options).status, kExitOk);
+    Composition c = DecodedFile(options.output);
+    EXPECT_EQ(Pitches(c, kCantus), (std::vector<int>{50, 53, 52, 50}));
+    EXPECT_EQ(Pitches(c, kSoprano), (std::vector<int>{0, 0, 0, 0}));
+
+    options.soprano = "A3 A3 C#4 D4";
+    ASSERT_EQ(Export(options).status, kExitOk);
+    c = DecodedFile(options.output);
+    EXPECT_EQ(Pitches(c, kSoprano), (std::vector<int>{57, 57, 61, 62}));
+}
+
+TEST_F(ExchangeCommand, WritesACompositionFileWithItsFlatsAndNoSolutionAsACantusAlone) {
+    // A cantus typed with flats, saved by the program: F, B flat, A, G flat, F.
+    Composition typed;
+    const WrittenPitch notes[] = {
+        {'F', 0, 3}, {'B', -1, 3}, {'A', 0, 3}, {'G', -1, 3}, {'F', 0, 3}};
+    for (std::size_t i = 0; i < std::size(notes); ++i)
+        typed.note[i + 1][kCantus] = *RecordOf(notes[i], kCantus);
+    const auto image = EncodeCompositionFile(6, typed.note);
+    WriteBytes(Path("flats.discant"), image);
+
+    ExportOptions options;
+    options.file = Path("flats.discant");
+    options.mode = "major";
+    options.output = Path("flats.musicxml");
+    ASSERT_EQ(Export(options).status, kExitOk);
+    const Composition c = DecodedFile(options.output);
+    EXPECT_EQ(c.keyModeNumber, kMajor);
+    for (std::size_t p = 1; p <= 5; ++p) EXPECT_EQ(c.note[p][kCantus], typed.note[p][kCantus]) << p;
+    const Bytes text = FileBytes(options.output);
+    EXPECT_NE(std::string(text.begin(), text.end()).find("<fifths>-1</fifths>"), std::string::npos);
+
+    // Importing the export gives the same composition file.
+    ASSERT_EQ(Import(options.output, Path("again.discant")).status, kExitOk);
+    EXPECT_EQ(FileBytes(Path("again.discant")), Bytes(image.begin(), image.end()));
+
+    // No soprano fits this one: the cantus is written alone, and the answer is "no".
+    options.solve = true;
+    options.seed = 1;
+    options.output = Path("unsolved.musicxml");
+    const Outcome run = Export(options);
+    EXPECT_EQ(run.status, kExitNo);
+    EXPECT_EQ(run.out, "No Solution Found\n");
+    EXPECT_EQ(Pitches(DecodedFile(options.output), kSoprano), (std::vector<int>(5, 0)));
+}
+
+TEST_F(ExchangeCommand, RefusesBadRequestsAndLeavesNoFileBehind) {
+    ASSERT_EQ(::mkfifo(Path("pipe.discant").c_str(), 0600), 0);
+    fs::create_directories(Path("folder.musicxml"));
+    std::ofstream(Path("kept.mid")) << "older";
+    // What each request gives: a sample or a cantus, a soprano, a file, a format and the output.
+    struct Request {
+        const char* what;
+        std::string sample, cantus, soprano, file, format, output;
+        bool solve;
+        const char* says;
+    };
+    const Request cases[] = {
+        {"no format", "Ion1", "", "", "", "", Path("out.txt"), false, "say --format"},
+        {"an unknown format", "Ion1", "", "", "", "wav", Path("o.mid"), false, "no format 'wav'"},
+        {"a picture", "Ion1", "", "", "", "", Path("out.pdf"), false, "cannot draw pdf"},
+        {"a soprano too short", "", "D3 E3", "A3", "", "", Path("o.mid"), false,
+         "the soprano has 1 notes"},
+        {"a soprano and a solve", "", "D3", "A3", "", "", Path("o.mid"), true, "without --solve"},
+        {"a missing file", "", "", "", Path("none.discant"), "", Path("o.mid"), false,
+         "cannot read"},
+        {"a pipe", "", "", "", Path("pipe.discant"), "", Path("o.mid"), false, "is not a file"},
+        {"a folder", "", "", "", Path("folder.musicxml"), "", Path("o.mid"), false,
+         "is not a file"},
+        {"a missing folder", "Ion1", "", "", "", "", Path("no/such.mid"), false, "cannot write"},
+        {"a folder in the way", "Ion1", "", "", "", "", Path("folder.musicxml"), false,
+         "cannot write"},
+        {"a cantus and a file", "Ion1", "", "", Path("x.discant"), "", Path("o.mid"), false,
+         "give one of"},
+    };
+    for (const Request& c : cases) {
+        ExportOptions options;
+        options.sample = c.sample;
+        options.cantus = c.cantus;
+        options.soprano = c.soprano;
+        options.file = c.file;
+        options.format = c.format;
+        options.output = c.output;
+        options.solve = c.solve;
+        const Outcome run = Export(options);
+        EXPECT_EQ(run.status, kExitBadInput) << c.what;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.what << ": " << run.err;
+    }
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"folder.musicxml", "kept.mid", "pipe.discant"}));
+    EXPECT_EQ(FileBytes(Path("kept.mid")), (Bytes{'o', 'l', 'd', 'e', 'r'}));
+}
+
+TEST_F(ExchangeCommand, ImportsAScoreOrSaysWhyNot) {
+    ExportOptions options;
+    options.sample = "Dor2";
+    options.solve = true;
+    options.seed = 1;
+    options.output = Path("dor2.MXL");
+    ASSERT_EQ(Export(options).status, kExitOk);
+    const Outcome run = Import(Path("dor2.MXL"), Path("dor2.discant"));
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_NE(run.out.find("key D Modal"), std::string::npos) << run.out;
+    const Bytes saved = FileBytes(Path("dor2.discant"));
+    auto decoded = DecodeCompositionFile(saved);
+    ASSERT_TRUE(std::holds_alternative<CompositionFileContents>(decoded));
+    const auto& contents = std::get<CompositionFileContents>(decoded);
+    const Composition exported = DecodedFile(Path("dor2.MXL"));
+    EXPECT_EQ(contents.count, exported.playHead);
+    EXPECT_EQ(contents.note, exported.note);
+
+    std::ofstream(Path("long.musicxml")) << "<score-partwise><part id='P1'><measure>"
+                                         << std::string(16 * 1, ' ') <<
+        [] {
+            std::string notes;
+            for (int i = 0; i < 16; ++i)
+                notes += "<note><pitch><step>C</step><octave>4</octave></pitch></note>";
+            return notes;
+        }() << "</measure></part></score-partwise>";
+    const struct {
+        const char* what;
+        std::string in;
+        const char* says;
+    } refusals[] = {
+        {"16 notes", Path("long.musicxml"), "more than 15 notes"},
+        {"not named as MusicXML", Path("dor2.discant"), "not named as MusicXML"},
+        {"a missing file", Path("none.mxl"), "cannot read"},
+    };
+    for (const auto& c : refusals) {
+        const Outcome refused = Import(c.in, Path("out.discant"));
+        EXPECT_EQ(refused.status, kExitBadInput) << c.what;
+        EXPECT_NE(refused.err.find(c.says), std::string::npos) << c.what << ": " << refused.err;
+    }
+    EXPECT_FALSE(fs::exists(Path("out.discant")));
+}
+
+TEST(ExchangeCommandLine, AnswersWithTheUsualExitStatuses) {
+    const auto status = [](const std::string& args) {
+        const std::string command = std::string(DISCANT_CLI_PATH) + " " + args + " >/dev/null 2>&1";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    const std::string out =
+        (fs::temp_directory_path() / ("discant-exchange-" + std::to_string(::getpid()) + ".mid"))
+            .string();
+    EXPECT_EQ(status("export --sample Ion1 -o " + out), 0);
+    EXPECT_EQ(status("export --sample Dor1 --solve --seed 1 --tempo 90 -o " + out), 1);
+    EXPECT_EQ(status("export --sample Ion1"), 2);
+    EXPECT_EQ(status("export --sample Ion1 -o x.png"), 2);
+    EXPECT_EQ(status("import"), 2);
+    EXPECT_EQ(status("import " + out + " -o x.discant"), 2);
+    fs::remove(out);
+}
+
+}  // namespace
+}  // namespace discant::cli

@@ -1,0 +1,68 @@
+// Writes the MusicXML fuzzer's seed corpus with Discant's own writer: every sample solved, as a
+// score and as an archive, a lone cantus, a partial soprano and typed flats in each key mode.
+// The folder is emptied first, so the corpus does not grow from run to run.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "engine/solve.h"
+#include "exchange/musicxml_writer.h"
+#include "exchange/mxl_archive.h"
+#include "exchange/written_pitch.h"
+#include "storage/samples.h"
+
+namespace {
+
+using namespace discant;
+
+void Write(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+}
+
+void WriteBoth(const std::filesystem::path& folder, const std::string& name, const Composition& c,
+               bool soprano) {
+    const std::string text = MusicXmlText(PieceOnScore(c, soprano, name));
+    Write(folder / (name + ".musicxml"), text);
+    const std::vector<std::uint8_t> archive = MxlArchiveOf(text);
+    Write(folder / (name + ".mxl"),
+          std::string_view(reinterpret_cast<const char*>(archive.data()), archive.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: discant_musicxml_fuzz_seeds FOLDER\n";
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+
+    RuleSwitchSet rules = DefaultRuleSwitches();
+    rules[11] = rules[18] = 0;
+    for (const SampleCantus& sample : SampleLibrary()) {
+        Composition c;
+        SetSampleCantus(c, sample.records);
+        const std::string name(sample.command);
+        WriteBoth(folder, name + "-cantus", c, false);
+        RandomSource random(1);
+        if (SolveCantus(c, rules, false, random)) WriteBoth(folder, name + "-solved", c, true);
+    }
+
+    // Typed flats, a soprano that stops half way, in each key mode.
+    const WrittenPitch cantus[] = {{'F', 0, 3}, {'B', -1, 3}, {'A', 0, 3}, {'G', -1, 3}};
+    Composition typed;
+    for (std::size_t i = 0; i < std::size(cantus); ++i)
+        typed.note[i + 1][kCantus] = *RecordOf(cantus[i], kCantus);
+    typed.note[1][kSoprano] = *RecordOf({'C', 1, 4}, kSoprano);
+    typed.note[2][kSoprano] = *RecordOf({'D', -1, 4}, kSoprano);
+    typed.playHead = 5;
+    for (int mode : {kMajor, kMinor, kModal, kPenta}) {
+        typed.keyModeNumber = static_cast<std::int16_t>(mode);
+        WriteBoth(folder, "typed-" + std::to_string(mode), typed, true);
+    }
+    return 0;
+}

@@ -1,0 +1,67 @@
+// Any byte string given to the MusicXML reader, plain or packed, is either refused, and the
+// composition stays as it was, or imported into a piece Discant can hold: 1 to 15 cantus notes,
+// each spelled so that its letter names its pitch, and a soprano no longer than the cantus.
+// Written out again and read back, such a piece comes back the same.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "exchange/musicxml_reader.h"
+#include "exchange/musicxml_writer.h"
+#include "exchange/written_pitch.h"
+
+namespace {
+
+using namespace discant;
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+void RequireHeld(const NoteRecord& record, int voice) {
+    Require(record.pitch >= kLowestHeldPitch && record.pitch <= kHighestHeldPitch);
+    Require(record.voice == voice && record.filled == 1);
+    Require(WrittenPitchOf(record).Midi() == record.pitch);
+    Require(record.name == WrittenPitchOf(record).step);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    Composition c;
+    c.playHead = 3;
+    c.memorySave[2][1][kCantus].pitch = 60;
+    const Composition before = c;
+    if (ImportMusicXml(c, bytes)) {
+        Require(c.note == before.note && c.playHead == before.playHead &&
+                c.memorySave == before.memorySave);
+        return 0;
+    }
+    Require(c.lengthOfPiece >= 1 && c.lengthOfPiece < kPositions);
+    Require(c.playHead == c.lengthOfPiece + 1);
+    Require(c.memorySave == before.memorySave);
+    for (int p = 1; p < kPositions; ++p) {
+        const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
+        if (p > c.lengthOfPiece) {
+            Require(pair[kCantus].pitch == 0 && pair[kSoprano].pitch == 0);
+            continue;
+        }
+        RequireHeld(pair[kCantus], kCantus);
+        if (pair[kSoprano].pitch != 0) RequireHeld(pair[kSoprano], kSoprano);
+    }
+
+    const std::string again = MusicXmlText(PieceOnScore(c, c.solutionFound != 0, "again"));
+    auto decoded = DecodeMusicXml(
+        std::span(reinterpret_cast<const std::uint8_t*>(again.data()), again.size()));
+    Require(std::holds_alternative<Composition>(decoded));
+    const Composition& back = std::get<Composition>(decoded);
+    Require(back.note == c.note && back.lengthOfPiece == c.lengthOfPiece &&
+            back.keyNumber == c.keyNumber && back.keyModeNumber == c.keyModeNumber &&
+            back.solutionFound == c.solutionFound);
+    return 0;
+}
