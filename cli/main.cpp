@@ -5,8 +5,8 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
-#include "cli/rules_command.h"
 #include "cli/exchange_options.h"
+#include "cli/rules_command.h"
 
 using namespace discant::cli;
 
