@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/exchange_options.h"
 #include "cli/rules_command.h"
+#include "cli/tutor_options.h"
 
 using namespace discant::cli;
 
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
 
     ExchangeCommands exchange;
     AddExchangeCommands(app, exchange, AddPieceOptions);
+    TutorCommands tutor;
+    AddTutorCommands(app, tutor, AddPieceOptions);
 
     try {
         app.parse(argc, argv);
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
     if (app.got_subcommand(rulesCommand))
         return RunRules(rulesBook, rulesJson, std::cout, std::cerr);
     if (auto status = RunExchangeCommand(exchange, std::cout, std::cerr)) return *status;
+    if (auto status = RunTutorCommand(tutor, std::cout, std::cerr)) return *status;
     if (app.got_subcommand(solveCommand)) return RunSolve(solve, std::cout, std::cerr);
     if (app.got_subcommand(checkCommand)) return RunCheck(check, std::cout, std::cerr);
     if (app.got_subcommand(renderCommand)) {
