@@ -15,6 +15,8 @@
 #include "editing/main_window_score.h"
 #include "editing/memory_slots.h"
 #include "editing/note_stepping.h"
+#include "editing/soprano_entry.h"
+#include "editing/tutor_commands.h"
 #include "storage/samples.h"
 
 namespace discant {
@@ -71,6 +73,10 @@ constexpr CommandEntry kCommands[] = {
     {"RSET", kMain, Taken<ResetPiece>},
     {"Conv", kMain, Taken<Solve>},
     {"drwr", kMain, Taken<ToggleToolDrawer>},
+    {"Voic", kMain, [](App& app, Event) { return TakeEntryVoice(app); }},
+    {"Chck", kMain, Taken<CheckSopranoOnScore>},
+    {"Hint", kMain, Taken<ShowHint>},
+    {"ChkW", kMain, Taken<ToggleCheckAsYouWrite>},
     // Reached from every window.
     {"play", kApp, [](App& app, Event) { return app.playComposition(), noErr; }},
     {"Auto", kApp, Taken<ToggleAutoPlay>},

@@ -70,13 +70,6 @@ std::optional<std::vector<std::int16_t>> WrittenSoprano(const std::string& text,
     return soprano;
 }
 
-std::string NoteList(const std::vector<int>& notes) {
-    std::string text;
-    for (std::size_t i = 0; i < notes.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == notes.size() ? " or " : ", ") + PitchName(notes[i]);
-    return text;
-}
-
 }  // namespace
 
 int RunCount(const PieceOptions& options, std::ostream& out, std::ostream& err) {
@@ -94,20 +87,7 @@ int RunHint(const HintOptions& options, std::ostream& out, std::ostream& err) {
     const auto soprano = WrittenSoprano(options.soprano, p.problem.length, error);
     if (!soprano) return BadInput(err, error);
     const SopranoHint hint = HintFor(p.problem, *soprano);
-    if (options.json) {
-        out << HintJson(hint) << '\n';
-    } else if (!hint.position) {
-        out << "The soprano is whole and breaks no rule.\n";
-    } else if (hint.completable) {
-        out << "Bar " << *hint.position << ": the soprano can still be finished from "
-            << NoteList(hint.notes) << ".\n";
-    } else if (hint.changeFrom) {
-        out << "Bar " << *hint.position
-            << ": no note leads to a soprano after the notes before it; a different note in bar "
-            << *hint.changeFrom << " still can.\n";
-    } else {
-        out << "No soprano fits this cantus under these rules.\n";
-    }
+    out << (options.json ? HintJson(hint) : HintSentence(p.problem, hint)) << '\n';
     return hint.completable ? kExitOk : kExitNo;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "editing/tutor_state.h"
 #include "engine/random_source.h"
 #include "engine/rules.h"
 #include "model/composition.h"
@@ -38,6 +39,7 @@ struct Session {
     DisplaySwitches display;
     PlaybackSettings settings;
     PlaybackSwitches switches;
+    TutorState tutor;
 
     // The windows, each listed with its kind and handler in app/window_registry.cpp.
     std::shared_ptr<Window> mainWindow;

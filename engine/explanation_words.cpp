@@ -1,5 +1,6 @@
 #include "engine/explanation_words.h"
 
+#include "engine/mode_spelling.h"
 #include "engine/soprano_count.h"
 
 namespace discant {
@@ -71,6 +72,25 @@ std::vector<std::string> ExplanationDetails(const Explanation& e, Rulebook ruleb
     for (const ModeCount& m : e.modes)
         lines.push_back("In " + ModeTitle(m.mode) + ": " + SopranoCount(m.count) + ".");
     return lines;
+}
+
+std::string HintSentence(const SearchProblem& problem, const SopranoHint& hint) {
+    if (!hint.position) return "The soprano is whole and breaks no rule.";
+    const std::string bar = "Bar " + std::to_string(*hint.position) + ": ";
+    if (hint.completable) {
+        const ModeSpelling spelling = SpellingOf(problem);
+        std::string notes;
+        for (std::size_t i = 0; i < hint.notes.size(); ++i)
+            notes += (i == 0                       ? ""
+                      : i + 1 == hint.notes.size() ? " or "
+                                                   : ", ") +
+                     SpelledName(spelling, hint.notes[i]);
+        return bar + "the soprano can still be finished from " + notes + ".";
+    }
+    if (hint.changeFrom)
+        return bar + "no note leads to a soprano after the notes before it; a different note in " +
+               "bar " + std::to_string(*hint.changeFrom) + " still can.";
+    return "No soprano fits this cantus under these rules.";
 }
 
 }  // namespace discant

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/explain.h"
+#include "engine/hint.h"
 
 namespace discant {
 
@@ -23,5 +24,8 @@ std::string ExplanationLine(const Explanation& explanation);
 // with the rule's words.
 std::vector<std::string> ExplanationDetails(const Explanation& explanation, Rulebook rulebook,
                                             int length);
+
+// "Bar 3: the soprano can still be finished from A4, C5 or E5."
+std::string HintSentence(const SearchProblem& problem, const SopranoHint& hint);
 
 }  // namespace discant

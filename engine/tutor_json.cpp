@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/soprano_count.h"
+#include "engine/violation_words.h"
 
 namespace discant {
 
@@ -10,6 +11,16 @@ namespace {
 
 std::string Bool(bool value) {
     return value ? "true" : "false";
+}
+
+// A JSON string: quotes and backslashes escaped; the sentences hold no control characters.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char ch : text) {
+        if (ch == '"' || ch == '\\') out += '\\';
+        out += ch;
+    }
+    return out + "\"";
 }
 
 std::string Maybe(const std::optional<int>& value) {
@@ -41,6 +52,18 @@ std::string HintJson(const SopranoHint& hint) {
            ", \"notes\": " + Array(hint.notes, [](int note) { return std::to_string(note); }) +
            ", \"completable\": " + Bool(hint.completable) +
            ", \"changeFrom\": " + Maybe(hint.changeFrom) + "}";
+}
+
+std::string CheckJson(const SearchProblem& problem, std::span<const std::int16_t> soprano,
+                      const SopranoCheck& check) {
+    const auto violation = [&](const Violation& v) {
+        return "{\"position\": " + std::to_string(v.position) + ", \"rule\": " + Maybe(v.rule) +
+               ", \"explanation\": " + Quoted(ViolationSentence(problem, soprano, v)) + "}";
+    };
+    return "{\"valid\": " + Bool(check.Valid()) +
+           ", \"violations\": " + Array(check.violations, violation) +
+           ", \"missing\": " + Array(check.missing, [](int p) { return std::to_string(p); }) +
+           "}";
 }
 
 std::string ExplanationJson(const Explanation& e) {

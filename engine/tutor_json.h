@@ -7,6 +7,7 @@
 
 #include "engine/explain.h"
 #include "engine/hint.h"
+#include "engine/soprano_check.h"
 
 namespace discant {
 
@@ -17,6 +18,10 @@ std::string ModeWord(int keyMode);
 std::string CountJson(LineCount count);
 // {"position": p, "notes": [...], "completable": b, "changeFrom": q}; null where absent.
 std::string HintJson(const SopranoHint& hint);
+// {"valid": b, "violations": [{"position", "rule", "explanation"}], "missing": [...]}, each
+// explanation the sentence a student reads.
+std::string CheckJson(const SearchProblem& problem, std::span<const std::int16_t> soprano,
+                      const SopranoCheck& check);
 // {"solvable", "count", "reach", "noIntervalAllowed", "relaxations": [{"rule", "on", "count"}],
 //  "modes": [{"mode", "count"}]}
 std::string ExplanationJson(const Explanation& explanation);

@@ -96,7 +96,7 @@ TEST_F(PlaybackCommandsTest, AutoMarksItsItemAndPlaysAfterEverySuccessfulSolve) 
     toolkit.Command("Conv");
     ASSERT_EQ(app.composition.solutionFound, 1);
     EXPECT_EQ(Count("on "), 18) << "both voices";
-    EXPECT_EQ(app.messageLine, "");
+    EXPECT_TRUE(app.messageLine.starts_with("One of ")) << app.messageLine;
 
     sound.clear();
     EXPECT_EQ(toolkit.ChooseMenuItem("Auto"), noErr);
