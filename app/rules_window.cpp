@@ -14,7 +14,7 @@ constexpr int kLastRuleBox = 29;
 
 OSStatus RulesWindowCommandHandler::operator()(const CommandEvent& event) {
     RuleSwitches& rules = session_.rules;
-    if (event.control != nullptr) {
+    if (event.control != nullptr && event.control->ID().signature == FourCC("RULE")) {
         const int n = event.control->ID().id;
         if (n >= kFirstRuleBox && n <= kLastRuleBox)
             rules.kRulesTempCheckBox[static_cast<std::size_t>(n)] =
@@ -27,10 +27,24 @@ OSStatus RulesWindowCommandHandler::operator()(const CommandEvent& event) {
         SetAll(true);
     } else if (command == FourCC("ClrA")) {
         SetAll(false);
+    } else if (command == FourCC("Rbok")) {
+        // The boxes show the chosen rulebook with its switches as last put in force.
+        if (event.control != nullptr) {
+            rules.shownRulebook =
+                event.control->Value() == 2 ? Rulebook::Textbook : Rulebook::Classic;
+        }
+        rules.kRulesTempCheckBox = rules.rulebook == rules.shownRulebook
+                                       ? rules.kRulesCheckBox
+                                       : rules.Kept(rules.shownRulebook);
+        reflectCheckboxState(session_);
     } else if (command == FourCC("Dflt")) {
         setDefaultRulesControls(session_);
+        if (session_.keepRules) session_.keepRules();
     } else if (command == FourCC("ok  ")) {
+        rules.rulebook = rules.shownRulebook;
         rules.kRulesCheckBox = rules.kRulesTempCheckBox;
+        rules.Kept(rules.rulebook) = rules.kRulesCheckBox;
+        if (session_.keepRules) session_.keepRules();
         if (session_.rulesWindow) session_.rulesWindow->Hide();
     } else if (command == FourCC("not!")) {
         if (session_.rulesWindow) session_.rulesWindow->Hide();
@@ -50,6 +64,7 @@ void RulesWindowCommandHandler::SetAll(bool on) {
 void ShowRulesWindow(Session& session) {
     if (!session.rulesWindow) return;
     session.rulesWindow->Show();
+    session.rules.shownRulebook = session.rules.rulebook;
     session.rules.kRulesTempCheckBox = session.rules.kRulesCheckBox;
     reflectCheckboxState(session);
     session.rulesWindow->Select();

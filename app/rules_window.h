@@ -1,9 +1,11 @@
 #pragma once
 
-// The rules window: one check box per rule ("RULE" n) editing a copy of the switches in force,
-// and five buttons. "ok  " puts the edited set in force and hides the window, "not!" only hides
-// it, "SetA" and "ClrA" tick or clear every box, "Dflt" puts the defaults in force at once. The
-// window is made once at start-up and hidden, never destroyed.
+// The rules window: a "Rulebook" pop-up ("RULB" 1, command "Rbok") choosing the rulebook shown,
+// one check box per rule number ("RULE" n) editing a copy of that rulebook's switches, and five
+// buttons. "ok  " puts the rulebook shown and its edited set in force and hides the window,
+// "not!" only hides it, "SetA" and "ClrA" tick or clear every box, "Dflt" puts the defaults of
+// the rulebook shown in force at once. The window is made once at start-up and hidden, never
+// destroyed.
 
 #include "editing/session.h"
 #include "view/toolkit.h"

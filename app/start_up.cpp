@@ -12,6 +12,7 @@
 #include "app/sound_output.h"
 #include "app/window_registry.h"
 #include "storage/preferences.h"
+#include "storage/rule_preferences.h"
 
 namespace discant {
 
@@ -27,7 +28,10 @@ void CreateRulesWindow(Application& app) {
     // clicks (a box's click arrives as its command).
     if (!MakeWindow(app, "RulesWindow")) return;
     // Without a rules window no default rule is put in force.
+    for (Rulebook book : kRulebooks) app.rules.Kept(book) = DefaultSwitches(book);
     setDefaultRulesControls(app);
+    if (LoadRuleChoice(app.preferences, app.rules)) reflectCheckboxState(app);
+    app.keepRules = [&app] { SaveRuleChoice(app.preferences, app.rules); };
 }
 
 }  // namespace

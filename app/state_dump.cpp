@@ -63,6 +63,7 @@ Json StateDump(Application& app) {
         {"note", note},
         {"kRulesCheckBox", Switches(app.rules.kRulesCheckBox)},
         {"kRulesTempCheckBox", Switches(app.rules.kRulesTempCheckBox)},
+        {"rulebook", RulebookName(app.rules.rulebook)},
         {"showPartial", app.display.showPartial},
         {"showHIntervals", app.display.showHIntervals},
         {"showMIntervals", app.display.showMIntervals},

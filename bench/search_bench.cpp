@@ -55,13 +55,24 @@ void Literal(benchmark::State& state, const SearchProblem& problem) {
 }
 
 // A whole solve as the program runs it: model steps, search and filling the soprano.
-void Solve(benchmark::State& state, const SampleCantus& sample, std::int16_t mode) {
+void Solve(benchmark::State& state, const SampleCantus& sample, std::int16_t mode,
+           Rulebook rulebook = Rulebook::Classic) {
     Composition c;
     SetSampleCantus(c, sample.records);
     c.keyModeNumber = mode;
     RandomSource random(12345);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SolveCantus(c, DefaultRuleSwitches(), false, random));
+    const RuleSwitchSet rules = DefaultSwitches(rulebook);
+    for (auto _ : state) benchmark::DoNotOptimize(SolveCantus(c, rulebook, rules, false, random));
+}
+
+// A 15-note cantus that ends by a leap: no Textbook soprano can close it with a cadence, and the
+// count has to prove it over every state.
+SearchProblem TextbookFifteenNoCadence() {
+    SearchProblem problem =
+        testing::CantusProblem({50, 53, 52, 50, 55, 53, 57, 55, 53, 52, 50, 48, 50, 52, 57});
+    problem.rulebook = Rulebook::Textbook;
+    problem.rules = DefaultSwitches(Rulebook::Textbook);
+    return problem;
 }
 
 int Register() {
@@ -78,6 +89,14 @@ int Register() {
                                          Solve(s, sample, mode);
                                      });
     }
+    for (const SampleCantus& sample : SampleLibrary()) {
+        benchmark::RegisterBenchmark(
+            ("textbook/solve/" + std::string(sample.command) + "/Modal").c_str(),
+            [&sample](benchmark::State& s) { Solve(s, sample, kModal, Rulebook::Textbook); });
+    }
+    benchmark::RegisterBenchmark("textbook/none/15 notes, no cadence", [](benchmark::State& s) {
+        Search(s, TextbookFifteenNoCadence());
+    });
     benchmark::RegisterBenchmark("search/none/15 notes, rule 6 off",
                                  [](benchmark::State& s) { Search(s, kFifteenNoSixth); });
     benchmark::RegisterBenchmark("search/none/15 notes, rules 6 18 off",

@@ -104,11 +104,11 @@ std::variant<CompositionFileContents, std::string> ReadComposition(const std::st
 }
 
 // The piece after a solve: solved only when every position has its soprano.
-PieceReport SolveReport(const Composition& c, bool shown) {
+PieceReport SolveReport(const Composition& c, bool shown, Rulebook rulebook) {
     bool complete = shown;
     for (int p = 1; p <= c.lengthOfPiece && complete; ++p)
         complete = c.note[static_cast<std::size_t>(p)][kSoprano].pitch != 0;
-    PieceReport report = ReportOf(c, shown);
+    PieceReport report = ReportOf(c, shown, rulebook);
     report.solved = complete;
     report.partial = shown && !complete;
     return report;
@@ -141,7 +141,7 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
     int status = kExitOk;
     for (int run = 0; run < options.count; ++run) {
         const bool shown = SolveCantus(c, piece.rulebook, piece.rules, options.partial, random);
-        const PieceReport report = SolveReport(c, shown);
+        const PieceReport report = SolveReport(c, shown, piece.rulebook);
         if (options.json) {
             out << ToJson(report).dump() << '\n';
         } else {
@@ -250,7 +250,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     playComposition({c, options.settings, options.switches, false}, LendTo(*wav));
     if (!wav->Finish()) return BadInput(err, "cannot write all of '" + options.wav + "'");
 
-    const PieceReport report = SolveReport(c, shown);
+    const PieceReport report = SolveReport(c, shown, piece.rulebook);
     if (options.json) {
         out << ToJson(report).dump() << '\n';
     } else {

@@ -10,11 +10,11 @@
 
 namespace discant::cli {
 
-PieceReport ReportOf(const Composition& c, bool showSoprano) {
+PieceReport ReportOf(const Composition& c, bool showSoprano, Rulebook rulebook) {
     PieceReport report;
     const int length = std::min<int>(c.lengthOfPiece, kPositions - 1);
-    const IntervalRow harmonic = HarmonicLabels(c.note, length);
-    const IntervalRow melodic = MelodicLabels(c.note, length);
+    const IntervalRow harmonic = HarmonicLabels(c, rulebook);
+    const IntervalRow melodic = MelodicLabels(c, rulebook);
     for (int p = 1; p <= length; ++p) {
         const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
         report.cantus.push_back(pair[kCantus].pitch);

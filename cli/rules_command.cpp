@@ -26,13 +26,13 @@ int RunRules(const std::string& rulebookName, bool json, std::ostream& out, std:
                                                  {"number", rule->number},
                                                  {"id", rule->identifier},
                                                  {"family", FamilyName(rule->family)},
-                                                 {"name", rule->meaning},
+                                                 {"name", RuleLabel(*rule)},
                                                  {"explanation", rule->explanation},
                                                  {"default", rule->defaultOn}};
             out << line.dump() << '\n';
         } else {
-            out << (rule->number < 10 ? " " : "") << rule->number << "  " << rule->meaning << " ("
-                << FamilyName(rule->family) << ", " << (rule->defaultOn ? "on" : "off")
+            out << (rule->number < 10 ? " " : "") << rule->number << "  " << RuleLabel(*rule)
+                << " (" << FamilyName(rule->family) << ", " << (rule->defaultOn ? "on" : "off")
                 << " by default)\n    " << rule->explanation << '\n';
         }
     }

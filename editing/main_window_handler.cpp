@@ -118,8 +118,9 @@ void ToggleToolDrawer(Session& session) {
 
 void Solve(Session& session) {
     MainWindowScore score(session);
-    const bool shown = SolveCantus(session.composition, session.rules.kRulesCheckBox,
-                                   session.display.showPartial, session.random, score);
+    const bool shown =
+        SolveCantus(session.composition, session.rules.rulebook, session.rules.kRulesCheckBox,
+                    session.display.showPartial, session.random, score);
     if (!shown) {
         session.toolkit.SysBeep(30);
         session.Score().Message(noSolutionFoundMessage);

@@ -31,7 +31,7 @@ struct Session {
     Session& operator=(const Session&) = delete;
 
     // The score of the current main window; only while there is one.
-    ScoreView Score() { return ScoreView(toolkit, *mainWindow, &messageLine); }
+    ScoreView Score() { return ScoreView(toolkit, *mainWindow, &messageLine, rules.rulebook); }
 
     Toolkit& toolkit;
     Composition composition;
@@ -58,6 +58,10 @@ struct Session {
     // Plays the piece; empty while the program has no playback, and then the space bar and
     // automatic play do nothing.
     std::function<void()> playComposition;
+    // Shows the help window; the application sets it.
+    std::function<void()> showHelp;
+    // Keeps the rulebook and the switches in force in the settings; the application sets it.
+    std::function<void()> keepRules;
 };
 
 }  // namespace discant

@@ -53,7 +53,7 @@ SearchProblem TutorProblem(const Session& session) {
     Composition c = session.composition;
     c.lengthOfPiece = static_cast<std::int16_t>(std::max(0, c.playHead - 1));
     c.keyNumber = static_cast<std::int16_t>(PitchClass(c.note[1][kCantus].pitch));
-    return ProblemOf(c, session.rules.kRulesCheckBox);
+    return ProblemOf(c, session.rules.kRulesCheckBox, session.rules.rulebook);
 }
 
 std::vector<std::int16_t> WrittenSoprano(const Session& session) {

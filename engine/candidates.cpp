@@ -2,8 +2,9 @@
 
 #include <bit>
 #include <cassert>
-#include <deque>
 #include <map>
+#include <memory>
+#include <tuple>
 
 #include "model/spelling.h"
 
@@ -21,8 +22,6 @@ constexpr std::size_t SlotOf(int pitch) {
 }
 
 using ThreeTable = std::vector<CandidateMask>;  // [slot(first) * kCandidates + index(second)]
-
-constexpr Rulebook kRulebooks[] = {Rulebook::Classic, Rulebook::Textbook};
 
 // A pitch-only test's table, made once for the whole run.
 const PairTable& PairTableOf(const RuleEntry& rule) {
@@ -73,17 +72,20 @@ const ThreeTable& ThreeTableOf(const RuleEntry& rule) {
 
 // The candidates at position b that a note test accepts, among `among`.
 CandidateMask NoteTestMask(const RuleEntry& rule, const SearchProblem& problem,
-                           const ModeSpelling& spelling, int b, CandidateMask among) {
+                           const ModeSpelling& spelling, const HarmonyTable& harmony, int b,
+                           CandidateMask among) {
     CandidateMask accepted = 0;
     for (CandidateMask m = among; m != 0; m &= m - 1) {
         const int x = RND_MIN + std::countr_zero(m);
-        if (rule.note({problem, spelling, b, x, kNoNote, kNoNote})) accepted |= CandidateBit(x);
+        if (rule.note({problem, spelling, b, x, kNoNote, kNoNote, &harmony}))
+            accepted |= CandidateBit(x);
     }
     return accepted;
 }
 
 // The tests of the note alone, from every rule that looks at the note.
-CandidateMask NoteMask(const SearchProblem& p, const ModeSpelling& spelling, int b) {
+CandidateMask NoteMask(const SearchProblem& p, const ModeSpelling& spelling,
+                       const HarmonyTable& harmony, int b) {
     const auto rules = RulesOf(p.rulebook);
     for (const RuleEntry& rule : rules) {
         if (rule.whenOff == WhenOff::FreesPosition && AppliesAt(rule, b, p.length) &&
@@ -97,7 +99,7 @@ CandidateMask NoteMask(const SearchProblem& p, const ModeSpelling& spelling, int
         if (rule.role == RuleRole::Allows) {
             anyAllows = true;
         } else if (RuleOn(p.rules, rule.number)) {
-            mask = NoteTestMask(rule, p, spelling, b, mask);
+            mask = NoteTestMask(rule, p, spelling, harmony, b, mask);
         } else if (rule.whenOff == WhenOff::NothingPasses) {
             mask = 0;
         }
@@ -107,28 +109,29 @@ CandidateMask NoteMask(const SearchProblem& p, const ModeSpelling& spelling, int
     for (const RuleEntry& rule : rules) {
         if (rule.looks != RuleLooks::Note || rule.role != RuleRole::Allows) continue;
         if (AppliesAt(rule, b, p.length) && RuleOn(p.rules, rule.number))
-            allowed |= NoteTestMask(rule, p, spelling, b, mask & ~allowed);
+            allowed |= NoteTestMask(rule, p, spelling, harmony, b, mask & ~allowed);
     }
     return mask & allowed;
 }
 
-// The AND of the tables of the rules in `set` (bits by catalogue index), made once per set.
+// The AND of the tables of the rules in `set` (bits by catalogue index). The tables are pure, so
+// each combination is made once for the run, per thread.
 template <typename Table, typename TableOf>
-const Table* Combined(std::deque<Table>& store,
-                      std::map<std::pair<int, std::uint64_t>, const void*>& made, int kind,
-                      std::uint64_t set, std::span<const RuleEntry> rules, Table table,
+const Table* Combined(Rulebook rulebook, int kind, std::uint64_t set, const Table& allPass,
                       TableOf tableOf) {
     if (set == 0) return nullptr;
-    const void*& known = made[{kind, set}];
-    if (known == nullptr) {
+    thread_local std::map<std::tuple<Rulebook, int, std::uint64_t>, std::unique_ptr<Table>> made;
+    std::unique_ptr<Table>& known = made[{rulebook, kind, set}];
+    if (!known) {
+        known = std::make_unique<Table>(allPass);
+        const auto rules = RulesOf(rulebook);
         for (std::size_t r = 0; r < rules.size(); ++r) {
             if (((set >> r) & 1) == 0) continue;
             const Table& one = tableOf(rules[r]);
-            for (std::size_t i = 0; i < table.size(); ++i) table[i] &= one[i];
+            for (std::size_t i = 0; i < known->size(); ++i) (*known)[i] &= one[i];
         }
-        known = &store.emplace_back(std::move(table));
     }
-    return static_cast<const Table*>(known);
+    return known.get();
 }
 
 PairTable AllPass() {
@@ -138,6 +141,15 @@ PairTable AllPass() {
 }
 
 }  // namespace
+
+HarmonyTable::HarmonyTable(const SearchProblem& problem, const ModeSpelling& spelling) {
+    for (int b = 1; b <= problem.length; ++b) {
+        for (int i = 0; i < kCandidates; ++i) {
+            table_[static_cast<std::size_t>(b)][static_cast<std::size_t>(i)] =
+                IntervalBetween(spelling, problem.cantus[static_cast<std::size_t>(b)], RND_MIN + i);
+        }
+    }
+}
 
 SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules, Rulebook rulebook) {
     SearchProblem problem;
@@ -154,24 +166,24 @@ SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules, Rulebo
 }
 
 CandidateMasks::CandidateMasks(const SearchProblem& problem)
-    : problem_(problem), spelling_(SpellingOf(problem)) {
+    : problem_(problem), spelling_(SpellingOf(problem)), harmony_(problem_, spelling_) {
     assert(problem.length >= 0 && problem.length < kPositions);
     const auto rules = RulesOf(problem.rulebook);
     assert(rules.size() <= 64);
     // Tables combined per distinct set of rules, so that a position ANDs one table per kind.
-    std::map<std::pair<int, std::uint64_t>, const void*> made;
+    static const PairTable kAllPass = AllPass();
+    static const ThreeTable kAllPassThree(static_cast<std::size_t>(kSlots * kCandidates),
+                                          kAllCandidates);
     auto combinedPair = [&](int kind, std::uint64_t set) {
-        return Combined(pairTables_, made, kind, set, rules, AllPass(), PairTableOf);
+        return Combined(problem.rulebook, kind, set, kAllPass, PairTableOf);
     };
     auto combinedThree = [&](std::uint64_t set) {
-        return Combined(threeTables_, made, 3, set, rules,
-                        ThreeTable(static_cast<std::size_t>(kSlots * kCandidates), kAllCandidates),
-                        ThreeTableOf);
+        return Combined(problem.rulebook, 3, set, kAllPassThree, ThreeTableOf);
     };
 
     for (int b = 1; b <= problem.length; ++b) {
         Position& at = positions_[static_cast<std::size_t>(b)];
-        at.notes = NoteMask(problem, spelling_, b);
+        at.notes = NoteMask(problem, spelling_, harmony_, b);
         std::uint64_t step = 0, twoBack = 0, previousStep = 0, three = 0;
         for (std::size_t r = 0; r < rules.size(); ++r) {
             const RuleEntry& rule = rules[r];
@@ -224,7 +236,8 @@ CandidateMask CandidateMasks::StepTests(int b, int prev1) const {
         CandidateMask accepted = 0;
         for (CandidateMask m = mask; m != 0; m &= m - 1) {
             const int x = RND_MIN + std::countr_zero(m);
-            if (rule.note({problem_, spelling_, b, x, prev1, kNoNote})) accepted |= CandidateBit(x);
+            if (rule.note({problem_, spelling_, b, x, prev1, kNoNote, &harmony_}))
+                accepted |= CandidateBit(x);
         }
         mask = accepted;
     }
@@ -245,7 +258,8 @@ CandidateMask CandidateMasks::Admissible(int b, int prev1, int prev2) const {
         const RuleEntry& rule = *at.threeTests[static_cast<std::size_t>(t)];
         for (CandidateMask m = mask; m != 0; m &= m - 1) {
             const int x = RND_MIN + std::countr_zero(m);
-            if (!rule.note({problem_, spelling_, b, x, prev1, prev2})) mask &= ~CandidateBit(x);
+            if (!rule.note({problem_, spelling_, b, x, prev1, prev2, &harmony_}))
+                mask &= ~CandidateBit(x);
         }
     }
     if (b >= 3) {

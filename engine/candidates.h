@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "engine/mode_spelling.h"
@@ -45,6 +44,20 @@ struct SearchProblem {
 SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules,
                         Rulebook rulebook = Rulebook::Classic);
 
+// The spelled interval of every candidate against the cantus at every position, made once per
+// problem: the rules ask for them many times over.
+class HarmonyTable {
+  public:
+    HarmonyTable(const SearchProblem& problem, const ModeSpelling& spelling);
+    const SpelledInterval& At(int position, int pitch) const {
+        return table_[static_cast<std::size_t>(position)]
+                     [static_cast<std::size_t>(pitch - RND_MIN)];
+    }
+
+  private:
+    std::array<std::array<SpelledInterval, kCandidates>, kPositions> table_;
+};
+
 // The candidates later notes that a pitch-pair test accepts, by the earlier note's index.
 using PairTable = std::array<CandidateMask, kCandidates>;
 
@@ -59,6 +72,7 @@ class CandidateMasks {
 
     const SearchProblem& Problem() const { return problem_; }
     const ModeSpelling& Spelling() const { return spelling_; }
+    const HarmonyTable& Harmony() const { return harmony_; }
 
   private:
     static constexpr int kMaxTests = 8;
@@ -78,9 +92,8 @@ class CandidateMasks {
 
     SearchProblem problem_;
     ModeSpelling spelling_;
+    HarmonyTable harmony_;
     std::array<Position, kPositions> positions_{};
-    std::deque<PairTable> pairTables_;  // combinations, one per distinct set of rules
-    std::deque<std::vector<CandidateMask>> threeTables_;
     // The step tests that read the problem, evaluated once per position and previous note.
     mutable std::array<std::array<CandidateMask, kCandidates>, kPositions> stepCache_{};
     mutable std::array<std::uint64_t, kPositions> stepCached_{};

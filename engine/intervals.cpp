@@ -1,6 +1,10 @@
 #include "engine/intervals.h"
 
 #include <cstdlib>
+#include <string>
+
+#include "engine/candidates.h"
+#include "engine/mode_spelling.h"
 
 namespace discant {
 
@@ -14,7 +18,51 @@ int SopranoPitch(const Grid& note, int position) {
     return note[static_cast<std::size_t>(position)][kSoprano].pitch;
 }
 
+// Every spelled label, by quality and simple number, so that a row can hold views of them.
+std::string_view SpelledLabel(const SpelledInterval& interval) {
+    static const auto kLabels = [] {
+        std::array<std::array<std::string, 9>, 5> labels;
+        for (int q = 0; q < 5; ++q) {
+            for (int n = 1; n <= 8; ++n) {
+                SpelledInterval named;
+                named.quality = static_cast<Quality>(q);
+                named.simple = n;
+                labels[static_cast<std::size_t>(q)][static_cast<std::size_t>(n)] =
+                    IntervalLabelOf(named);
+            }
+        }
+        return labels;
+    }();
+    return kLabels[static_cast<std::size_t>(interval.quality)]
+                  [static_cast<std::size_t>(interval.SimpleNumber())];
+}
+
+// The rows under Textbook; `harmonic` picks the row.
+IntervalRow SpelledLabels(const Composition& c, bool harmonic) {
+    const ModeSpelling spelling =
+        SpellingOf(ProblemOf(c, DefaultSwitches(Rulebook::Textbook), Rulebook::Textbook));
+    IntervalRow row;
+    for (int i = harmonic ? 1 : 2; i <= c.lengthOfPiece && i < kPositions; ++i) {
+        if (!SopranoPresent(c.note, i) || (!harmonic && !SopranoPresent(c.note, i - 1))) continue;
+        const int from = harmonic ? c.note[static_cast<std::size_t>(i)][kCantus].pitch
+                                  : SopranoPitch(c.note, i - 1);
+        row[static_cast<std::size_t>(i)] =
+            SpelledLabel(IntervalBetween(spelling, from, SopranoPitch(c.note, i)));
+    }
+    return row;
+}
+
 }  // namespace
+
+IntervalRow HarmonicLabels(const Composition& c, Rulebook rulebook) {
+    if (rulebook == Rulebook::Textbook) return SpelledLabels(c, true);
+    return HarmonicLabels(c.note, c.lengthOfPiece);
+}
+
+IntervalRow MelodicLabels(const Composition& c, Rulebook rulebook) {
+    if (rulebook == Rulebook::Textbook) return SpelledLabels(c, false);
+    return MelodicLabels(c.note, c.lengthOfPiece);
+}
 
 std::string_view IntervalLabel(int semitones) {
     const int k = std::abs(semitones) % 12;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/rule_switches.h"
+#include "model/composition.h"
 #include "model/note_record.h"
 
 namespace discant {
@@ -21,5 +23,11 @@ std::string_view IntervalLabel(int semitones);
 using IntervalRow = std::array<std::optional<std::string_view>, kPositions>;
 IntervalRow HarmonicLabels(const Grid& note, int length);
 IntervalRow MelodicLabels(const Grid& note, int length);  // the step from i - 1 to i, at i
+
+// The rows of positions 1..lengthOfPiece as the rulebook names them: under Classic as above;
+// under Textbook spelled in the mode and named by their simple names ("P8 " for the octave and
+// the double octave, "M3 " for a tenth, "A5 " for C# over F).
+IntervalRow HarmonicLabels(const Composition& c, Rulebook rulebook);
+IntervalRow MelodicLabels(const Composition& c, Rulebook rulebook);
 
 }  // namespace discant

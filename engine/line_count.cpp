@@ -126,7 +126,8 @@ LineCounter::LineCounter(const SearchProblem& problem) : masks_(problem), length
 // Whether x passes the whole-line rules in force after the state; `next` receives the state after.
 bool LineCounter::Advance(const State& s, int x, State& next) const {
     std::uint32_t memory = 0;
-    const NoteFacts facts{masks_.Problem(), masks_.Spelling(), s.b, x, s.prev1, s.prev2};
+    const NoteFacts facts{masks_.Problem(), masks_.Spelling(), s.b, x, s.prev1,
+                          s.prev2,          &masks_.Harmony()};
     for (std::size_t r = 0; r < lineRules_.size(); ++r) {
         const int shift = static_cast<int>(r) * kMemoryBits;
         int own = static_cast<int>((s.memory >> shift) & ((1u << kMemoryBits) - 1));

@@ -75,21 +75,6 @@ constexpr std::array<std::string_view, 16> kNumberWords = {
 
 }  // namespace
 
-int SpelledInterval::SimpleNumber() const {
-    return number <= 1 ? 1 : (number - 2) % 7 + 2;
-}
-
-bool SpelledInterval::IsPerfectConsonance() const {
-    const int simple = SimpleNumber();
-    return quality == Quality::Perfect && (simple == 1 || simple == 5 || simple == 8);
-}
-
-bool SpelledInterval::IsConsonance() const {
-    const int simple = SimpleNumber();
-    const bool imperfect = quality == Quality::Major || quality == Quality::Minor;
-    return IsPerfectConsonance() || (imperfect && (simple == 3 || simple == 6));
-}
-
 SpelledPitch ModeSpelling::Spell(int pitch) const {
     SpelledPitch spelled = byPitchClass[static_cast<std::size_t>(PitchClass(pitch))];
     const int natural = pitch - spelled.accidental;
@@ -153,15 +138,31 @@ ModeSpelling SpellingOf(const SearchProblem& problem) {
             give(pc, s.byPitchClass[static_cast<std::size_t>(Mod(pc + 1, 12))].letter);
         }
     }
+    for (int pitch = 0; pitch < 128; ++pitch) {
+        const SpelledPitch at = s.Spell(pitch);
+        s.letterSteps[static_cast<std::size_t>(pitch)] =
+            static_cast<std::int16_t>(at.letter + 7 * (at.octave + 1));
+    }
     return s;
 }
 
+namespace {
+
+int LetterSteps(const ModeSpelling& spelling, int pitch) {
+    if (pitch >= 0 && pitch < 128) return spelling.letterSteps[static_cast<std::size_t>(pitch)];
+    const SpelledPitch spelled = spelling.Spell(pitch);
+    return spelled.letter + 7 * (spelled.octave + 1);
+}
+
+}  // namespace
+
 SpelledInterval IntervalBetween(const ModeSpelling& spelling, int a, int b) {
     const int lowPitch = std::min(a, b), highPitch = std::max(a, b);
-    const SpelledPitch low = spelling.Spell(lowPitch), high = spelling.Spell(highPitch);
-    const int steps = std::max(0, (high.letter + 7 * high.octave) - (low.letter + 7 * low.octave));
+    const int steps =
+        std::max(0, LetterSteps(spelling, highPitch) - LetterSteps(spelling, lowPitch));
     SpelledInterval interval;
     interval.number = steps + 1;
+    interval.simple = steps == 0 ? 1 : (steps - 1) % 7 + 2;
     interval.semitones = highPitch - lowPitch;
     const int simpleSteps = steps % 7;
     const int expected = kNaturalPc[static_cast<std::size_t>(simpleSteps)] + 12 * (steps / 7);
@@ -177,6 +178,11 @@ SpelledInterval IntervalBetween(const ModeSpelling& spelling, int a, int b) {
                            : difference > 0   ? Quality::Augmented
                                               : Quality::Diminished;
     }
+    const int s = interval.simple;
+    interval.perfectConsonance =
+        interval.quality == Quality::Perfect && (s == 1 || s == 5 || s == 8);
+    const bool imperfect = interval.quality == Quality::Major || interval.quality == Quality::Minor;
+    interval.consonance = interval.perfectConsonance || (imperfect && (s == 3 || s == 6));
     return interval;
 }
 

@@ -23,12 +23,16 @@ enum class Quality { Diminished, Minor, Perfect, Major, Augmented };
 
 struct SpelledInterval {
     int number = 1;  // 1 unison, 2 second ... 8 octave, 10 tenth; always counted upward
+    int simple = 1;  // 1..7, the octave and its compounds 8
     Quality quality = Quality::Perfect;
     int semitones = 0;  // of the upper note above the lower, >= 0
 
-    int SimpleNumber() const;  // 1..7, the octave and its compounds 8
-    bool IsPerfectConsonance() const;
-    bool IsConsonance() const;
+    bool perfectConsonance = true;  // unison, fifth, octave and their compounds
+    bool consonance = true;         // those, and minor or major thirds and sixths
+
+    int SimpleNumber() const { return simple; }
+    bool IsPerfectConsonance() const { return perfectConsonance; }
+    bool IsConsonance() const { return consonance; }
 };
 
 // The scale a piece is written in, as letters. Major and Minor take the key's major or natural
@@ -43,6 +47,9 @@ struct ModeSpelling {
     std::uint16_t scale = 0;  // bit pc: in the collection
     bool phrygian = false;    // the final a semitone above the collection's second degree
     std::array<SpelledPitch, 12> byPitchClass{};  // letter and accidental; octave unused
+    // Letter steps from C-1 of every MIDI pitch as spelled, so that an interval costs a
+    // subtraction: the search asks for many.
+    std::array<std::int16_t, 128> letterSteps{};
 
     SpelledPitch Spell(int pitch) const;
     bool InScale(int pitch) const;

@@ -36,12 +36,24 @@ std::string_view FamilyName(RuleFamily family) {
     return "";
 }
 
+std::string RuleLabel(const RuleEntry& rule) {
+    std::string label(rule.label.empty() ? rule.meaning : rule.label);
+    if (!label.empty())
+        label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+    return label;
+}
+
 int NoteFacts::Cf(int position) const {
     return problem.cantus[static_cast<std::size_t>(position)];
 }
 
 bool NoteFacts::On(int rule) const {
     return RuleOn(problem.rules, rule);
+}
+
+SpelledInterval NoteFacts::Against(int position, int soprano) const {
+    if (harmony != nullptr && IsCandidate(soprano)) return harmony->At(position, soprano);
+    return IntervalBetween(spelling, Cf(position), soprano);
 }
 
 std::span<const RuleEntry> RulesOf(Rulebook rulebook) {

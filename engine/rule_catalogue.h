@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/rule_switches.h"
@@ -15,10 +16,8 @@ namespace discant {
 
 struct SearchProblem;
 struct ModeSpelling;
-
-// Classic: the program's original 23 rules with their switches and oddities, kept exactly.
-// Textbook: strict two-voice first species above the cantus, as the standard texts teach it.
-enum class Rulebook : std::uint8_t { Classic, Textbook };
+struct SpelledInterval;
+class HarmonyTable;
 
 std::string_view RulebookName(Rulebook rulebook);              // "classic", "textbook"
 std::string_view RulebookTitle(Rulebook rulebook);             // "Classic", "Textbook"
@@ -61,13 +60,16 @@ enum class WhenOff {
 struct NoteFacts {
     const SearchProblem& problem;
     const ModeSpelling& spelling;
-    int b;      // the position, 1..length
-    int x;      // the soprano there
-    int prev1;  // the soprano at b - 1, kNoNote at the first position
-    int prev2;  // the soprano at b - 2, kNoNote before the third
+    int b;                                  // the position, 1..length
+    int x;                                  // the soprano there
+    int prev1;                              // the soprano at b - 1, kNoNote at the first position
+    int prev2;                              // the soprano at b - 2, kNoNote before the third
+    const HarmonyTable* harmony = nullptr;  // the search's table of intervals, when it has one
 
     int Cf(int position) const;
     bool On(int rule) const;
+    // The spelled interval of a soprano pitch against the cantus at a position.
+    SpelledInterval Against(int position, int soprano) const;
 };
 
 using NoteTest = bool (*)(const NoteFacts&);
@@ -83,7 +85,7 @@ struct RuleEntry {
     int number;  // the switch's index and the check box's number
     RuleFamily family;
     std::string_view identifier;
-    std::string_view meaning;      // the short name shown beside the check box
+    std::string_view meaning;      // a short name, as the checker reports it
     std::string_view explanation;  // for a student: what the rule asks and why
     bool defaultOn;
     RuleLooks looks;
@@ -98,7 +100,12 @@ struct RuleEntry {
     // How a check sentence ends when the rule is broken: "the rules in force allow only major
     // thirds". Empty: the meaning is used.
     std::string_view fault = {};
+    // The check box's text in the rules window; empty: the meaning, capitalised.
+    std::string_view label = {};
 };
+
+// The check box's text of a rule.
+std::string RuleLabel(const RuleEntry& rule);
 using RuleInfo = RuleEntry;
 
 // A rulebook's rules in the order the checker reports them within a position.

@@ -8,6 +8,11 @@ namespace discant {
 
 inline constexpr int TOTL_CHKBXS = 30;
 
+// Classic: the program's original 23 rules with their switches and oddities, kept exactly.
+// Textbook: strict two-voice first species above the cantus, as the standard texts teach it.
+enum class Rulebook : std::uint8_t { Classic, Textbook };
+inline constexpr std::array<Rulebook, 2> kRulebooks = {Rulebook::Classic, Rulebook::Textbook};
+
 // One byte per rule number, 1 = on.
 using RuleSwitchSet = std::array<std::uint8_t, TOTL_CHKBXS>;
 
@@ -17,6 +22,12 @@ using RuleSwitchSet = std::array<std::uint8_t, TOTL_CHKBXS>;
 struct RuleSwitches {
     RuleSwitchSet kRulesCheckBox{};
     RuleSwitchSet kRulesTempCheckBox{};
+    Rulebook rulebook = Rulebook::Classic;       // whose rules are in force
+    Rulebook shownRulebook = Rulebook::Classic;  // whose rules the rules window shows
+    // Each rulebook's switches as last put in force, which the window shows on choosing it.
+    std::array<RuleSwitchSet, 2> kept{};
+
+    RuleSwitchSet& Kept(Rulebook book) { return kept[static_cast<std::size_t>(book)]; }
 };
 
 inline bool RuleOn(const RuleSwitchSet& rules, int number) {

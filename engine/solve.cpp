@@ -26,9 +26,18 @@ bool SolveCantus(Composition& c, Rulebook rulebook, const RuleSwitchSet& rules, 
     RestoreCantus(c, view);
     view.DrawKey(c);
 
-    const SearchOutcome outcome = SearchSoprano(ProblemOf(c, rules, rulebook), random);
+    const SearchProblem problem = ProblemOf(c, rules, rulebook);
+    const SearchOutcome outcome = SearchSoprano(problem, random);
     for (int b = 1; b <= outcome.filled; ++b) {
         FillNote(c, outcome.soprano[static_cast<std::size_t>(b)], b, kSoprano);
+    }
+    // Under Textbook the soprano is spelled from the mode: C# at a Dorian cadence, B flat.
+    if (rulebook == Rulebook::Textbook) {
+        const ModeSpelling spelling = SpellingOf(problem);
+        for (int b = 1; b <= outcome.filled; ++b) {
+            NoteRecord& record = c.note[static_cast<std::size_t>(b)][kSoprano];
+            SpellRecordAs(record, record.pitch, spelling.Spell(record.pitch).accidental);
+        }
     }
     c.playHead = static_cast<std::int16_t>(length + 1);
     if (!outcome.complete && !showPartial) return false;

@@ -80,4 +80,16 @@ constexpr void SpellRecord(NoteRecord& record, int pitch) {
     record.filled = 1;
 }
 
+// Spells `pitch` as the letter `accidental` (-1 flat, 0, +1 sharp) away from it: Bb rather than
+// A#. The octave and ledger lines are the letter's.
+constexpr void SpellRecordAs(NoteRecord& record, int pitch, int accidental) {
+    if (accidental < -1 || accidental > 1) {
+        SpellRecord(record, pitch);
+        return;
+    }
+    SpellRecord(record, pitch - accidental);
+    record.pitch = static_cast<std::int16_t>(pitch);
+    record.accidental = accidental > 0 ? kSharp : accidental < 0 ? kFlat : kNoAccidental;
+}
+
 }  // namespace discant

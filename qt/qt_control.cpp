@@ -160,6 +160,14 @@ void QtControl::SetTitle(std::string_view title) {
     }
 }
 
+std::string QtControl::HelpText() const {
+    return widget_->toolTip().toStdString();
+}
+
+void QtControl::SetHelpText(std::string_view text) {
+    widget_->setToolTip(FromStd(text));
+}
+
 void QtControl::Click() {
     if (auto* button = qobject_cast<QAbstractButton*>(widget_)) button->click();
 }

@@ -59,12 +59,12 @@ TEST(CheckCommand, NamesTheBrokenRuleInAStudentsWords) {
     const auto json = nlohmann::json::parse(fifth.out);
     const auto& first = json["violations"][0];
     EXPECT_EQ(first["position"], 2);
-    EXPECT_EQ(first["rule"], 1);
+    EXPECT_EQ(first["rule"], 21);
     EXPECT_EQ(first["id"], "tbConsonancesOnly");
-    EXPECT_EQ(first["explanation"], FindRule(Rulebook::Textbook, 1)->explanation);
+    EXPECT_EQ(first["explanation"], FindRule(Rulebook::Textbook, 21)->explanation);
     const Reply words = Check("textbook", "A4 C#5 G4 A4 Bb4 C5 C5 Bb4 D5 C#5 D5", false, "minor");
     EXPECT_NE(words.out.find("bar 2: C#5 over F4 is an augmented fifth; only consonances may "
-                             "sound against the cantus (rule 1)\n"),
+                             "sound against the cantus (rule 21)\n"),
               std::string::npos)
         << words.out;
 }
@@ -89,15 +89,15 @@ TEST(RulesCommand, ListsEachRulebookInNumberOrder) {
         }
         EXPECT_EQ(count, static_cast<int>(RulesOf(book).size()));
     }
-    EXPECT_NE(Rules("textbook", false).out.find(" 7  no parallel fifths or octaves"),
+    EXPECT_NE(Rules("textbook", false).out.find("26  No parallel fifths or octaves"),
               std::string::npos);
     EXPECT_EQ(Rules("fux", false).status, kExitBadInput);
 }
 
 // Rule numbers in --rules are the chosen rulebook's.
 TEST(Notation, ReadsRuleChangesOfTheChosenRulebook) {
-    EXPECT_TRUE(ParseRuleSelection("+16", Rulebook::Textbook).error.empty());
-    EXPECT_EQ(ParseRuleSelection("+16", Rulebook::Textbook).rules[16], 1);
+    EXPECT_TRUE(ParseRuleSelection("+5", Rulebook::Textbook).error.empty());
+    EXPECT_EQ(ParseRuleSelection("+5", Rulebook::Textbook).rules[5], 1);
     EXPECT_EQ(ParseRuleSelection("default", Rulebook::Textbook).rules,
               DefaultSwitches(Rulebook::Textbook));
     EXPECT_FALSE(ParseRuleSelection("-25", Rulebook::Textbook).error.empty());

@@ -143,7 +143,7 @@ TEST_F(RulesWindowTest, ClosingOnlyHidesTheWindow) {
 }
 
 // Every rule has one labelled box, numbered as the rule, in the group of its family; numbers
-// that name no rule have none.
+// that name no rule have none. The Textbook rules are numbered to fit the same boxes.
 TEST(RulesWindowDefinition, EveryRuleHasALabelledBoxInItsFamily) {
     pugi::xml_document doc;
     const std::string path = testing::RecordingToolkit::DefaultResourcesDir() + "/RulesWindow.ui";
@@ -152,6 +152,7 @@ TEST(RulesWindowDefinition, EveryRuleHasALabelledBoxInItsFamily) {
                                                        {"Harmonic", RuleFamily::Harmonic},
                                                        {"Voice leading", RuleFamily::VoiceLeading}};
     std::map<int, int> boxes;
+    std::map<int, RuleFamily> groupOf;
     for (const auto& found : doc.select_nodes("//widget[@class='QCheckBox']")) {
         const pugi::xml_node box = found.node();
         const auto property = [](const pugi::xml_node& widget, const char* name) {
@@ -173,6 +174,11 @@ TEST(RulesWindowDefinition, EveryRuleHasALabelledBoxInItsFamily) {
         const auto family = kGroups.find(property(group, "title"));
         ASSERT_NE(family, kGroups.end()) << property(group, "title");
         EXPECT_EQ(family->second, rule->family);
+        groupOf[n] = family->second;
+    }
+    for (const RuleEntry& rule : RulesOf(Rulebook::Textbook)) {
+        ASSERT_TRUE(groupOf.contains(rule.number)) << "no box for Textbook rule " << rule.number;
+        EXPECT_EQ(groupOf[rule.number], rule.family) << "Textbook rule " << rule.number;
     }
     for (const RuleInfo& rule : RuleCatalogue()) EXPECT_EQ(boxes[rule.number], 1) << rule.number;
 }

@@ -223,13 +223,20 @@ TEST(Textbook, CountsEverySopranoThatObeysTheRules) {
     int withSopranos = 0;
     for (int trial = 0; trial < 40; ++trial) {
         SearchProblem problem = RandomTextbookProblem(gen, 5);
-        if (trial % 2 == 0) problem.rules[16] = 1;  // the single climax, off by default
+        if (trial % 2 == 0) problem.rules[5] = 1;  // the single climax, off by default
         LineCounter counter(problem);
         const auto all = AllSopranos(problem);
         EXPECT_EQ(static_cast<std::size_t>(counter.Sopranos()), all.size()) << "trial " << trial;
         withSopranos += !all.empty();
     }
     EXPECT_GE(withSopranos, 10);
+    // The same counter counts the Classic rulebook's sopranos, for a tutor that counts them.
+    for (int trial = 0; trial < 40; ++trial) {
+        const SearchProblem problem = testing::RandomProblem(gen, 3);
+        EXPECT_EQ(static_cast<std::size_t>(LineCounter(problem).Sopranos()),
+                  AllSopranos(problem).size())
+            << "Classic trial " << trial;
+    }
 }
 
 // Every soprano the search draws passes the check; without one, the counter proves there is none
@@ -240,7 +247,7 @@ TEST(Textbook, EverySopranoDrawnPassesTheCheck) {
     int complete = 0;
     for (int trial = 0; trial < 400; ++trial) {
         SearchProblem problem = RandomTextbookProblem(gen, 15);
-        if (trial % 3 == 0) problem.rules[16] = 1;
+        if (trial % 3 == 0) problem.rules[5] = 1;
         const SearchOutcome outcome = SearchSoprano(problem, random);
         const bool exists = LineCounter(problem).Sopranos() > 0;
         ASSERT_EQ(outcome.complete, exists) << "trial " << trial;

@@ -15,7 +15,7 @@ void ScoreView::Analyze(const Composition& c, std::int16_t row, bool show) {
     if (row != kHarmonicRow && row != kMelodicRow) return;
     const bool harmonic = row == kHarmonicRow;
     const IntervalRow labels =
-        harmonic ? HarmonicLabels(c.note, c.lengthOfPiece) : MelodicLabels(c.note, c.lengthOfPiece);
+        harmonic ? HarmonicLabels(c, rulebook_) : MelodicLabels(c, rulebook_);
     for (int i = 1; i < kPositions; ++i) {
         const auto& label = labels[static_cast<std::size_t>(i)];
         if (!label) continue;

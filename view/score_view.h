@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/rule_switches.h"
 #include "model/composition.h"
 #include "view/toolkit.h"
 
@@ -22,8 +23,10 @@ class ScoreView {
   public:
     // `toolkit` sounds the beep for a record that cannot be drawn. `messageLine`, when given,
     // follows the text that the message line shows ("" when it is empty).
-    ScoreView(Toolkit& toolkit, Window& mainWindow, std::string* messageLine = nullptr)
-        : toolkit_(toolkit), window_(mainWindow), messageLine_(messageLine) {}
+    // The interval rows are named as `rulebook` names them.
+    ScoreView(Toolkit& toolkit, Window& mainWindow, std::string* messageLine = nullptr,
+              Rulebook rulebook = Rulebook::Classic)
+        : toolkit_(toolkit), window_(mainWindow), messageLine_(messageLine), rulebook_(rulebook) {}
 
     void DrawGrandStaff();
     void DrawClefs();
@@ -52,6 +55,7 @@ class ScoreView {
     Toolkit& toolkit_;
     Window& window_;
     std::string* messageLine_;
+    Rulebook rulebook_;
 };
 
 }  // namespace discant

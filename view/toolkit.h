@@ -130,6 +130,9 @@ class Control {
     // The title of a button.
     virtual std::string Title() const = 0;
     virtual void SetTitle(std::string_view title) = 0;
+    // The words shown while the pointer rests on the control.
+    virtual std::string HelpText() const = 0;
+    virtual void SetHelpText(std::string_view text) = 0;
 
     // Called again and again with the part code while the mouse is held in the control.
     virtual void SetAction(ControlAction action) = 0;

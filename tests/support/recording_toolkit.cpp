@@ -314,6 +314,7 @@ OSStatus RecordingToolkit::CreateWindowFromNib(std::string_view name,
         control->command = CommandOf(widget);
         control->text = Property(widget, "text").value_or("");
         control->title = control->text;
+        control->helpText = Property(widget, "toolTip").value_or("");
         if (*kind == RecordingControl::Kind::CheckBox) {
             control->value = Property(widget, "checked") == "true" ? 1 : 0;
             control->maximum = 1;

@@ -82,6 +82,8 @@ class RecordingControl : public Control {
     void SetText(std::string_view t) override { text = t; }
     std::string Title() const override { return title; }
     void SetTitle(std::string_view t) override { title = t; }
+    std::string HelpText() const override { return helpText; }
+    void SetHelpText(std::string_view t) override { helpText = t; }
     void SetAction(ControlAction a) override { action = std::move(a); }
     void Click() override;
     void Choose(std::int32_t v) override;
@@ -94,7 +96,7 @@ class RecordingControl : public Control {
     ControlID id;
     std::optional<FourCC> command;
     std::int32_t value = 0, minimum = 0, maximum = 0, viewSize = 0;
-    std::string text, title;
+    std::string text, title, helpText;
     std::vector<std::string> items;  // a pop-up's items; its value is the chosen item, from 1
     ControlAction action;
 

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "app/state_dump.h"
+#include "engine/violations.h"
+#include "storage/rule_preferences.h"
+#include "tests/support/started_app.h"
+
+namespace discant {
+namespace {
+
+using testing::StartedApp;
+
+class RulebookChoiceTest : public ::testing::Test, public StartedApp {
+  protected:
+    testing::RecordingWindow& Rules() { return toolkit.Latest("RulesWindow"); }
+    testing::RecordingControl& Box(int n) { return Rules().ControlAt({"RULE", n}); }
+    void Choose(Rulebook book) {
+        Rules().ControlAt({"RULB", 1}).Choose(static_cast<std::int32_t>(book) + 1);
+    }
+    void Click(int n) { Box(n).Click(); }
+    static constexpr int kOk = 100, kCancel = 101, kDefaults = 104;
+};
+
+// The pop-up shows a rulebook's rules in the boxes, with their explanations; OK puts it in force
+// with the switches as edited, and Cancel keeps what was in force.
+TEST_F(RulebookChoiceTest, ThePopUpShowsARulebookAndOkPutsItInForce) {
+    toolkit.ChooseMenuItem("Rule");
+    EXPECT_EQ(Rules().ControlAt({"RULB", 1}).Value(), 1);
+    EXPECT_EQ(Box(26).Title(), "No direct octaves");
+    EXPECT_NE(Box(26).HelpText().find("same way into an octave"), std::string::npos);
+
+    Choose(Rulebook::Textbook);
+    EXPECT_EQ(app.rules.shownRulebook, Rulebook::Textbook);
+    EXPECT_EQ(app.rules.rulebook, Rulebook::Classic) << "not in force before OK";
+    EXPECT_EQ(Box(26).Title(), "No parallel fifths or octaves");
+    EXPECT_EQ(Box(26).HelpText(),
+              "Rule 26. " + std::string(FindRule(Rulebook::Textbook, 26)->explanation));
+    EXPECT_EQ(Box(5).Value(), 0) << "the single climax is off by default";
+    EXPECT_EQ(Box(11).Title(), "(no rule)");
+    Click(kCancel);
+    EXPECT_EQ(app.rules.rulebook, Rulebook::Classic);
+    EXPECT_EQ(app.rules.kRulesCheckBox, DefaultRuleSwitches());
+
+    toolkit.ChooseMenuItem("Rule");
+    EXPECT_EQ(Box(26).Title(), "No direct octaves") << "the window shows the rulebook in force";
+    Choose(Rulebook::Textbook);
+    Click(5);  // the single climax on
+    Click(kOk);
+    EXPECT_EQ(app.rules.rulebook, Rulebook::Textbook);
+    RuleSwitchSet expected = DefaultSwitches(Rulebook::Textbook);
+    expected[5] = 1;
+    EXPECT_EQ(app.rules.kRulesCheckBox, expected);
+    EXPECT_EQ(StateDump(app)["rulebook"], "textbook");
+    EXPECT_EQ(StateDump(app)["kRulesCheckBox"][5], 1);
+
+    // Back to Classic and its switches as they were; Defaults puts the shown rulebook's in force.
+    toolkit.ChooseMenuItem("Rule");
+    Choose(Rulebook::Classic);
+    EXPECT_EQ(app.rules.kRulesTempCheckBox, DefaultRuleSwitches());
+    Choose(Rulebook::Textbook);
+    EXPECT_EQ(app.rules.kRulesTempCheckBox, expected);
+    Click(kDefaults);
+    EXPECT_EQ(app.rules.rulebook, Rulebook::Textbook);
+    EXPECT_EQ(app.rules.kRulesCheckBox, DefaultSwitches(Rulebook::Textbook));
+}
+
+// A solve follows the rulebook in force: Fux's Dorian cantus gets a soprano that passes the
+// Textbook check, and the interval row names its last octave "P8".
+TEST_F(RulebookChoiceTest, SolvingUsesTheRulebookInForce) {
+    toolkit.ChooseMenuItem("Rule");
+    Choose(Rulebook::Textbook);
+    Click(kOk);
+    ASSERT_EQ(toolkit.ChooseMenuItem("intH"), noErr);
+    ASSERT_EQ(toolkit.Command("Dor1"), noErr);
+    ASSERT_EQ(toolkit.SendCommand(&Main(), {"Conv"}), noErr);
+    ASSERT_EQ(app.composition.solutionFound, 1);
+    std::vector<std::int16_t> soprano;
+    for (int p = 1; p <= app.composition.lengthOfPiece; ++p) soprano.push_back(Soprano(p).pitch);
+    const SearchProblem problem =
+        ProblemOf(app.composition, app.rules.kRulesCheckBox, Rulebook::Textbook);
+    EXPECT_EQ(CheckSoprano(problem, soprano), std::vector<Violation>{});
+    EXPECT_TRUE(toolkit.beeps.empty());
+    int octaves = 0;
+    for (const testing::Mark& mark : Main().canvas.marks) octaves += mark.text == "P8 ";
+    EXPECT_GE(octaves, 1);
+}
+
+// The rulebook and its switches outlive the program under keys of their own.
+TEST_F(RulebookChoiceTest, TheChoiceIsKeptAndRestoredAtStart) {
+    toolkit.ChooseMenuItem("Rule");
+    Choose(Rulebook::Textbook);
+    Click(20);  // unisons between the ends rule off
+    Click(kOk);
+    EXPECT_EQ(preferences.Read(kRulebookKey).number, 1);
+
+    testing::RecordingToolkit again;
+    Application restarted(again, &preferences);
+    StartUp(restarted, {});
+    EXPECT_EQ(restarted.rules.rulebook, Rulebook::Textbook);
+    RuleSwitchSet expected = DefaultSwitches(Rulebook::Textbook);
+    expected[20] = 0;
+    EXPECT_EQ(restarted.rules.kRulesCheckBox, expected);
+    EXPECT_EQ(again.Latest("RulesWindow").ControlAt({"RULE", 20}).Title(),
+              "No unison between the ends");
+
+    // A store without the keys, or with a value of the wrong kind, starts with Classic.
+    MemoryPreferenceStore odd;
+    odd.Write(kRulebookKey, 7);
+    RuleSwitches rules;
+    EXPECT_FALSE(LoadRuleChoice(odd, rules));
+    EXPECT_EQ(rules.rulebook, Rulebook::Classic);
+}
+
+}  // namespace
+}  // namespace discant
