@@ -30,12 +30,6 @@ void ShowInPane(Session& session, const std::vector<std::string>& lines) {
     pane->SetText(text);
 }
 
-std::string Capitalized(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-        text[0] = static_cast<char>(text[0] - 32);
-    return text;
-}
-
 // The problem of the score for a check or a hint; none, with a beep, without a cantus.
 std::optional<SearchProblem> ProblemOnScore(Session& session) {
     if (!session.mainWindow) return std::nullopt;
@@ -81,7 +75,7 @@ void CheckSopranoOnScore(Session& session) {
         std::string numbers;
         for (const Violation& v : check.violations) {
             if (v.position != b) continue;
-            lines.push_back(Capitalized(ViolationSentence(problem, soprano, v)));
+            lines.push_back(ViolationSentence(problem, soprano, v));
             const std::string number = v.rule ? std::to_string(*v.rule) : "!";
             if (numbers.find(number) == std::string::npos)
                 numbers += (numbers.empty() ? "" : " ") + number;

@@ -115,7 +115,7 @@ TEST_F(TutorWindowTest, CheckMarksFaultsAndMissingNotes) {
     ASSERT_FALSE(check["violations"].empty());
     EXPECT_EQ(check["violations"][0]["position"], length);
     EXPECT_TRUE(check["violations"][0]["explanation"].get<std::string>().starts_with(
-        "bar " + std::to_string(length) + ": D3 over C3 is a major second"))
+        "Bar " + std::to_string(length) + ": D3 over C3 is a major second"))
         << check;
     EXPECT_EQ(NotesIn(kRed), 1);
     EXPECT_NE(Pane().find("Bar " + std::to_string(length) + ": D3 over C3"), std::string::npos)
