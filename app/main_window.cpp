@@ -4,6 +4,7 @@
 #include "app/window_registry.h"
 #include "editing/main_window_handler.h"
 #include "editing/note_stepping.h"
+#include "editing/score_click.h"
 
 namespace discant {
 
@@ -30,6 +31,12 @@ OSStatus CreateMainWindow(Application& app) {
     const std::shared_ptr<Window> main = MakeWindow(app, "MainWindow");
     if (!main) return definitionNotFoundErr;
     main->InstallKeyHandler([&app](const KeyEvent& e) { return MainWindowKey(app, e); });
+    main->InstallSurfaceClickHandler([&app](const Window::SurfaceClick& click) {
+        const ClickModifier modifier = click.shift ? ClickModifier::Shift
+                                       : click.alt ? ClickModifier::Alt
+                                                   : ClickModifier::None;
+        ClickScore(app, click.at.x, click.at.y, modifier);
+    });
     main->Show();
 
     const std::shared_ptr<Window> drawer = MakeWindow(app, "DrawerWindow");

@@ -73,6 +73,7 @@ class LineParser {
             {"press", K::Press},     {"screenshot", K::Screenshot},
             {"state", K::State},     {"open", K::Open},
             {"save", K::Save},       {"quit", K::Quit},
+            {"score", K::Score},
         };
         const auto verbIt = kVerbs.find(verb);
         if (verbIt == kVerbs.end()) return Error("unknown action '" + verb + "'");
@@ -96,6 +97,8 @@ class LineParser {
             case K::Open:
             case K::Save:
                 return ParseFile();
+            case K::Score:
+                return ParseScoreClick();
             case K::Quit:
                 return Expect(1, "no arguments");
         }
@@ -185,6 +188,18 @@ class LineParser {
             return Error("no window '" + Word(1) + "' (" + ScriptWindowNames() + ")");
         action_.window = window->scriptName;
         action_.text = Word(2);
+        return Done();
+    }
+
+    Result ParseScoreClick() {
+        const std::size_t n = words_.words.size();
+        const std::optional<std::int32_t> x = n >= 3 ? Number(Word(1)) : std::nullopt;
+        const std::optional<std::int32_t> y = n >= 3 ? Number(Word(2)) : std::nullopt;
+        const bool modifierRead = n == 3 || (n == 4 && (Word(3) == "shift" || Word(3) == "alt"));
+        if (!x || !y || !modifierRead) return Error("score takes X Y [shift|alt]");
+        action_.number = *x;
+        action_.y = *y;
+        if (n == 4) action_.text = Word(3);
         return Done();
     }
 

@@ -13,6 +13,7 @@
 //   screenshot WINDOW FILE   the window's content as drawn, as a PNG
 //   state FILE               the model and the interface as one JSON object
 //   open FILE, save FILE     read or write a composition file without the dialogs
+//   score X Y [shift|alt]    a click on the score at (X, Y) points from its bottom left
 //   quit
 //
 // Blank lines and lines starting with # are passed over. Words may be "double quoted".
@@ -46,6 +47,7 @@ struct ScriptAction {
         State,
         Open,
         Save,
+        Score,
         Quit
     };
     Kind kind = Kind::Quit;
@@ -54,7 +56,8 @@ struct ScriptAction {
     FourCC command;
     ControlID control;
     std::string text;         // the edit text, or the file of screenshot, state, open and save
-    std::int32_t number = 0;  // value, part code or UTF-16 unit
+    std::int32_t number = 0;  // value, part code or UTF-16 unit; a score click's x
+    std::int32_t y = 0;       // a score click's y
 };
 
 struct ScriptError {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace discant {
@@ -43,6 +44,13 @@ void CanvasWidget::RepaintNow() {
 void CanvasWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), Image());
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !pressed) return;
+    const QPointF at = event->position();
+    pressed(QPointF(at.x(), PointSize().height() - at.y()), event->modifiers());
 }
 
 }  // namespace discant

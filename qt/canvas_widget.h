@@ -4,6 +4,8 @@
 // image at the screen's pixel density; painting the widget only copies that image, so nothing
 // but pixels is kept, and a blocked event loop can still show a drawing with RepaintNow().
 
+#include <functional>
+
 #include <QImage>
 #include <QWidget>
 
@@ -22,9 +24,12 @@ class CanvasWidget : public QWidget {
     QImage& Image();
     // Shows the image now, without waiting for the event loop.
     void RepaintNow();
+    // Called with each left-button press, in points from the bottom left.
+    std::function<void(QPointF at, Qt::KeyboardModifiers modifiers)> pressed;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     QImage image_;

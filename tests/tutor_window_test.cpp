@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/state_dump.h"
+#include "editing/score_click.h"
 #include "editing/tutor_state.h"
 #include "tests/support/started_app.h"
 #include "view/score_layout.h"
@@ -76,6 +77,43 @@ TEST_F(TutorWindowTest, TypedNotesGoIntoTheChosenVoice) {
     const int before = app.composition.playHead;
     Type("C");
     EXPECT_EQ(app.composition.playHead, before + 1);
+}
+
+// A click at a column puts the key's note at the staff place (middle C at y 170, 5 points a
+// step), Shift and Alt a semitone up or down; a click on the voice's note takes it away; a click
+// beside every column beeps.
+TEST_F(TutorWindowTest, ClicksOnTheScorePlaceAndRemoveNotes) {
+    toolkit.ChooseMenuItem("Ion3");  // C: every natural is in the key
+    ChooseVoice(kSopranoEntry);
+    struct Click {
+        double x, y;
+        ClickModifier modifier;
+        int position, pitch, beeps;
+    };
+    const Click clicks[] = {
+        {80, 185, ClickModifier::None, 1, 65, 0},    // F4
+        {118, 190, ClickModifier::None, 2, 67, 0},   // G4, two points off the column
+        {120, 195, ClickModifier::Shift, 2, 70, 0},  // A#4 in place of G4
+        {120, 195, ClickModifier::None, 2, 0, 0},    // on the note: taken away
+        {80, 170, ClickModifier::Alt, 1, 59, 0},     // B3, a C flattened
+        {20, 170, ClickModifier::None, 1, 59, 1},    // left of the first column
+        {160, 500, ClickModifier::None, 3, 0, 2},    // above every candidate
+    };
+    for (const Click& click : clicks) {
+        ClickScore(app, click.x, click.y, click.modifier);
+        EXPECT_EQ(Soprano(click.position).pitch, click.pitch) << click.x << ", " << click.y;
+        EXPECT_EQ(toolkit.beeps.size(), static_cast<std::size_t>(click.beeps));
+    }
+    EXPECT_EQ(State()["check"]["missing"][0], 2) << "checked as it was written";
+
+    // The cantus: a click after its last note adds one, a click on the last note takes it away.
+    ChooseVoice(kCantusEntry);
+    const int next = app.composition.playHead;
+    ClickScore(app, NoteX(next), 170, ClickModifier::None);
+    EXPECT_EQ(Cantus(next).pitch, 60);
+    EXPECT_EQ(app.composition.playHead, next + 1);
+    ClickScore(app, NoteX(next), 170, ClickModifier::None);
+    EXPECT_EQ(app.composition.playHead, next);
 }
 
 // Checking as the student writes: missing positions listed, a faulty note red with its rule's
