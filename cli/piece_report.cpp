@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "cli/notation.h"
+#include "engine/candidates.h"
 #include "engine/intervals.h"
+#include "engine/mode_spelling.h"
 #include "model/spelling.h"
 
 namespace discant::cli {
@@ -15,12 +17,19 @@ PieceReport ReportOf(const Composition& c, bool showSoprano, Rulebook rulebook) 
     const int length = std::min<int>(c.lengthOfPiece, kPositions - 1);
     const IntervalRow harmonic = HarmonicLabels(c, rulebook);
     const IntervalRow melodic = MelodicLabels(c, rulebook);
+    std::optional<ModeSpelling> spelling;
+    if (rulebook == Rulebook::Textbook)
+        spelling = SpellingOf(ProblemOf(c, DefaultSwitches(rulebook), rulebook));
     for (int p = 1; p <= length; ++p) {
         const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
         report.cantus.push_back(pair[kCantus].pitch);
         const bool sounding = showSoprano && pair[kSoprano].pitch != 0;
         report.soprano.push_back(sounding ? std::optional<int>(pair[kSoprano].pitch)
                                           : std::nullopt);
+        if (spelling) {
+            report.sopranoNames.push_back(sounding ? SpelledName(*spelling, pair[kSoprano].pitch)
+                                                   : std::string());
+        }
         auto label = [showSoprano](const std::optional<std::string_view>& l) {
             return showSoprano && l ? std::optional<std::string>(std::string(*l)) : std::nullopt;
         };
@@ -74,8 +83,14 @@ void PrintTable(std::ostream& out, const PieceReport& report) {
         positions.push_back(static_cast<int>(i));
     row("position", positions, [](int p) { return std::to_string(p); });
     row("melodic", report.melodic, [](const auto& l) { return l ? *l : std::string("-"); });
-    row("soprano", report.soprano,
-        [](const auto& p) { return p ? PitchName(*p) : std::string("-"); });
+    std::vector<std::string> soprano;
+    for (std::size_t i = 0; i < report.soprano.size(); ++i) {
+        const auto& pitch = report.soprano[i];
+        soprano.push_back(!pitch                           ? std::string("-")
+                          : i < report.sopranoNames.size() ? report.sopranoNames[i]
+                                                           : PitchName(*pitch));
+    }
+    row("soprano", soprano, [](const std::string& name) { return name; });
     row("harmonic", report.harmonic, [](const auto& l) { return l ? *l : std::string("-"); });
     row("cantus", report.cantus, [](int p) { return p ? PitchName(p) : std::string("-"); });
 }

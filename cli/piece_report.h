@@ -19,6 +19,7 @@ struct PieceReport {
     bool partial = false;
     std::vector<int> cantus;                  // positions 1..length
     std::vector<std::optional<int>> soprano;  // none where no soprano note is shown
+    std::vector<std::string> sopranoNames;    // under Textbook, as spelled in the mode
     std::optional<int> key;                   // pitch class of the first cantus note
     std::optional<int> mode;                  // key mode, when known
     std::vector<std::optional<std::string>> harmonic;

@@ -143,12 +143,10 @@ PairTable AllPass() {
 }  // namespace
 
 HarmonyTable::HarmonyTable(const SearchProblem& problem, const ModeSpelling& spelling) {
-    for (int b = 1; b <= problem.length; ++b) {
-        for (int i = 0; i < kCandidates; ++i) {
-            table_[static_cast<std::size_t>(b)][static_cast<std::size_t>(i)] =
-                IntervalBetween(spelling, problem.cantus[static_cast<std::size_t>(b)], RND_MIN + i);
-        }
-    }
+    // Only the Textbook rules judge intervals by their spelling.
+    if (problem.rulebook != Rulebook::Textbook) return;
+    cantus_ = &problem.cantus;
+    spelling_ = &spelling;
 }
 
 SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules, Rulebook rulebook) {

@@ -48,14 +48,28 @@ SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules,
 // problem: the rules ask for them many times over.
 class HarmonyTable {
   public:
+    // Keeps references to both.
     HarmonyTable(const SearchProblem& problem, const ModeSpelling& spelling);
+    HarmonyTable(const HarmonyTable&) = delete;
+    HarmonyTable& operator=(const HarmonyTable&) = delete;
+
+    bool Filled() const { return spelling_ != nullptr; }
+    // Each interval is spelled the first time it is asked for.
     const SpelledInterval& At(int position, int pitch) const {
-        return table_[static_cast<std::size_t>(position)]
-                     [static_cast<std::size_t>(pitch - RND_MIN)];
+        const auto b = static_cast<std::size_t>(position);
+        const auto i = static_cast<std::size_t>(pitch - RND_MIN);
+        if (((known_[b] >> i) & 1) == 0) {
+            table_[b][i] = IntervalBetween(*spelling_, (*cantus_)[b], pitch);
+            known_[b] |= std::uint64_t{1} << i;
+        }
+        return table_[b][i];
     }
 
   private:
-    std::array<std::array<SpelledInterval, kCandidates>, kPositions> table_;
+    const std::array<std::int16_t, kPositions>* cantus_ = nullptr;
+    const ModeSpelling* spelling_ = nullptr;  // none: the rulebook does not spell
+    mutable std::array<std::array<SpelledInterval, kCandidates>, kPositions> table_;
+    mutable std::array<std::uint64_t, kPositions> known_{};
 };
 
 // The candidates later notes that a pitch-pair test accepts, by the earlier note's index.

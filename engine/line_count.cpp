@@ -10,7 +10,7 @@ namespace discant {
 
 namespace {
 
-constexpr std::size_t kFirstCapacity = 1024;
+constexpr std::size_t kFirstCapacity = 2048;
 
 std::uint64_t KeyOf(int b, int prev1, int prev2, std::uint32_t memory) {
     auto slot = [](int pitch) -> std::uint64_t {
@@ -119,8 +119,6 @@ LineCounter::LineCounter(const SearchProblem& problem) : masks_(problem), length
         }
     }
     assert(lineRules_.size() * kMemoryBits <= 32);
-    Clear(counts_);
-    Clear(reach_);
 }
 
 // Whether x passes the whole-line rules in force after the state; `next` receives the state after.
@@ -163,6 +161,7 @@ template <typename Sum>
 typename Sum::Value LineCounter::Pass(const State& s) {
     if (s.b > length_) return Sum::Leaf();
     Memo<typename Sum::Value>& memo = Sum::Of(*this);
+    if (memo.keys.empty()) Clear(memo);  // the reach is asked only when no soprano exists
     const std::uint64_t key = KeyOf(s.b, s.prev1, s.prev2, s.memory);
     const std::size_t at = Find(memo, key);
     if (memo.keys[at] == key) return memo.values[at];

@@ -52,7 +52,8 @@ bool NoteFacts::On(int rule) const {
 }
 
 SpelledInterval NoteFacts::Against(int position, int soprano) const {
-    if (harmony != nullptr && IsCandidate(soprano)) return harmony->At(position, soprano);
+    if (harmony != nullptr && harmony->Filled() && IsCandidate(soprano))
+        return harmony->At(position, soprano);
     return IntervalBetween(spelling, Cf(position), soprano);
 }
 

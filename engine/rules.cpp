@@ -1,6 +1,5 @@
 #include "engine/rules.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "model/composition.h"

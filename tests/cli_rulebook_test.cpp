@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/notation.h"
+#include "cli/piece_report.h"
 #include "cli/rules_command.h"
 #include "engine/rule_catalogue.h"
 
@@ -126,6 +127,28 @@ TEST(SolveCommand, FindsATextbookSopranoForEverySampleThatEndsByStep) {
     std::ostringstream out, err;
     EXPECT_EQ(RunSolve(leap, out, err), kExitNo);
     EXPECT_NE(out.str().find("No Solution Found"), std::string::npos);
+}
+
+// Under Textbook the printed soprano and interval rows are spelled from the mode.
+TEST(PieceReport, SpellsTheSopranoFromTheModeUnderTextbook) {
+    Composition c;
+    const int cantus[] = {62, 67, 65, 64, 62}, soprano[] = {74, 70, 69, 73, 74};
+    for (int p = 1; p <= 5; ++p) {
+        FillNote(c, cantus[p - 1], p, kCantus);
+        FillNote(c, soprano[p - 1], p, kSoprano);
+    }
+    c.lengthOfPiece = 5;
+    const PieceReport textbook = ReportOf(c, true, Rulebook::Textbook);
+    EXPECT_EQ(textbook.sopranoNames, (std::vector<std::string>{"D5", "Bb4", "A4", "C#5", "D5"}));
+    EXPECT_EQ(textbook.harmonic[0], "P8 ");
+    EXPECT_EQ(textbook.harmonic[1], "m3 ");
+    std::ostringstream table;
+    PrintTable(table, textbook);
+    EXPECT_NE(table.str().find("soprano   D5   Bb4  A4   C#5  D5"), std::string::npos)
+        << table.str();
+    const PieceReport classic = ReportOf(c, true);
+    EXPECT_TRUE(classic.sopranoNames.empty());
+    EXPECT_EQ(classic.harmonic[0], "uni");
 }
 
 }  // namespace
