@@ -20,6 +20,8 @@
 #include "editing/memory_slots.h"
 #include "editing/note_stepping.h"
 #include "editing/piece_changes.h"
+#include "editing/soprano_entry.h"
+#include "editing/tutor_commands.h"
 #include "storage/samples.h"
 
 namespace discant {
@@ -115,6 +117,10 @@ constexpr CommandEntry kCommands[] = {
     {"RSET", kMain, Taken<ResetPiece>},
     {"Conv", kMain, Taken<Solve>},
     {"drwr", kMain, Taken<ToggleToolDrawer>},
+    {"Voic", kMain, [](App& app, Event) { return TakeEntryVoice(app); }},
+    {"Chck", kMain, Taken<CheckSopranoOnScore>},
+    {"Hint", kMain, Taken<ShowHint>},
+    {"ChkW", kMain, Taken<ToggleCheckAsYouWrite>},
     // Reached from every window.
     {"play", kApp, Taken<PlayOrStop>},
     {"Auto", kApp, Option<ToggleAutoPlay>},

@@ -5,6 +5,7 @@
 #include "editing/main_window_handler.h"
 #include "editing/note_stepping.h"
 #include "editing/piece_changes.h"
+#include "editing/score_click.h"
 #include "view/score_layout.h"
 
 namespace discant {
@@ -35,6 +36,13 @@ OSStatus CreateMainWindow(Application& app) {
     main->InstallKeyHandler([&app](const KeyEvent& e) {
         PieceChange change(app);
         return MainWindowKey(app, e);
+    });
+    main->InstallSurfaceClickHandler([&app](const Window::SurfaceClick& click) {
+        const ClickModifier modifier = click.shift ? ClickModifier::Shift
+                                       : click.alt ? ClickModifier::Alt
+                                                   : ClickModifier::None;
+        PieceChange change(app);
+        ClickScore(app, click.at.x, click.at.y, modifier);
     });
     main->Show();
 

@@ -84,6 +84,7 @@ class LineParser {
             {"state", K::State},     {"open", K::Open},
             {"save", K::Save},       {"quit", K::Quit},
             {"answer", K::Answer},   {"wait", K::Wait},
+            {"score", K::Score},
         };
         const auto verbIt = kVerbs.find(verb);
         if (verbIt == kVerbs.end()) return Error("unknown action '" + verb + "'");
@@ -111,6 +112,8 @@ class LineParser {
                 return ParseAnswer();
             case K::Wait:
                 return ParseWait();
+            case K::Score:
+                return ParseScoreClick();
             case K::Quit:
                 return Expect(1, "no arguments");
         }
@@ -228,6 +231,18 @@ class LineParser {
         const auto it = words_.words.size() == 2 ? kAnswers.find(Word(1)) : kAnswers.end();
         if (it == kAnswers.end()) return Error("answer takes save, discard or cancel");
         action_.answer = it->second;
+        return Done();
+    }
+
+    Result ParseScoreClick() {
+        const std::size_t n = words_.words.size();
+        const std::optional<std::int32_t> x = n >= 3 ? Number(Word(1)) : std::nullopt;
+        const std::optional<std::int32_t> y = n >= 3 ? Number(Word(2)) : std::nullopt;
+        const bool modifierRead = n == 3 || (n == 4 && (Word(3) == "shift" || Word(3) == "alt"));
+        if (!x || !y || !modifierRead) return Error("score takes X Y [shift|alt]");
+        action_.number = *x;
+        action_.y = *y;
+        if (n == 4) action_.text = Word(3);
         return Done();
     }
 

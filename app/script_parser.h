@@ -18,6 +18,7 @@
 //                            imports a MusicXML file (.musicxml, .xml, .mxl)
 //   answer save|discard|cancel   the answer to the next "Save changes to ...?" question; a
 //                            question no answer is waiting for is cancelled
+//   score X Y [shift|alt]    a click on the score at (X, Y) points from its bottom left
 //   wait MS                  lets the event loop run MS milliseconds (a piece plays meanwhile)
 //   quit                     ends the program without asking
 //
@@ -55,6 +56,7 @@ struct ScriptAction {
         Save,
         Answer,
         Wait,
+        Score,
         Quit
     };
     Kind kind = Kind::Quit;
@@ -63,7 +65,8 @@ struct ScriptAction {
     FourCC command;
     ControlID control;
     std::string text;         // the edit text, or the file of screenshot, state, open and save
-    std::int32_t number = 0;  // value, part code, UTF-16 unit or milliseconds
+    std::int32_t number = 0;  // value, part code, UTF-16 unit or milliseconds; a click's x
+    std::int32_t y = 0;       // a score click's y
     SaveAnswer answer = SaveAnswer::Cancel;
 };
 

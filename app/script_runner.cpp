@@ -9,6 +9,8 @@
 #include "app/file_kinds.h"
 #include "app/state_dump.h"
 #include "app/window_registry.h"
+#include "editing/piece_changes.h"
+#include "editing/score_click.h"
 #include "storage/file_checks.h"
 
 namespace discant {
@@ -142,6 +144,16 @@ std::string ScriptRunner::Perform(const ScriptAction& action) {
             if (action.kind == K::Value) control->Choose(action.number);
             if (action.kind == K::Click) control->Click();
             if (action.kind == K::Arrow) control->Track(static_cast<std::int16_t>(action.number));
+            return {};
+        }
+        case K::Score: {
+            if (!app_->mainWindow || !app_->mainWindow->IsVisible())
+                return Fail(action, "the main window is not shown");
+            const ClickModifier modifier = action.text == "shift" ? ClickModifier::Shift
+                                           : action.text == "alt" ? ClickModifier::Alt
+                                                                  : ClickModifier::None;
+            PieceChange change(*app_);
+            ClickScore(*app_, action.number, action.y, modifier);
             return {};
         }
         case K::Key: {

@@ -1,6 +1,7 @@
 #include "app/state_dump.h"
 
 #include "app/application.h"
+#include "app/tutor_state_dump.h"
 #include "app/window_registry.h"
 #include "editing/piece_changes.h"
 
@@ -54,7 +55,7 @@ Json StateDump(Application& app) {
     Json checks = Json::object();
     for (const auto& [command, checked] : app.toolkit.MenuChecks()) checks[command] = checked;
 
-    return Json{
+    Json state{
         {"playHead", c.playHead},
         {"lengthOfPiece", c.lengthOfPiece},
         {"keyNumber", c.keyNumber},
@@ -96,6 +97,8 @@ Json StateDump(Application& app) {
         {"helpScrollMin", helpScroller ? helpScroller->Minimum() : 0},
         {"helpScrollMax", helpScroller ? helpScroller->Maximum() : 0},
     };
+    AddTutorState(state, app.tutor);
+    return state;
 }
 
 }  // namespace discant

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/exchange_options.h"
 #include "cli/rules_command.h"
+#include "cli/tutor_options.h"
 #include "storage/program_info.h"
 
 using namespace discant::cli;
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
 
     ExchangeCommands exchange;
     AddExchangeCommands(app, exchange, AddPieceOptions);
+    TutorCommands tutor;
+    AddTutorCommands(app, tutor, AddPieceOptions);
 
     try {
         app.parse(argc, argv);
@@ -127,6 +130,7 @@ int main(int argc, char** argv) {
     if (app.got_subcommand(rulesCommand))
         return Flushed(RunRules(rulesBook, rulesJson, std::cout, std::cerr));
     if (auto status = RunExchangeCommand(exchange, std::cout, std::cerr)) return Flushed(*status);
+    if (auto status = RunTutorCommand(tutor, std::cout, std::cerr)) return Flushed(*status);
     if (app.got_subcommand(solveCommand)) return Flushed(RunSolve(solve, std::cout, std::cerr));
     if (app.got_subcommand(checkCommand)) return Flushed(RunCheck(check, std::cout, std::cerr));
     if (app.got_subcommand(renderCommand)) {

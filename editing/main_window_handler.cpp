@@ -3,6 +3,8 @@
 #include "editing/entry_field.h"
 #include "editing/main_window_playback.h"
 #include "editing/main_window_score.h"
+#include "editing/soprano_entry.h"
+#include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
 #include "engine/solve.h"
 #include "model/spelling.h"
@@ -31,6 +33,7 @@ OSStatus MainWindowKey(Session& session, const KeyEvent& event) {
 }
 
 OSStatus AddNote(Session& session) {
+    if (EnteringSoprano(session)) return AddSopranoNote(session);
     Composition& c = session.composition;
     if (c.playHead > 15) {
         session.toolkit.SysBeep(30);
@@ -67,6 +70,7 @@ OSStatus AddNote(Session& session) {
 }
 
 void DeleteNote(Session& session) {
+    if (EnteringSoprano(session)) return DeleteSopranoNote(session);
     Composition& c = session.composition;
     if (c.playHead <= 1) {
         session.toolkit.SysBeep(30);
@@ -80,6 +84,7 @@ void DeleteNote(Session& session) {
 }
 
 void MoveLastNoteByOctave(Session& session, int direction) {
+    if (EnteringSoprano(session)) return MoveLastSopranoNote(session, 12 * direction);
     Composition& c = session.composition;
     if (c.playHead <= 1) return;
     const auto last = static_cast<std::int16_t>(c.playHead - 1);
@@ -122,6 +127,7 @@ void Solve(Session& session) {
         session.toolkit.SysBeep(30);
         session.Score().Message(noSolutionFoundMessage);
     }
+    TellSolveOutcome(session, shown);
 }
 
 }  // namespace discant

@@ -1,6 +1,7 @@
 #include "editing/note_stepping.h"
 
 #include "editing/main_window_score.h"
+#include "editing/soprano_entry.h"
 #include "model/spelling.h"
 
 namespace discant {
@@ -24,6 +25,7 @@ int DirectionOf(std::int16_t part) {
 }  // namespace
 
 void StepLastNote(Session& session, int direction) {
+    if (EnteringSoprano(session)) return MoveLastSopranoNote(session, direction);
     Composition& c = session.composition;
     if (c.playHead <= 1 || !session.mainWindow) return;
     const auto last = static_cast<std::int16_t>(c.playHead - 1);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editing/live_playback.h"
+#include "editing/tutor_state.h"
 #include "editing/undo_history.h"
 #include "engine/random_source.h"
 #include "engine/rules.h"
@@ -40,6 +41,7 @@ struct Session {
     DisplaySwitches display;
     PlaybackSettings settings;
     PlaybackSwitches switches;
+    TutorState tutor;
 
     // The windows, each listed with its kind and handler in app/window_registry.cpp.
     std::shared_ptr<Window> mainWindow;

@@ -121,24 +121,40 @@ LineCounter::LineCounter(const SearchProblem& problem) : masks_(problem), length
     assert(lineRules_.size() * kMemoryBits <= 32);
 }
 
+// Whether x passes the whole-line rules in force after the state; `next` receives the state after.
+bool LineCounter::Advance(const State& s, int x, State& next) const {
+    std::uint32_t memory = 0;
+    const NoteFacts facts{masks_.Problem(), masks_.Spelling(), s.b, x, s.prev1,
+                          s.prev2,          &masks_.Harmony()};
+    for (std::size_t r = 0; r < lineRules_.size(); ++r) {
+        const int shift = static_cast<int>(r) * kMemoryBits;
+        int own = static_cast<int>((s.memory >> shift) & ((1u << kMemoryBits) - 1));
+        if (!RulePasses(*lineRules_[r], facts, own)) return false;
+        memory |= static_cast<std::uint32_t>(own) << shift;
+    }
+    next = State{s.b + 1, keepPrev1_ ? x : kNoNote, keepPrev2_ ? s.prev1 : kNoNote, memory};
+    return true;
+}
+
 template <typename Visit>
 void LineCounter::ForEachNext(const State& s, Visit visit) {
     for (CandidateMask m = masks_.Admissible(s.b, s.prev1, s.prev2); m != 0; m &= m - 1) {
         const int x = RND_MIN + std::countr_zero(m);
-        std::uint32_t memory = 0;
-        bool passes = true;
-        const NoteFacts facts{masks_.Problem(), masks_.Spelling(), s.b, x, s.prev1,
-                              s.prev2,          &masks_.Harmony()};
-        for (std::size_t r = 0; r < lineRules_.size() && passes; ++r) {
-            const int shift = static_cast<int>(r) * kMemoryBits;
-            int own = static_cast<int>((s.memory >> shift) & ((1u << kMemoryBits) - 1));
-            passes = RulePasses(*lineRules_[r], facts, own);
-            memory |= static_cast<std::uint32_t>(own) << shift;
-        }
-        if (passes)
-            visit(x,
-                  State{s.b + 1, keepPrev1_ ? x : kNoNote, keepPrev2_ ? s.prev1 : kNoNote, memory});
+        State next{};
+        if (Advance(s, x, next)) visit(x, next);
     }
+}
+
+std::optional<LineCounter::State> LineCounter::Follow(const State& s, int x) {
+    assert(s.b >= 1 && s.b <= length_);
+    State next{};
+    if ((masks_.Admissible(s.b, s.prev1, s.prev2) & CandidateBit(x)) == 0 || !Advance(s, x, next))
+        return std::nullopt;
+    return next;
+}
+
+LineCount LineCounter::SopranosFrom(const State& state) {
+    return Pass<CountSum>(state);
 }
 
 template <typename Sum>

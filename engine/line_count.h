@@ -6,6 +6,7 @@
 // a state can reach are the same backward pass with different sums.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/candidates.h"
@@ -28,11 +29,20 @@ class LineCounter {
     // A soprano drawn with every one equally likely; without one, a longest admissible prefix.
     SearchOutcome Draw(RandomSource& random);
 
-  private:
+    // Where the search stands after some notes: the position to fill next and what the rules in
+    // force remember of the notes so far.
     struct State {
         int b, prev1, prev2;
         std::uint32_t memory;
     };
+    static State Start() { return {1, kNoNote, kNoNote, 0}; }
+    // The state after the soprano x at the state's position; none when x breaks a rule in force.
+    std::optional<State> Follow(const State& state, int x);
+    // How many ways the soprano can be finished from the state.
+    LineCount SopranosFrom(const State& state);
+
+  private:
+    bool Advance(const State& state, int x, State& next) const;
     struct CountSum;
     struct ReachSum;
     template <typename Sum>

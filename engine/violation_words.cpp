@@ -23,14 +23,14 @@ class Sentence {
         : p_(problem), s_(soprano), v_(v), spelling_(SpellingOf(problem)) {}
 
     std::string Say() const {
-        std::string text = "bar " + std::to_string(v_.position) + ": ";
+        std::string text = "Bar " + std::to_string(v_.position) + ": ";
         if (v_.id == kRangeId)
             return text + Name(S(v_.position)) + " lies outside the soprano's range (" +
                    Name(RND_MIN) + " to " + Name(RND_MAX - 1) + ")";
         if (v_.id == kAllowedIntervalsId) return text + NotAllowed();
         const RuleEntry* rule = FindRule(p_.rulebook, *v_.rule);
         const std::string fault(rule->fault.empty() ? rule->meaning : rule->fault);
-        return text + What(*rule) + "; " + fault + " (rule " + std::to_string(rule->number) + ")";
+        return text + What(*rule) + "; " + fault + Reference(rule->number);
     }
 
   private:
@@ -66,7 +66,8 @@ class Sentence {
     std::string NotAllowed() const {
         const int b = v_.position;
         if (b == p_.length && b > 1)
-            return "no last note is allowed while the rule for the last interval is off (rule 6)";
+            return "no last note is allowed while the rule for the last interval is off" +
+                   Reference(kHRulesEndOn135);
         const SpelledInterval interval = IntervalBetween(spelling_, Cf(b), S(b));
         std::vector<const RuleEntry*> on;
         const RuleEntry* speaks = nullptr;
@@ -77,15 +78,16 @@ class Sentence {
         }
         std::string text = Harmony(b) + "; ";
         if (speaks != nullptr && !RuleOn(p_.rules, speaks->number))
-            return text + "the rule that allows " + std::string(speaks->fault) + " is off (rule " +
-                   std::to_string(speaks->number) + ")";
+            return text + "the rule that allows " + std::string(speaks->fault) + " is off" +
+                   Reference(speaks->number);
         if (speaks != nullptr && interval.number > 8)
             return text +
                    "intervals beyond the octave are allowed only with rule 24 on, and only "
-                   "for thirds, fifths and sixths (rule 24)";
+                   "for thirds, fifths and sixths" +
+                   Reference(kHRulesPlusOct);
         if (speaks != nullptr)
             return text + "the rules in force allow only " + std::string(speaks->fault) +
-                   " (rule " + std::to_string(speaks->number) + ")";
+                   Reference(speaks->number);
         if (on.empty()) return text + "no rule in force allows any interval here";
         text += "the rules in force allow only ";
         for (std::size_t i = 0; i < on.size(); ++i) {
@@ -106,6 +108,12 @@ class Sentence {
         if (n == 8) return f == "octaves" || (interval.number == 1 && f == "unisons");
         if (n == 1) return f == "unisons";
         return false;
+    }
+
+    // " (rule 21, Allow thirds)": the number and the name the rules window gives it.
+    std::string Reference(int number) const {
+        const RuleEntry* rule = FindRule(p_.rulebook, number);
+        return " (rule " + std::to_string(number) + (rule ? ", " + RuleLabel(*rule) : "") + ")";
     }
 
     std::string Harmony(int b) const {

@@ -1,7 +1,8 @@
 #pragma once
 
 // A broken rule told in a musician's words: the bar, the notes, the interval and what the rule
-// asks. "bar 3: G4 over E4 is a minor third; the rules in force allow only major thirds (rule 21)"
+// asks. "Bar 3: G4 over E4 is a minor third; the rules in force allow only major thirds (rule 21,
+// Allow thirds)"
 
 #include <span>
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace discant {
@@ -101,6 +102,13 @@ void CanvasWidget::RepaintNow() {
 void CanvasWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), Image());
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !pressed) return;
+    const QPointF at = event->position();
+    pressed(QPointF(at.x(), PointSize().height() - at.y()), event->modifiers());
 }
 
 }  // namespace discant

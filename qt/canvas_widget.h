@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include <functional>
+
 #include <QImage>
 #include <QWidget>
 
@@ -40,11 +42,14 @@ class CanvasWidget : public QWidget {
     QImage ActualSize();
     // Shows the image now, without waiting for the event loop.
     void RepaintNow();
+    // Called with each left-button press, in points from the bottom left.
+    std::function<void(QPointF at, Qt::KeyboardModifiers modifiers)> pressed;
 
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     struct Operation {

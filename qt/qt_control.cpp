@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 
 #include "qt/arrows_widget.h"
@@ -162,11 +163,14 @@ void QtControl::SetViewSize(std::int32_t size) {
 
 std::string QtControl::Text() const {
     if (auto* field = qobject_cast<QLineEdit*>(widget_)) return field->text().toStdString();
+    if (auto* pane = qobject_cast<QPlainTextEdit*>(widget_))
+        return pane->toPlainText().toStdString();
     return {};
 }
 
 void QtControl::SetText(std::string_view text) {
     if (auto* field = qobject_cast<QLineEdit*>(widget_)) field->setText(FromStd(text));
+    if (auto* pane = qobject_cast<QPlainTextEdit*>(widget_)) pane->setPlainText(FromStd(text));
 }
 
 std::string QtControl::Title() const {

@@ -151,6 +151,16 @@ void QtWindow::InstallCommandHandler(CommandHandler handler) {
     handlers_.commandHandlers.push_back(std::move(handler));
 }
 
+void QtWindow::InstallSurfaceClickHandler(std::function<void(const SurfaceClick&)> handler) {
+    if (!canvasWidget_) return;
+    canvasWidget_->pressed = [handler = std::move(handler)](QPointF at,
+                                                            Qt::KeyboardModifiers modifiers) {
+        handler({{at.x(), at.y()},
+                 modifiers.testFlag(Qt::ShiftModifier),
+                 modifiers.testFlag(Qt::AltModifier)});
+    };
+}
+
 void QtWindow::InstallKeyHandler(KeyHandler handler) {
     handlers_.keyHandlers.push_back(std::move(handler));
 }

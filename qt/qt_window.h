@@ -40,6 +40,7 @@ class QtWindow final : public Window {
     void ClearKeyboardFocus() override;
     void InstallCommandHandler(CommandHandler handler) override;
     void InstallKeyHandler(KeyHandler handler) override;
+    void InstallSurfaceClickHandler(std::function<void(const SurfaceClick&)> handler) override;
     void SetHidesOnClose(bool hides) override { hidesOnClose_ = hides; }
     Canvas& BeginDrawing() override;
     void EndDrawing() override;

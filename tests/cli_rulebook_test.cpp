@@ -44,11 +44,11 @@ Reply Rules(const std::string& rulebook, bool json) {
 TEST(CheckCommand, NamesTheBrokenRuleInAStudentsWords) {
     const Reply classic = Check("classic", kFuxDorianSoprano);
     EXPECT_EQ(classic.status, kExitNo);
-    EXPECT_NE(classic.out.find("bar 3: G4 over E4 is a minor third; the rules in force allow only "
-                               "major thirds (rule 21)\n"),
+    EXPECT_NE(classic.out.find("Bar 3: G4 over E4 is a minor third; the rules in force allow only "
+                               "major thirds (rule 21, Allow thirds)\n"),
               std::string::npos)
         << classic.out;
-    EXPECT_NE(classic.out.find("bar 11: the soprano sings D5, C#5, D5;"), std::string::npos)
+    EXPECT_NE(classic.out.find("Bar 11: the soprano sings D5, C#5, D5;"), std::string::npos)
         << classic.out;
 
     const Reply textbook = Check("textbook", kFuxDorianSoprano);
@@ -64,8 +64,8 @@ TEST(CheckCommand, NamesTheBrokenRuleInAStudentsWords) {
     EXPECT_EQ(first["id"], "tbConsonancesOnly");
     EXPECT_EQ(first["explanation"], FindRule(Rulebook::Textbook, 21)->explanation);
     const Reply words = Check("textbook", "A4 C#5 G4 A4 Bb4 C5 C5 Bb4 D5 C#5 D5", false, "minor");
-    EXPECT_NE(words.out.find("bar 2: C#5 over F4 is an augmented fifth; only consonances may "
-                             "sound against the cantus (rule 21)\n"),
+    EXPECT_NE(words.out.find("Bar 2: C#5 over F4 is an augmented fifth; only consonances may "
+                             "sound against the cantus (rule 21, Only consonances)\n"),
               std::string::npos)
         << words.out;
 }

@@ -199,7 +199,7 @@ TEST(CheckCommand, ListsEachBrokenRuleWithItsPositionAndMeaning) {
     options.soprano = "A3 A3 E4 D5 G1";
     options.json = false;
     const Outcome text = Check(options);
-    EXPECT_NE(text.out.find("bar 5: G1 lies outside the soprano's range (A1 to G6)"),
+    EXPECT_NE(text.out.find("Bar 5: G1 lies outside the soprano's range (A1 to G6)"),
               std::string::npos)
         << text.out;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/soprano_count.h"
 #include "tests/support/score_marks.h"
 #include "tests/support/started_app.h"
 
@@ -237,6 +238,10 @@ TEST_F(MainWindowTest, ASolveDrawsInOrder) {
         score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kSoprano], true);
     score.Analyze(c, kMelodicRow, false);
     score.Analyze(c, kMelodicRow, true);
+    // Last, the message line tells how many sopranos the rules allow.
+    score.Message("One of " + CountDigits(CountSopranos(ProblemOf(c, app.rules.kRulesCheckBox))) +
+                      " sopranos under these rules",
+                  kBlack);
     EXPECT_EQ(Marks(), static_cast<testing::RecordingWindow&>(*expected).canvas.marks);
     for (int p = 1; p <= 9; ++p) EXPECT_NE(Soprano(p).pitch, 0) << p;
 }

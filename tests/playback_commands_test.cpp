@@ -131,9 +131,9 @@ TEST_F(PlaybackCommandsTest, AutoMarksItsItemAndPlaysAfterEverySuccessfulSolve) 
     toolkit.Command("Conv");
     ASSERT_EQ(app.composition.solutionFound, 1);
     EXPECT_TRUE(app.playback.Playing()) << "the solve's own playback goes on";
+    EXPECT_TRUE(app.messageLine.starts_with("One of ")) << app.messageLine;
     PlayToTheEnd();
     EXPECT_EQ(Count("on "), 18) << "both voices";
-    EXPECT_EQ(app.messageLine, "");
 
     sound.clear();
     EXPECT_EQ(toolkit.ChooseMenuItem("Auto"), noErr);

@@ -62,12 +62,15 @@ TEST_F(ScoreExportTest, TheFileShowsWhatTheWindowShows) {
     // Every note, accidental, clef, the key and the harmonic labels, each where the window has it;
     // no melodic row, no entry marker.
     const std::vector<Mark> drawn = OnlyPicture().window->canvas.marks;
-    EXPECT_EQ(BlackTexts(drawn), BlackTexts(Main().canvas.marks));
+    // The message line (the count of sopranos) is the window's, not the score's.
+    auto shown = BlackTexts(Main().canvas.marks);
+    std::erase_if(shown, [&](const auto& text) { return std::get<0>(text) == app.messageLine; });
+    EXPECT_EQ(BlackTexts(drawn), shown);
     EXPECT_TRUE(std::ranges::none_of(drawn, [](const Mark& m) { return m.color == kDarkGreen; }));
     const auto heads = std::ranges::count(drawn, std::string(WHOLE_NOTE_CHR), &Mark::text);
     EXPECT_EQ(heads, 2 * app.composition.lengthOfPiece);
     EXPECT_TRUE(toolkit.beeps.empty());
-    EXPECT_EQ(app.messageLine, "");
+    EXPECT_TRUE(app.messageLine.starts_with("One of ")) << "the export leaves the message as it was";
 }
 
 TEST_F(ScoreExportTest, AFailedSearchsSopranoOnlyWhenPartialResultsAreShown) {

@@ -69,6 +69,17 @@ TEST(ScriptParser, PressKeepsAKeyForPlaybacksPoll) {
     EXPECT_EQ(ErrorOf("press -1\n"), "script line 1: '-1' is not a UTF-16 unit");
 }
 
+TEST(ScriptParser, ReadsAClickOnTheScore) {
+    const auto actions = Parsed("score 80 185\nscore 120 -5 alt\n");
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].kind, ScriptAction::Kind::Score);
+    EXPECT_EQ(actions[0].number, 80);
+    EXPECT_EQ(actions[0].y, 185);
+    EXPECT_EQ(actions[0].text, "");
+    EXPECT_EQ(actions[1].y, -5);
+    EXPECT_EQ(actions[1].text, "alt");
+}
+
 TEST(ScriptParser, StopsAtTheFirstBadLineAndNamesIt) {
     const std::pair<const char*, const char*> cases[] = {
         {"quit\nclik ZELQ 128\n", "script line 2: unknown action 'clik'"},
@@ -97,6 +108,8 @@ TEST(ScriptParser, StopsAtTheFirstBadLineAndNamesIt) {
          "script line 1: command impo asks for a file in a dialog; a script names the file: "
          "open FILE"},
         {"command expo\n", "script line 1: command expo asks for a file in a dialog"},
+        {"score 80\n", "script line 1: score takes X Y [shift|alt]"},
+        {"score 80 185 ctrl\n", "script line 1: score takes X Y [shift|alt]"},
     };
     for (const auto& [script, message] : cases) EXPECT_EQ(ErrorOf(script), message) << script;
 }

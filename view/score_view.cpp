@@ -49,7 +49,7 @@ void ScoreView::DrawKey(Composition& c) {
     drawing->ShowText({35, 100}, KeyModeDisplayName(c.keyModeNumber));
 }
 
-void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw) {
+void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA color) {
     {
         Drawing drawing(window_);
         drawing->SetShouldSmoothFonts(true);
@@ -62,7 +62,7 @@ void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw) {
             const double x = NoteX(position);
             const double y = NoteY(note, name[0] - 'A' + 1);
             if (draw) {
-                drawing->SetFillColor(kBlack);
+                drawing->SetFillColor(color);
                 drawing->ShowText({x, y}, WHOLE_NOTE_CHR);
             } else {
                 drawing->SetFillColor(kWhite);
@@ -114,11 +114,11 @@ void ScoreView::ClearMessage() {
     drawing->FillRect(messageArea);
 }
 
-void ScoreView::Message(std::string_view text) {
+void ScoreView::Message(std::string_view text, RGBA color) {
     ClearMessage();
     Drawing drawing(window_);
     drawing->SelectFont(kTextFont, 16);
-    drawing->SetFillColor(kRed);
+    drawing->SetFillColor(color);
     drawing->ShowText({250, 70}, text);
     SetMessageLine(text);
 }

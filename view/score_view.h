@@ -33,12 +33,12 @@ class ScoreView {
     // Takes keyModeNumber from the mode pop-up and writes the first cantus letter and the mode's
     // name; nothing is cleared first.
     void DrawKey(Composition& c);
-    // Draws the note, or erases it with a white square when `draw` is clear.
-    void PlotNote(std::int16_t position, NoteRecord note, bool draw);
+    // Draws the note in `color`, or erases it with a white square when `draw` is clear.
+    void PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA color = {0, 0, 0, 1});
     void EraseAllNotes(const Composition& c, std::int16_t count);
     // Paints the marker at `position` before taking it away from `previous`.
     void PlotNextEntryMarker(std::int16_t position, std::int16_t previous);
-    void Message(std::string_view text);
+    void Message(std::string_view text, RGBA color = {1, 0, 0, 1});
     void ClearMessage();
     // The screen side of ResetAll: an empty staff area with the grand staff, the clefs and empty
     // interval rows; no entry marker.

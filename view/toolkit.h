@@ -165,6 +165,14 @@ class Window {
     // ends the event's way, else it goes on to the application's handlers.
     virtual void InstallCommandHandler(CommandHandler handler) = 0;
     virtual void InstallKeyHandler(KeyHandler handler) = 0;
+    // A mouse press on the window's drawing surface, in points from its bottom left, with Shift
+    // and Alt as held. A window without a surface, or a toolkit without a mouse, never calls it.
+    struct SurfaceClick {
+        Point at;
+        bool shift = false;
+        bool alt = false;
+    };
+    virtual void InstallSurfaceClickHandler(std::function<void(const SurfaceClick&)> /*handler*/) {}
     // Its close box only hides it (the rules window is made once and kept).
     virtual void SetHidesOnClose(bool hides) = 0;
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -14,7 +15,7 @@
 namespace discant::qt_testing {
 namespace {
 
-enum class Kind { EditField, PopUp, Button, CheckBox, Arrows, ScrollBar, GroupBox };
+enum class Kind { EditField, PopUp, Button, CheckBox, Arrows, ScrollBar, GroupBox, TextPane };
 
 std::optional<Kind> KindOf(const QWidget* widget) {
     if (qobject_cast<const QLineEdit*>(widget)) return Kind::EditField;
@@ -24,6 +25,7 @@ std::optional<Kind> KindOf(const QWidget* widget) {
     if (qobject_cast<const ArrowsWidget*>(widget)) return Kind::Arrows;
     if (qobject_cast<const QScrollBar*>(widget)) return Kind::ScrollBar;
     if (qobject_cast<const QGroupBox*>(widget)) return Kind::GroupBox;
+    if (qobject_cast<const QPlainTextEdit*>(widget)) return Kind::TextPane;
     return std::nullopt;
 }
 
@@ -38,6 +40,9 @@ std::vector<ControlRow> InterfaceControls() {
     std::vector<ControlRow> rows = {
         {"MainWindow", {"ZELQ", 128}, Kind::EditField, "Add "},
         {"MainWindow", {"ZELQ", 138}, Kind::PopUp, "Mode"},
+        {"MainWindow", {"ZELQ", 139}, Kind::PopUp, "Voic"},
+        {"MainWindow", {"ZELQ", 142}, Kind::TextPane, ""},
+        {"MainWindow", {"ZELQ", 141}, Kind::Button, "Chck"},
         {"MainWindow", {"ZELQ", 130}, Kind::Button, "Add "},
         {"MainWindow", {"ZELQ", 131}, Kind::Button, "Del "},
         {"MainWindow", {"ZELQ", 132}, Kind::Button, "Oct+"},
@@ -89,7 +94,7 @@ TEST_F(InterfaceTest, EveryControlIsFoundWithItsKindAndCommand) {
         EXPECT_EQ(KindOf(WidgetOf(control)), row.kind);
         EXPECT_EQ(WidgetOf(control)->property("command").toString().toStdString(), row.command);
     }
-    EXPECT_EQ(windows["MainWindow"]->FindControl({"ZELQ", 139}), nullptr);
+    EXPECT_EQ(windows["MainWindow"]->FindControl({"ZELQ", 143}), nullptr);
     EXPECT_EQ(windows["RulesWindow"]->FindControl({"RULE", 8}), nullptr);
 }
 

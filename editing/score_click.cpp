@@ -1,0 +1,104 @@
+#include "editing/score_click.h"
+
+#include <cmath>
+
+#include "editing/main_window_score.h"
+#include "editing/soprano_entry.h"
+#include "editing/tutor_commands.h"
+#include "engine/mode_spelling.h"
+#include "view/score_layout.h"
+
+namespace discant {
+
+namespace {
+
+constexpr double kColumnHalfWidth = 20;
+constexpr double kMiddleCY = 170;
+constexpr int kMiddleCStep = 35;  // staff steps from C-1: five octaves of seven letters
+constexpr int kNaturalSemitones[7] = {0, 2, 4, 5, 7, 9, 11};  // C D E F G A B
+
+int LetterIndex(char name) {
+    return (name - 'C' + 7) % 7;
+}
+
+// The staff place a record is drawn at, in diatonic steps.
+int StepOf(const NoteRecord& note) {
+    const int sign = note.accidental == kSharp ? 1 : note.accidental == kFlat ? -1 : 0;
+    const int natural = note.pitch - sign;
+    const int octave = natural >= 0 ? natural / 12 : -((11 - natural) / 12);
+    return 7 * octave + LetterIndex(note.name);
+}
+
+// The key's note at a staff place: the letter's natural, sharpened or flattened as the scale of
+// the piece has it.
+int PitchAt(int step, const ModeSpelling& spelling) {
+    const int octave = step >= 0 ? step / 7 : -((6 - step) / 7);
+    const int letter = step - 7 * octave;
+    int pitch = 12 * octave + kNaturalSemitones[letter];
+    for (int pc = 0; pc < 12; ++pc) {
+        const SpelledPitch& spelled = spelling.byPitchClass[static_cast<std::size_t>(pc)];
+        if (((spelling.scale >> pc) & 1) != 0 && spelled.letter == letter) {
+            pitch += spelled.accidental;
+            break;
+        }
+    }
+    return pitch;
+}
+
+void Beep(Session& session) {
+    session.toolkit.SysBeep(30);
+}
+
+}  // namespace
+
+void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
+    if (!session.mainWindow) return;
+    Composition& c = session.composition;
+    const int position = static_cast<int>(std::lround((x - NoteX(0)) / NOTE_SPACE_X));
+    const bool soprano = EnteringSoprano(session);
+    const int last = soprano ? c.playHead - 1 : std::min<int>(c.playHead, kPositions - 1);
+    if (position < 1 || position > last || std::abs(x - NoteX(position)) > kColumnHalfWidth) {
+        Beep(session);
+        return;
+    }
+    const int voice = soprano ? kSoprano : kCantus;
+    const int step = kMiddleCStep + static_cast<int>(std::lround((y - kMiddleCY) / NOTE_SPACE_Y));
+    NoteRecord& there = c.note[static_cast<std::size_t>(position)][static_cast<std::size_t>(voice)];
+    const bool written = soprano ? there.pitch != 0 : position < c.playHead;
+    ScoreView score = session.Score();
+    if (written && StepOf(there) == step) {
+        if (soprano) {
+            ClearHintMarks(session);
+            score.PlotNote(static_cast<std::int16_t>(position), there, false);
+            ClearANoteRecord(there);
+            SopranoChanged(session);
+        } else if (position == c.playHead - 1) {
+            score.PlotNote(static_cast<std::int16_t>(position), there, false);
+            score.PlotNextEntryMarker(static_cast<std::int16_t>(position), c.playHead);
+            --c.playHead;
+        } else {
+            Beep(session);  // the cantus has no gaps
+        }
+        return;
+    }
+
+    const int shift = modifier == ClickModifier::Shift ? 1
+                      : modifier == ClickModifier::Alt ? -1
+                                                       : 0;
+    const int pitch = PitchAt(step, SpellingOf(TutorProblem(session))) + shift;
+    if (soprano ? !IsCandidate(pitch) : pitch < 1 || pitch > 127) {
+        Beep(session);
+        return;
+    }
+    if (soprano) ClearHintMarks(session);
+    if (written) score.PlotNote(static_cast<std::int16_t>(position), there, false);
+    FillNote(c, pitch, position, voice);
+    score.PlotNote(static_cast<std::int16_t>(position), there, true);
+    if (!soprano && position == c.playHead) {
+        ++c.playHead;
+        score.PlotNextEntryMarker(c.playHead, static_cast<std::int16_t>(c.playHead - 1));
+    }
+    if (soprano) SopranoChanged(session);
+}
+
+}  // namespace discant

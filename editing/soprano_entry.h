@@ -1,0 +1,24 @@
+#pragma once
+
+// Writing the soprano by hand: the "Voice" pop-up chooses the voice that typed notes go into;
+// with Soprano chosen, typed notes fill the soprano from position 1 on, and deleting, the octave
+// buttons and the stepping commands act on the soprano's last note.
+
+#include "editing/session.h"
+
+namespace discant {
+
+// "Voic": the voice the pop-up shows becomes the entry voice.
+OSStatus TakeEntryVoice(Session& session);
+bool EnteringSoprano(const Session& session);
+
+// The typed note at the soprano's next position; a beep when the text is no note or the soprano
+// already reaches the end of the cantus.
+OSStatus AddSopranoNote(Session& session);
+// The soprano's last note off the score; a beep when there is none.
+void DeleteSopranoNote(Session& session);
+// The soprano's last note moved by `semitones` and spelled anew; a beep when there is none or it
+// would leave the soprano's range.
+void MoveLastSopranoNote(Session& session, int semitones);
+
+}  // namespace discant

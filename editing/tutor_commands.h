@@ -1,0 +1,36 @@
+#pragma once
+
+// The tutor on the main window: the check of the soprano on the score, the hint, and what a
+// solve says about the number of sopranos or why there is none.
+
+#include <cstdint>
+#include <vector>
+
+#include "editing/session.h"
+#include "engine/candidates.h"
+
+namespace discant {
+
+// The cantus typed so far (positions 1..playHead-1) under the rules in force and the mode chosen.
+SearchProblem TutorProblem(const Session& session);
+// The soprano on the score against that cantus, kNoNote where a position has none.
+std::vector<std::int16_t> WrittenSoprano(const Session& session);
+
+// "Chck": faulty notes red with their rule numbers, missing ones marked, the faults listed in
+// the pane, "No broken rules" in green when there are none.
+void CheckSopranoOnScore(Session& session);
+// "Hint": pale note heads at the first empty or faulty position, from which the soprano can
+// still be finished; the pane says so, or where to change course.
+void ShowHint(Session& session);
+// "ChkW": check after every change of the soprano, or not.
+void ToggleCheckAsYouWrite(Session& session, const CommandEvent& event);
+inline constexpr int kCheckAsYouWriteItem = 10;  // in the Options menu
+
+// Called after each change of the soprano written by hand.
+void SopranoChanged(Session& session);
+// Takes the hint's pale note heads away, if shown.
+void ClearHintMarks(Session& session);
+// After a solve: "One of N sopranos under these rules", or why there is none.
+void TellSolveOutcome(Session& session, bool shown);
+
+}  // namespace discant

@@ -1,0 +1,217 @@
+// The tutor on the main window: writing the soprano, checking it, the hint, and what a solve
+// says about the number of sopranos or why there is none.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/state_dump.h"
+#include "editing/score_click.h"
+#include "editing/tutor_state.h"
+#include "tests/support/started_app.h"
+#include "view/score_layout.h"
+
+namespace discant {
+namespace {
+
+using testing::StartedApp;
+using Json = nlohmann::ordered_json;
+
+class TutorWindowTest : public ::testing::Test, public StartedApp {
+  protected:
+    Json State() { return StateDump(app); }
+    void Send(FourCC command) { ASSERT_EQ(toolkit.SendCommand(&Main(), {command}), noErr); }
+    void ChooseVoice(int voice) { Main().ControlAt(kVoiceCtrlID).Choose(voice); }
+    // What a student types for a pitch from C3 to B5: "F#1" is F sharp above middle C.
+    static std::string Typed(int pitch) {
+        static const char* names[] = {"C",  "C#", "D",  "D#", "E",  "F",
+                                      "F#", "G",  "G#", "A",  "A#", "B"};
+        const int above = pitch / 12 - 4;
+        return names[pitch % 12] + (above > 0 ? std::to_string(above) : "");
+    }
+    std::string Pane() { return Main().ControlAt(kTutorPaneID).Text(); }
+    // The whole notes painted in `color` since the logs were last cleared.
+    long NotesIn(RGBA color) {
+        const auto& marks = Main().canvas.marks;
+        return std::count_if(marks.begin(), marks.end(), [&](const testing::Mark& m) {
+            return m.kind == testing::Mark::Kind::Text && m.text == WHOLE_NOTE_CHR &&
+                   m.color == color;
+        });
+    }
+    // The Ionian sample with a soprano found for it.
+    void SolvedSample() {
+        toolkit.ChooseMenuItem("Ion3");
+        Send("Conv");
+        ASSERT_EQ(app.composition.solutionFound, 1);
+    }
+};
+
+// With Soprano chosen, typed notes fill the soprano from the first position; Delete and the
+// octave buttons act on its last note, and the cantus stays as it is.
+TEST_F(TutorWindowTest, TypedNotesGoIntoTheChosenVoice) {
+    toolkit.ChooseMenuItem("Ion3");
+    const auto cantus = app.composition.note;
+    EXPECT_EQ(State()["entryVoice"], 1);
+    ChooseVoice(kSopranoEntry);
+    EXPECT_EQ(State()["entryVoice"], 2);
+    Type("E1");
+    Type("G1");
+    EXPECT_EQ(Soprano(1).pitch, 64);
+    EXPECT_EQ(Soprano(2).pitch, 67);
+    Send("Oct+");
+    EXPECT_EQ(Soprano(2).pitch, 79);
+    Send("Del ");
+    EXPECT_EQ(Soprano(2).pitch, 0);
+    EXPECT_EQ(Soprano(1).pitch, 64);
+    for (int p = 1; p < kPositions; ++p)
+        EXPECT_EQ(app.composition.note[static_cast<std::size_t>(p)][kCantus].pitch,
+                  cantus[static_cast<std::size_t>(p)][kCantus].pitch);
+    EXPECT_TRUE(toolkit.beeps.empty());
+
+    Type("H");  // no note
+    Send("Del ");
+    Send("Del ");  // nothing left to delete
+    EXPECT_EQ(toolkit.beeps.size(), 2u);
+
+    ChooseVoice(kCantusEntry);
+    const int before = app.composition.playHead;
+    Type("C");
+    EXPECT_EQ(app.composition.playHead, before + 1);
+}
+
+// A click at a column puts the key's note at the staff place (middle C at y 170, 5 points a
+// step), Shift and Alt a semitone up or down; a click on the voice's note takes it away; a click
+// beside every column beeps.
+TEST_F(TutorWindowTest, ClicksOnTheScorePlaceAndRemoveNotes) {
+    toolkit.ChooseMenuItem("Ion3");  // C: every natural is in the key
+    ChooseVoice(kSopranoEntry);
+    struct Click {
+        double x, y;
+        ClickModifier modifier;
+        int position, pitch, beeps;
+    };
+    const Click clicks[] = {
+        {80, 185, ClickModifier::None, 1, 65, 0},    // F4
+        {118, 190, ClickModifier::None, 2, 67, 0},   // G4, two points off the column
+        {120, 195, ClickModifier::Shift, 2, 70, 0},  // A#4 in place of G4
+        {120, 195, ClickModifier::None, 2, 0, 0},    // on the note: taken away
+        {80, 170, ClickModifier::Alt, 1, 59, 0},     // B3, a C flattened
+        {20, 170, ClickModifier::None, 1, 59, 1},    // left of the first column
+        {160, 500, ClickModifier::None, 3, 0, 2},    // above every candidate
+    };
+    for (const Click& click : clicks) {
+        ClickScore(app, click.x, click.y, click.modifier);
+        EXPECT_EQ(Soprano(click.position).pitch, click.pitch) << click.x << ", " << click.y;
+        EXPECT_EQ(toolkit.beeps.size(), static_cast<std::size_t>(click.beeps));
+    }
+    EXPECT_EQ(State()["check"]["missing"][0], 2) << "checked as it was written";
+
+    // The cantus: a click after its last note adds one, a click on the last note takes it away.
+    ChooseVoice(kCantusEntry);
+    const int next = app.composition.playHead;
+    ClickScore(app, NoteX(next), 170, ClickModifier::None);
+    EXPECT_EQ(Cantus(next).pitch, 60);
+    EXPECT_EQ(app.composition.playHead, next + 1);
+    ClickScore(app, NoteX(next), 170, ClickModifier::None);
+    EXPECT_EQ(app.composition.playHead, next);
+}
+
+// Checking as the student writes: missing positions listed, a faulty note red with its rule's
+// number, the fault in words in the pane; a whole, clean soprano "No broken rules" in green.
+TEST_F(TutorWindowTest, CheckMarksFaultsAndMissingNotes) {
+    EXPECT_TRUE(State()["check"].is_null());
+    SolvedSample();
+    toolkit.ClearLogs();
+    Send("Chck");
+    Json check = State()["check"];
+    EXPECT_EQ(check["valid"], true);
+    EXPECT_EQ(app.messageLine, "No broken rules");
+    EXPECT_EQ(Pane(), "No broken rules");
+    const auto& marks = Main().canvas.marks;
+    EXPECT_NE(std::find(marks.begin(), marks.end(),
+                        testing::Text("No broken rules", "Times-Roman", 16, {250, 70},
+                                      RGBA{0, 0.55, 0, 1})),
+              marks.end());
+
+    ChooseVoice(kSopranoEntry);
+    Send("Del ");
+    const int length = app.composition.playHead - 1;
+    check = State()["check"];
+    EXPECT_EQ(check["valid"], false);
+    EXPECT_EQ(check["missing"], Json::array({length}));
+    EXPECT_TRUE(check["violations"].empty());
+    EXPECT_NE(Pane().find("Bar " + std::to_string(length) + ": no soprano note yet"),
+              std::string::npos);
+
+    // A second above the last cantus note ends on no allowed interval.
+    const int last = app.composition.note[static_cast<std::size_t>(length)][kCantus].pitch;
+    toolkit.ClearLogs();
+    Main().ControlAt({"ZELQ", 128}).SetText("D");
+    ASSERT_EQ(last, 48) << "the sample ends on C3";
+    Main().ControlAt({"ZELQ", 128}).SendOwnCommand();
+    check = State()["check"];
+    ASSERT_FALSE(check["violations"].empty());
+    EXPECT_EQ(check["violations"][0]["position"], length);
+    EXPECT_TRUE(check["violations"][0]["explanation"].get<std::string>().starts_with(
+        "Bar " + std::to_string(length) + ": D3 over C3 is a major second"))
+        << check;
+    EXPECT_EQ(NotesIn(kRed), 1);
+    EXPECT_NE(Pane().find("Bar " + std::to_string(length) + ": D3 over C3"), std::string::npos)
+        << Pane();
+
+    // Switched off, a change checks nothing.
+    ASSERT_EQ(toolkit.ChooseMenuItem("ChkW"), noErr);
+    EXPECT_EQ(State()["checkAsYouWrite"], false);
+    Send("Del ");
+    EXPECT_EQ(State()["check"], check);
+}
+
+// The hint at the first empty position: pale heads for exactly the notes it lists.
+TEST_F(TutorWindowTest, HintDrawsTheNotesThatCanStillBeFinished) {
+    toolkit.ChooseMenuItem("Ion3");
+    EXPECT_TRUE(State()["hint"].is_null());
+    toolkit.ClearLogs();
+    Send("Hint");
+    const Json hint = State()["hint"];
+    EXPECT_EQ(hint["position"], 1);
+    EXPECT_EQ(hint["completable"], true);
+    ASSERT_FALSE(hint["notes"].empty());
+    EXPECT_EQ(NotesIn(RGBA{0.72, 0.72, 0.72, 1}), static_cast<long>(hint["notes"].size()));
+    EXPECT_TRUE(Pane().starts_with("Bar 1: the soprano can still be finished from ")) << Pane();
+
+    // After a first note the hint offers, it moves on to the second position.
+    ChooseVoice(kSopranoEntry);
+    const int first = hint["notes"].back();
+    ASSERT_GE(first, 48);
+    ASSERT_LT(first, 84);
+    Type(Typed(first));
+    ASSERT_EQ(Soprano(1).pitch, first);
+    Send("Hint");
+    EXPECT_EQ(State()["hint"]["position"], 2);
+}
+
+// After a solve the message line counts the sopranos; after a failed one the pane explains.
+TEST_F(TutorWindowTest, SolveCountsOrExplains) {
+    SolvedSample();
+    Json state = State();
+    EXPECT_TRUE(state["count"].is_number_unsigned());
+    EXPECT_TRUE(state["explanation"].is_null());
+    EXPECT_EQ(app.messageLine, "One of " + state["count"].dump() + " sopranos under these rules");
+
+    app.rules.kRulesCheckBox[kHRulesEndOn135] = 0;  // no last note can pass
+    toolkit.ChooseMenuItem("Ion3");
+    Send("Conv");
+    state = State();
+    EXPECT_EQ(app.messageLine, "No Solution Found");
+    EXPECT_TRUE(state["count"].is_null());
+    EXPECT_EQ(state["explanation"]["solvable"], false);
+    EXPECT_EQ(state["explanation"]["relaxations"][0],
+              (Json{{"rule", kHRulesEndOn135},
+                    {"on", true},
+                    {"count", state["explanation"]["relaxations"][0]["count"]}}));
+    EXPECT_TRUE(Pane().starts_with("No soprano under these rules. Possible with rule 6 on ("))
+        << Pane();
+}
+
+}  // namespace
+}  // namespace discant
