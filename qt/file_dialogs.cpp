@@ -1,12 +1,11 @@
 #include "qt/file_dialogs.h"
 
-#include <algorithm>
-
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+
+#include "exchange/export_format.h"
 
 namespace discant {
 
@@ -17,9 +16,13 @@ QStringList NameFilters() {
 }
 
 // Each filter's extension is the one after its "*.".
-QStringList PictureFilters() {
-    return {QStringLiteral("PDF document (*.pdf)"), QStringLiteral("SVG drawing (*.svg)"),
-            QStringLiteral("PNG image (*.png)")};
+QStringList ExportFilters() {
+    return {QStringLiteral("PDF document (*.pdf)"),
+            QStringLiteral("SVG drawing (*.svg)"),
+            QStringLiteral("PNG image (*.png)"),
+            QStringLiteral("MusicXML score (*.musicxml)"),
+            QStringLiteral("Compressed MusicXML score (*.mxl)"),
+            QStringLiteral("MIDI file (*.mid)")};
 }
 
 QString ExtensionOf(const QString& filter) {
@@ -51,17 +54,15 @@ std::optional<std::string> AskCompositionToSave(QWidget* parent) {
     return Run(dialog);
 }
 
-std::optional<std::string> AskPictureToExport(QWidget* parent) {
+std::optional<std::string> AskScoreToExport(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Export Score"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    std::optional<std::string> path = Run(dialog, PictureFilters());
+    std::optional<std::string> path = Run(dialog, ExportFilters());
     if (!path) return path;
-    // A name without the extension of a picture format takes that of the filter chosen.
-    const QString suffix = QFileInfo(QString::fromStdString(*path)).suffix().toLower();
-    const bool named = std::ranges::any_of(
-        PictureFilters(), [&](const QString& filter) { return ExtensionOf(filter) == suffix; });
-    if (!named) *path += "." + ExtensionOf(dialog.selectedNameFilter()).toStdString();
+    // A name without the extension of a format Discant writes takes that of the filter chosen.
+    if (!ExportFormatOfPath(*path))
+        *path += "." + ExtensionOf(dialog.selectedNameFilter()).toStdString();
     return path;
 }
 

@@ -17,9 +17,9 @@ namespace discant {
 std::optional<std::string> AskCompositionToOpen(QWidget* parent);
 // The path to save under (an existing file's replacement already confirmed), or nothing.
 std::optional<std::string> AskCompositionToSave(QWidget* parent);
-// The path to export the score to, with the extension of the format filter chosen (PDF, SVG or
-// PNG) added to a name that names none of them; or nothing.
-std::optional<std::string> AskPictureToExport(QWidget* parent);
+// The path to export the score to, with the extension of the format filter chosen (PDF, SVG, PNG,
+// MusicXML, compressed MusicXML or MIDI) added to a name that names none of them; or nothing.
+std::optional<std::string> AskScoreToExport(QWidget* parent);
 // The MusicXML score the user chose to import (.musicxml, .xml or .mxl), or nothing.
 std::optional<std::string> AskMusicXmlToImport(QWidget* parent);
 // Save, Don't Save or Cancel; Escape and the close box are Cancel.

@@ -241,7 +241,7 @@ bool QtToolkit::WriteWholeFile(const std::string& path, std::span<const std::uin
 
 std::optional<std::string> QtToolkit::AskFileToExport() {
     QtWindow* front = Front();
-    return AskPictureToExport(front != nullptr ? front->Widget() : nullptr);
+    return AskScoreToExport(front != nullptr ? front->Widget() : nullptr);
 }
 
 std::optional<std::string> QtToolkit::AskFileToImport() {

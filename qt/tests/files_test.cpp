@@ -198,12 +198,17 @@ TEST_F(FilesTest, TheExportDialogNamesTheFileAfterTheFormatChosen) {
     } cases[] = {{"PDF document (*.pdf)", "score", "score.pdf"},
                  {"SVG drawing (*.svg)", "score", "score.svg"},
                  {"PNG image (*.png)", "score", "score.png"},
-                 {"PDF document (*.pdf)", "score.svg", "score.svg"}};
+                 {"MusicXML score (*.musicxml)", "score", "score.musicxml"},
+                 {"Compressed MusicXML score (*.mxl)", "score.1", "score.1.mxl"},
+                 {"MIDI file (*.mid)", "score", "score.mid"},
+                 {"PDF document (*.pdf)", "score.svg", "score.svg"},
+                 {"PNG image (*.png)", "score.xml", "score.xml"}};
     for (const auto& c : cases) {
         WithDialog([&](QFileDialog& dialog) {
-            EXPECT_EQ(
-                dialog.nameFilters(),
-                (QStringList{"PDF document (*.pdf)", "SVG drawing (*.svg)", "PNG image (*.png)"}));
+            EXPECT_EQ(dialog.nameFilters(),
+                      (QStringList{"PDF document (*.pdf)", "SVG drawing (*.svg)",
+                                   "PNG image (*.png)", "MusicXML score (*.musicxml)",
+                                   "Compressed MusicXML score (*.mxl)", "MIDI file (*.mid)"}));
             EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
             dialog.selectNameFilter(QString::fromUtf8(c.filter));
             dialog.selectFile(QString::fromStdString((dir / c.typed).string()));
