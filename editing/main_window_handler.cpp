@@ -62,7 +62,7 @@ OSStatus AddNote(Session& session) {
     record.ledgerLines = GetLegerLines(record.pitch, record.ledgerShift);
     record.voice = kCantus;
 
-    score.PlotNote(c.playHead, record, true);
+    score.PlotNote(c.playHead, record, true, kBlack, ShownPartner(c, c.playHead, kCantus));
     field->SetText("");
     ++c.playHead;
     score.PlotNextEntryMarker(c.playHead, static_cast<std::int16_t>(c.playHead - 1));
@@ -80,7 +80,8 @@ void DeleteNote(Session& session) {
     score.PlotNextEntryMarker(static_cast<std::int16_t>(c.playHead - 1), c.playHead);
     --c.playHead;
     // The record keeps its data until a note is typed over it.
-    score.PlotNote(c.playHead, c.note[static_cast<std::size_t>(c.playHead)][kCantus], false);
+    score.PlotNote(c.playHead, c.note[static_cast<std::size_t>(c.playHead)][kCantus], false, kBlack,
+                   ShownPartner(c, c.playHead, kCantus));
 }
 
 void MoveLastNoteByOctave(Session& session, int direction) {
@@ -93,12 +94,13 @@ void MoveLastNoteByOctave(Session& session, int direction) {
     if (direction < 0 && record.pitch <= 45) return;
 
     ScoreView score = session.Score();
-    score.PlotNote(last, record, false);
+    const NoteRecord* partner = ShownPartner(c, last, kCantus);
+    score.PlotNote(last, record, false, kBlack, partner);
     record.pitch = static_cast<std::int16_t>(record.pitch + 12 * direction);
     // Name and sign stay, so a typed flat A keeps the octave number of its natural letter.
     record.octave = DrawnOctave(record.pitch, record.accidental);
     record.ledgerLines = GetLegerLines(record.pitch, record.ledgerShift);
-    score.PlotNote(last, record, true);
+    score.PlotNote(last, record, true, kBlack, partner);
 }
 
 OSStatus TakeKeyMode(Session& session) {

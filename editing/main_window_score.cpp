@@ -1,6 +1,7 @@
 #include "editing/main_window_score.h"
 
 #include "editing/entry_field.h"
+#include "view/score_layout.h"
 
 namespace discant {
 
@@ -13,7 +14,10 @@ void MainWindowScore::RedrawEmptyScore() {
 }
 
 void MainWindowScore::PlotNote(std::int16_t position, const NoteRecord& note, bool draw) {
-    session_.Score().PlotNote(position, note, draw);
+    // Drawn beside the other voice's note at the same position.
+    const NoteRecord* partner =
+        draw ? ShownPartner(session_.composition, position, note.voice) : nullptr;
+    session_.Score().PlotNote(position, note, draw, kBlack, partner);
 }
 
 void MainWindowScore::DrawKey(Composition& c) {

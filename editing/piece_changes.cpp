@@ -1,6 +1,7 @@
 #include "editing/piece_changes.h"
 
 #include "editing/main_window_score.h"
+#include "view/score_layout.h"
 
 namespace discant {
 
@@ -79,7 +80,8 @@ void RedrawPiece(Session& session, std::int16_t previousPlayHead) {
     for (std::int16_t p = 1; p < kPositions; ++p) {
         const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
         if (p < c.playHead && pair[kCantus].pitch != 0) score.PlotNote(p, pair[kCantus], true);
-        if (pair[kSoprano].pitch != 0) score.PlotNote(p, pair[kSoprano], true);
+        if (pair[kSoprano].pitch != 0)
+            score.PlotNote(p, pair[kSoprano], true, kBlack, ShownPartner(c, p, kSoprano));
     }
     RedrawKeyAndRows(session);
     score.PlotNextEntryMarker(c.playHead, previousPlayHead);

@@ -65,15 +65,16 @@ void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
     const int step = kMiddleCStep + static_cast<int>(std::lround((y - kMiddleCY) / NOTE_SPACE_Y));
     NoteRecord& there = c.note[static_cast<std::size_t>(position)][static_cast<std::size_t>(voice)];
     const bool written = soprano ? there.pitch != 0 : position < c.playHead;
+    const NoteRecord* partner = ShownPartner(c, position, voice);
     ScoreView score = session.Score();
     if (written && StepOf(there) == step) {
         if (soprano) {
             ClearHintMarks(session);
-            score.PlotNote(static_cast<std::int16_t>(position), there, false);
+            score.PlotNote(static_cast<std::int16_t>(position), there, false, kBlack, partner);
             ClearANoteRecord(there);
             SopranoChanged(session);
         } else if (position == c.playHead - 1) {
-            score.PlotNote(static_cast<std::int16_t>(position), there, false);
+            score.PlotNote(static_cast<std::int16_t>(position), there, false, kBlack, partner);
             score.PlotNextEntryMarker(static_cast<std::int16_t>(position), c.playHead);
             --c.playHead;
         } else {
@@ -91,9 +92,9 @@ void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
         return;
     }
     if (soprano) ClearHintMarks(session);
-    if (written) score.PlotNote(static_cast<std::int16_t>(position), there, false);
+    if (written) score.PlotNote(static_cast<std::int16_t>(position), there, false, kBlack, partner);
     FillNote(c, pitch, position, voice);
-    score.PlotNote(static_cast<std::int16_t>(position), there, true);
+    score.PlotNote(static_cast<std::int16_t>(position), there, true, kBlack, partner);
     if (!soprano && position == c.playHead) {
         ++c.playHead;
         score.PlotNextEntryMarker(c.playHead, static_cast<std::int16_t>(c.playHead - 1));

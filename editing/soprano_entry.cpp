@@ -4,6 +4,7 @@
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
 #include "engine/candidates.h"
+#include "view/score_layout.h"
 
 namespace discant {
 
@@ -31,7 +32,8 @@ void WriteSoprano(Session& session, int position, int pitch) {
     ClearHintMarks(session);
     FillNote(c, pitch, position, kSoprano);
     session.Score().PlotNote(static_cast<std::int16_t>(position),
-                             c.note[static_cast<std::size_t>(position)][kSoprano], true);
+                             c.note[static_cast<std::size_t>(position)][kSoprano], true, kBlack,
+                             ShownPartner(c, position, kSoprano));
     SopranoChanged(session);
 }
 
@@ -72,7 +74,8 @@ void DeleteSopranoNote(Session& session) {
     }
     ClearHintMarks(session);
     session.Score().PlotNote(static_cast<std::int16_t>(last),
-                             c.note[static_cast<std::size_t>(last)][kSoprano], false);
+                             c.note[static_cast<std::size_t>(last)][kSoprano], false, kBlack,
+                             ShownPartner(c, last, kSoprano));
     ClearANoteRecord(c, last, kSoprano);
     SopranoChanged(session);
 }
@@ -87,7 +90,8 @@ void MoveLastSopranoNote(Session& session, int semitones) {
         return;
     }
     session.Score().PlotNote(static_cast<std::int16_t>(last),
-                             c.note[static_cast<std::size_t>(last)][kSoprano], false);
+                             c.note[static_cast<std::size_t>(last)][kSoprano], false, kBlack,
+                             ShownPartner(c, last, kSoprano));
     WriteSoprano(session, last, pitch);
 }
 

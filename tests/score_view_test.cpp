@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "model/spelling.h"
 #include "tests/support/recording_toolkit.h"
 #include "tests/support/score_marks.h"
@@ -98,6 +100,56 @@ TEST_F(ScoreViewTest, ErasingPaintsWhiteAndRepairsTheStaff) {
               Join({{Fill({105, 150, 40, 40}, kWhite), Text("#", "Maestro", 36, {110, 170}, kWhite),
                      Ledger(120, 170, kWhite)},
                     StaffLines()}));
+}
+
+// Where each accidental ends up, in black, once the cantus and then the soprano beside it are
+// drawn at position 1 (head at x 80): a lower accidental that would touch the upper one steps
+// one accidental width to the left; apart by a seventh or more, or alone, it stays at x 70.
+TEST_F(ScoreViewTest, AccidentalsThatWouldTouchAreStaggered) {
+    struct Case {
+        const char* what;
+        int cantus, cantusSign, soprano, sopranoSign;
+        double cantusX, sopranoX;
+    };
+    const Case cases[] = {
+        {"sharps a third apart", 66, 1, 70, 1, 60, 70},
+        {"flat under a sharp a fifth apart", 58, -1, 66, 1, 60, 70},
+        {"sharps a sixth apart", 61, 1, 70, 1, 60, 70},
+        {"flats a seventh apart", 63, -1, 73, -1, 70, 70},
+        {"sharps an octave apart", 54, 1, 66, 1, 70, 70},
+        {"one accidental", 61, 1, 64, 0, 70, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorded().ClearLog();
+        NoteRecord cantus;
+        SpellRecordAs(cantus, c.cantus, c.cantusSign);
+        NoteRecord soprano;
+        SpellRecordAs(soprano, c.soprano, c.sopranoSign);
+        soprano.voice = kSoprano;
+        Score().PlotNote(1, cantus, true);
+        Score().PlotNote(1, soprano, true, kBlack, &cantus);
+        // The last black sign drawn at each height; the cantus is the lower.
+        std::map<double, double> signX;
+        for (const Mark& m : Marks())
+            if ((m.text == "#" || m.text == "b") && m.color == kBlack) signX[m.at.y] = m.at.x;
+        ASSERT_FALSE(signX.empty());
+        EXPECT_EQ(signX.begin()->second, c.cantusX);
+        EXPECT_EQ(signX.rbegin()->second, c.sopranoX);
+    }
+}
+
+// The white square that takes the cantus away reaches the soprano a third above: the soprano is
+// drawn whole again after it, and the staff last.
+TEST_F(ScoreViewTest, ErasingOneVoiceDrawsTheOtherAgain) {
+    const NoteRecord cantus = Spelled(60);
+    NoteRecord soprano = Spelled(64);
+    soprano.voice = kSoprano;
+    Score().PlotNote(1, cantus, false, kBlack, &soprano);
+    EXPECT_EQ(Marks(), Join({{Fill({65, 150, 40, 40}, kWhite), Ledger(80, 170, kWhite)},
+                             StaffLines(),
+                             {Note(80, 180)},
+                             StaffLines()}));
 }
 
 TEST_F(ScoreViewTest, ARecordWithoutALetterBeepsAndDrawsOnlyTheStaff) {

@@ -43,7 +43,7 @@ void DrawScorePicture(Toolkit& toolkit, Window& window, const Composition& c,
         const VoicePair& notes = c.note[static_cast<std::size_t>(p)];
         if (p < c.playHead && notes[kCantus].pitch != 0) score.PlotNote(p, notes[kCantus], true);
         if (content.sopranoShown && p <= c.lengthOfPiece && notes[kSoprano].pitch != 0)
-            score.PlotNote(p, notes[kSoprano], true);
+            score.PlotNote(p, notes[kSoprano], true, kBlack, ShownPartner(c, p, kSoprano));
     }
     if (content.harmonicRow) score.Analyze(c, kHarmonicRow, true);
     if (content.melodicRow) score.Analyze(c, kMelodicRow, true);

@@ -11,7 +11,54 @@ double NoteY(const NoteRecord& note, int letterIndex) {
     return 35 * note.octave + NOTE_SPACE_Y * letterIndex - 55;
 }
 
+// How far a stepped-aside accidental moves left, and the nearest two accidentals in one
+// column may be without touching (a seventh: a sixth or closer collides).
+constexpr double kAccidentalWidth = 10;
+constexpr double kAccidentalClearance = 6 * NOTE_SPACE_Y;
+
+bool HasAccidental(const NoteRecord& note) {
+    return note.accidental == kSharp || note.accidental == kFlat;
+}
+
+double NoteY(const NoteRecord& note) {
+    const std::string_view name = NameOf(note);
+    return name.empty() ? 0 : NoteY(note, name[0] - 'A' + 1);
+}
+
+// The lower of two accidentals that would touch steps aside; on a unison, the cantus's.
+bool StepsAside(const NoteRecord& note, const NoteRecord* partner) {
+    if (partner == nullptr || !HasAccidental(note) || !HasAccidental(*partner)) return false;
+    if (NameOf(note).empty() || NameOf(*partner).empty()) return false;
+    const double below = NoteY(*partner) - NoteY(note);
+    if (below >= kAccidentalClearance) return false;
+    return below > 0 || (below == 0 && note.voice == kCantus && partner->voice != kCantus);
+}
+
+double AccidentalX(double x, const NoteRecord& note, const NoteRecord* partner) {
+    return x - 10 - (StepsAside(note, partner) ? kAccidentalWidth : 0);
+}
+
+// Both columns of signs left of a head, at one note's height; clear of the heads and ledger
+// lines of this position and the one before.
+Rect AccidentalColumns(double x, double y) {
+    return {x - 12 - kAccidentalWidth, y - 15, 11 + kAccidentalWidth, 30};
+}
+
+void ShowAccidental(Drawing& drawing, Point at, const NoteRecord& note) {
+    if (note.accidental == kSharp) drawing->ShowText(at, SHARP_CHR);
+    if (note.accidental == kFlat) drawing->ShowText(at, FLAT_CHR);
+}
+
 }  // namespace
+
+const NoteRecord* ShownPartner(const Composition& c, int position, int voice) {
+    if (position < 1 || position >= kPositions) return nullptr;
+    const NoteRecord& other =
+        c.note[static_cast<std::size_t>(position)]
+              [static_cast<std::size_t>(voice == kCantus ? kSoprano : kCantus)];
+    if (other.pitch == 0 || (voice != kCantus && position >= c.playHead)) return nullptr;
+    return &other;
+}
 
 void ScoreView::DrawGrandStaff() {
     Drawing drawing(window_);
@@ -49,7 +96,10 @@ void ScoreView::DrawKey(Composition& c) {
     drawing->ShowText({35, 100}, KeyModeDisplayName(c.keyModeNumber));
 }
 
-void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA color) {
+void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA color,
+                         const NoteRecord* partner) {
+    // A partner whose accidental must now step aside is drawn again once this note is.
+    const bool partnerSteps = partner != nullptr && StepsAside(*partner, &note);
     {
         Drawing drawing(window_);
         drawing->SetShouldSmoothFonts(true);
@@ -61,6 +111,11 @@ void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA
         } else {
             const double x = NoteX(position);
             const double y = NoteY(note, name[0] - 'A' + 1);
+            // A sign painted over in white leaves its edges: the sign's columns are cleared whole.
+            if (partnerSteps || (!draw && StepsAside(note, partner))) {
+                drawing->SetFillColor(kWhite);
+                drawing->FillRect(AccidentalColumns(x, partnerSteps ? NoteY(*partner) : y));
+            }
             if (draw) {
                 drawing->SetFillColor(color);
                 drawing->ShowText({x, y}, WHOLE_NOTE_CHR);
@@ -68,8 +123,7 @@ void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA
                 drawing->SetFillColor(kWhite);
                 drawing->FillRect({x - 15, y - 20, 40, 40});
             }
-            if (note.accidental == kSharp) drawing->ShowText({x - 10, y}, SHARP_CHR);
-            if (note.accidental == kFlat) drawing->ShowText({x - 10, y}, FLAT_CHR);
+            ShowAccidental(drawing, {AccidentalX(x, note, partner), y}, note);
             // The first line lies half a space toward the staff when the head is in a space; the
             // others follow toward the staff, 10 apart.
             const int count = note.ledgerLines < 0 ? -note.ledgerLines : note.ledgerLines;
@@ -83,6 +137,12 @@ void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA
     // The white square may have crossed staff lines.
     DrawGrandStaff();
     FlushWindow();
+    if (partner == nullptr || NameOf(note).empty()) return;
+    if (!draw) {
+        PlotNote(position, *partner, true);
+    } else if (partnerSteps) {
+        PlotNote(position, *partner, true, kBlack, &note);
+    }
 }
 
 void ScoreView::EraseAllNotes(const Composition& c, std::int16_t count) {

@@ -19,6 +19,10 @@ namespace discant {
 inline constexpr std::int16_t kHarmonicRow = 0;
 inline constexpr std::int16_t kMelodicRow = 1;
 
+// The other voice's note shown at `position` beside `voice`'s, or null: the cantus shows
+// before the entry point, the soprano wherever it has a note.
+const NoteRecord* ShownPartner(const Composition& c, int position, int voice);
+
 class ScoreView {
   public:
     // `toolkit` sounds the beep for a record that cannot be drawn. `messageLine`, when given,
@@ -34,7 +38,11 @@ class ScoreView {
     // name; nothing is cleared first.
     void DrawKey(Composition& c);
     // Draws the note in `color`, or erases it with a white square when `draw` is clear.
-    void PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA color = {0, 0, 0, 1});
+    // `partner` is the other voice's note shown at the same position, if any: a lower
+    // accidental that would touch the partner's steps aside to the left, and after an erase
+    // the partner is drawn again, since the white square may have cut into it.
+    void PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA color = {0, 0, 0, 1},
+                  const NoteRecord* partner = nullptr);
     void EraseAllNotes(const Composition& c, std::int16_t count);
     // Paints the marker at `position` before taking it away from `previous`.
     void PlotNextEntryMarker(std::int16_t position, std::int16_t previous);
