@@ -1,8 +1,9 @@
 // The reliability bar: a long random script of what a person can do (every command of the menus
 // and buttons but the file dialogs and quitting, typed notes good and bad, the drawer's arrows
-// and slots, the preferences and rules windows, play and stop on the silent output, undo and
-// redo) runs in the program without a fault, and at every checkpoint undoing all the way back
-// gives the piece of start-up and redoing all the way forward gives back the piece exactly.
+// and slots, the preferences and rules windows, play and stop on the silent output, the voice
+// written into and clicks on the score, undo and redo) runs in the program without a fault, and
+// at every checkpoint undoing all the way back gives the piece of start-up and redoing all the way
+// forward gives back the piece exactly.
 //
 // In the suite it runs a fixed seed for a modest length; DISCANT_RANDOM_ACTIONS and
 // DISCANT_RANDOM_SEED make the long run (see README.md).
@@ -63,8 +64,8 @@ class RandomScript {
 
     void Action() {
         ++changes_;
-        static const std::vector<std::string> kMainCommands = {"Add",  "Del",  "Oct+",
-                                                               "Oct-", "RSET", "Conv"};
+        static const std::vector<std::string> kMainCommands = {
+            "Add", "Del", "Oct+", "Oct-", "RSET", "Conv", "Chck", "Hint", "ChkW"};
         static const std::vector<std::string> kAppCommands = {
             "Aeo1", "Aeo2", "Aeo3", "Dor1", "Dor2", "Dor3", "Ion1", "Ion2", "Ion3", "Ion4",
             "Lyd1", "Mix1", "Mix2", "Mix3", "Phy1", "Phy2", "wtch", "intH", "intM", "Auto",
@@ -72,7 +73,7 @@ class RandomScript {
             "past", "sall", "zmIn", "zmOu", "zm1",  "play", "undo", "redo"};
         static const std::vector<std::string> kTyped = {"C4", "D#3", "Bb4", "F#", "G2",  "A5",
                                                         "E",  "x",   "",    "C9", "Fb3", "B#4"};
-        switch (Pick(0, 13)) {
+        switch (Pick(0, 14)) {
             case 0:
             case 1:
                 Line("text ZELQ 128 \"" + Choose(kTyped) + "\"");
@@ -119,6 +120,15 @@ class RandomScript {
             case 12:  // keys: backspace, the space bar, Escape, a letter
                 Line("key " + std::to_string(Choose(std::vector<int>{8, 32, 27, 97})));
                 Line("wait " + std::to_string(Pick(0, 20)));
+                break;
+            case 14:  // the voice typed into, or a click on the score: near a column or not
+                if (Pick(0, 2) == 0) {
+                    Line("value ZELQ 139 " + std::to_string(Pick(1, 2)));
+                } else {
+                    Line("score " + std::to_string(Pick(30, 660)) + " " +
+                         std::to_string(Pick(60, 280)) +
+                         Choose(std::vector<std::string>{"", "", " shift", " alt"}));
+                }
                 break;
             case 13:
                 if (Pick(0, 1) == 0) {
