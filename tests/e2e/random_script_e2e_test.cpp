@@ -51,9 +51,12 @@ class RandomScript {
         return from[static_cast<std::size_t>(Pick(0, int(from.size()) - 1))];
     }
 
-    // Undo as often as anything may have changed, then redo as often.
+    // Redo what undos may have left to redo, so that the checkpoint is the furthest piece; then
+    // undo as often as anything may have changed, and redo as often.
     void Checkpoint(unsigned done) {
         const std::string name = std::to_string(done);
+        for (unsigned i = 0; i < undosSinceCheckpoint_; ++i) Line("command redo");
+        undosSinceCheckpoint_ = 0;
         Line("state checkpoint-" + name + ".json");
         for (unsigned i = 0; i < changes_; ++i) Line("command undo");
         Line("state undone-" + name + ".json");
@@ -85,9 +88,12 @@ class RandomScript {
                 break;
             case 4:
             case 5:
-            case 6:
-                Line("command " + Choose(kAppCommands));
+            case 6: {
+                const std::string& command = Choose(kAppCommands);
+                if (command == "undo") ++undosSinceCheckpoint_;
+                Line("command " + command);
                 break;
+            }
             case 7:
                 Line("value ZELQ 138 " + std::to_string(Pick(1, 4)));
                 break;
@@ -143,6 +149,7 @@ class RandomScript {
     std::mt19937 random_;
     std::string script_;
     unsigned changes_ = 0;  // an upper bound of the changes made so far
+    unsigned undosSinceCheckpoint_ = 0;  // an upper bound of what is left to redo
     bool drawerOpen_ = false;
 };
 
