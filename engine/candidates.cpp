@@ -4,8 +4,10 @@
 #include <cassert>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 
+#include "engine/rule_tests.h"
 #include "model/spelling.h"
 
 namespace discant {
@@ -70,22 +72,8 @@ const ThreeTable& ThreeTableOf(const RuleEntry& rule) {
     return tables.at(&rule);
 }
 
-// The candidates at position b that a note test accepts, among `among`.
-CandidateMask NoteTestMask(const RuleEntry& rule, const SearchProblem& problem,
-                           const ModeSpelling& spelling, const HarmonyTable& harmony, int b,
-                           CandidateMask among) {
-    CandidateMask accepted = 0;
-    for (CandidateMask m = among; m != 0; m &= m - 1) {
-        const int x = RND_MIN + std::countr_zero(m);
-        if (rule.note({problem, spelling, b, x, kNoNote, kNoNote, &harmony}))
-            accepted |= CandidateBit(x);
-    }
-    return accepted;
-}
-
 // The tests of the note alone, from every rule that looks at the note.
-CandidateMask NoteMask(const SearchProblem& p, const ModeSpelling& spelling,
-                       const HarmonyTable& harmony, int b) {
+CandidateMask NoteMask(const SearchProblem& p, RuleTests& tests, int b) {
     const auto rules = RulesOf(p.rulebook);
     for (const RuleEntry& rule : rules) {
         if (rule.whenOff == WhenOff::FreesPosition && AppliesAt(rule, b, p.length) &&
@@ -99,7 +87,7 @@ CandidateMask NoteMask(const SearchProblem& p, const ModeSpelling& spelling,
         if (rule.role == RuleRole::Allows) {
             anyAllows = true;
         } else if (RuleOn(p.rules, rule.number)) {
-            mask = NoteTestMask(rule, p, spelling, harmony, b, mask);
+            mask = tests.Passing(rule, b, kNoNote, mask);
         } else if (rule.whenOff == WhenOff::NothingPasses) {
             mask = 0;
         }
@@ -109,18 +97,21 @@ CandidateMask NoteMask(const SearchProblem& p, const ModeSpelling& spelling,
     for (const RuleEntry& rule : rules) {
         if (rule.looks != RuleLooks::Note || rule.role != RuleRole::Allows) continue;
         if (AppliesAt(rule, b, p.length) && RuleOn(p.rules, rule.number))
-            allowed |= NoteTestMask(rule, p, spelling, harmony, b, mask & ~allowed);
+            allowed |= tests.Passing(rule, b, kNoNote, mask & ~allowed);
     }
     return mask & allowed;
 }
 
 // The AND of the tables of the rules in `set` (bits by catalogue index). The tables are pure, so
-// each combination is made once for the run, per thread.
+// each combination is made once for the run and shared by every thread; an explanation counts on
+// several at once.
 template <typename Table, typename TableOf>
 const Table* Combined(Rulebook rulebook, int kind, std::uint64_t set, const Table& allPass,
                       TableOf tableOf) {
     if (set == 0) return nullptr;
-    thread_local std::map<std::tuple<Rulebook, int, std::uint64_t>, std::unique_ptr<Table>> made;
+    static std::mutex guard;
+    static std::map<std::tuple<Rulebook, int, std::uint64_t>, std::unique_ptr<Table>> made;
+    const std::lock_guard<std::mutex> lock(guard);
     std::unique_ptr<Table>& known = made[{rulebook, kind, set}];
     if (!known) {
         known = std::make_unique<Table>(allPass);
@@ -142,13 +133,6 @@ PairTable AllPass() {
 
 }  // namespace
 
-HarmonyTable::HarmonyTable(const SearchProblem& problem, const ModeSpelling& spelling) {
-    // Only the Textbook rules judge intervals by their spelling.
-    if (problem.rulebook != Rulebook::Textbook) return;
-    cantus_ = &problem.cantus;
-    spelling_ = &spelling;
-}
-
 SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules, Rulebook rulebook) {
     SearchProblem problem;
     problem.length = c.lengthOfPiece;
@@ -163,8 +147,14 @@ SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules, Rulebo
     return problem;
 }
 
-CandidateMasks::CandidateMasks(const SearchProblem& problem)
-    : problem_(problem), spelling_(SpellingOf(problem)), harmony_(problem_, spelling_) {
+CandidateMasks::CandidateMasks(const SearchProblem& problem, RuleTests* shared)
+    : problem_(problem) {
+    if (shared != nullptr && shared->Serves(problem)) {
+        tests_ = shared;
+    } else {
+        own_ = std::make_unique<RuleTests>(problem);
+        tests_ = own_.get();
+    }
     assert(problem.length >= 0 && problem.length < kPositions);
     const auto rules = RulesOf(problem.rulebook);
     assert(rules.size() <= 64);
@@ -181,7 +171,7 @@ CandidateMasks::CandidateMasks(const SearchProblem& problem)
 
     for (int b = 1; b <= problem.length; ++b) {
         Position& at = positions_[static_cast<std::size_t>(b)];
-        at.notes = NoteMask(problem, spelling_, harmony_, b);
+        at.notes = NoteMask(problem, *tests_, b);
         std::uint64_t step = 0, twoBack = 0, previousStep = 0, three = 0;
         for (std::size_t r = 0; r < rules.size(); ++r) {
             const RuleEntry& rule = rules[r];
@@ -223,22 +213,24 @@ CandidateMasks::CandidateMasks(const SearchProblem& problem)
     }
 }
 
+CandidateMasks::~CandidateMasks() = default;
+
+const ModeSpelling& CandidateMasks::Spelling() const {
+    return tests_->Spelling();
+}
+
+const HarmonyTable& CandidateMasks::Harmony() const {
+    return tests_->Harmony();
+}
+
 CandidateMask CandidateMasks::StepTests(int b, int prev1) const {
     const auto at = static_cast<std::size_t>(b);
     const std::size_t i = IndexOf(prev1);
     if ((stepCached_[at] >> i) & 1) return stepCache_[at][i];
     const Position& position = positions_[at];
     CandidateMask mask = position.notes;
-    for (int t = 0; t < position.stepTestCount && mask != 0; ++t) {
-        const RuleEntry& rule = *position.stepTests[static_cast<std::size_t>(t)];
-        CandidateMask accepted = 0;
-        for (CandidateMask m = mask; m != 0; m &= m - 1) {
-            const int x = RND_MIN + std::countr_zero(m);
-            if (rule.note({problem_, spelling_, b, x, prev1, kNoNote, &harmony_}))
-                accepted |= CandidateBit(x);
-        }
-        mask = accepted;
-    }
+    for (int t = 0; t < position.stepTestCount && mask != 0; ++t)
+        mask = tests_->Passing(*position.stepTests[static_cast<std::size_t>(t)], b, prev1, mask);
     stepCached_[at] |= std::uint64_t{1} << i;
     stepCache_[at][i] = mask;
     return mask;
@@ -254,10 +246,10 @@ CandidateMask CandidateMasks::Admissible(int b, int prev1, int prev2) const {
     if (at.three != nullptr) mask &= (*at.three)[SlotOf(prev2) * kCandidates + IndexOf(prev1)];
     for (int t = 0; t < at.threeTestCount && mask != 0; ++t) {
         const RuleEntry& rule = *at.threeTests[static_cast<std::size_t>(t)];
+        NoteFacts facts{problem_, tests_->Spelling(), b, kNoNote, prev1, prev2, &tests_->Harmony()};
         for (CandidateMask m = mask; m != 0; m &= m - 1) {
-            const int x = RND_MIN + std::countr_zero(m);
-            if (!rule.note({problem_, spelling_, b, x, prev1, prev2, &harmony_}))
-                mask &= ~CandidateBit(x);
+            facts.x = RND_MIN + std::countr_zero(m);
+            if (!rule.note(facts)) mask &= ~CandidateBit(facts.x);
         }
     }
     if (b >= 3) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/mode_spelling.h"
@@ -40,44 +41,30 @@ struct SearchProblem {
     Rulebook rulebook = Rulebook::Classic;
 };
 
+// Inline: the search asks them for every note it tries.
+inline int NoteFacts::Cf(int position) const {
+    return problem.cantus[static_cast<std::size_t>(position)];
+}
+inline bool NoteFacts::On(int rule) const {
+    return RuleOn(problem.rules, rule);
+}
+
 // The problem of the composition's cantus 1..lengthOfPiece under `rules` of `rulebook`.
 SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules,
                         Rulebook rulebook = Rulebook::Classic);
 
-// The spelled interval of every candidate against the cantus at every position, made once per
-// problem: the rules ask for them many times over.
-class HarmonyTable {
-  public:
-    // Keeps references to both.
-    HarmonyTable(const SearchProblem& problem, const ModeSpelling& spelling);
-    HarmonyTable(const HarmonyTable&) = delete;
-    HarmonyTable& operator=(const HarmonyTable&) = delete;
-
-    bool Filled() const { return spelling_ != nullptr; }
-    // Each interval is spelled the first time it is asked for.
-    const SpelledInterval& At(int position, int pitch) const {
-        const auto b = static_cast<std::size_t>(position);
-        const auto i = static_cast<std::size_t>(pitch - RND_MIN);
-        if (((known_[b] >> i) & 1) == 0) {
-            table_[b][i] = IntervalBetween(*spelling_, (*cantus_)[b], pitch);
-            known_[b] |= std::uint64_t{1} << i;
-        }
-        return table_[b][i];
-    }
-
-  private:
-    const std::array<std::int16_t, kPositions>* cantus_ = nullptr;
-    const ModeSpelling* spelling_ = nullptr;  // none: the rulebook does not spell
-    mutable std::array<std::array<SpelledInterval, kCandidates>, kPositions> table_;
-    mutable std::array<std::uint64_t, kPositions> known_{};
-};
-
 // The candidates later notes that a pitch-pair test accepts, by the earlier note's index.
 using PairTable = std::array<CandidateMask, kCandidates>;
 
+class RuleTests;
+
 class CandidateMasks {
   public:
-    explicit CandidateMasks(const SearchProblem& problem);
+    // Asks `shared` for the tests' verdicts when it serves the problem, else keeps its own.
+    explicit CandidateMasks(const SearchProblem& problem, RuleTests* shared = nullptr);
+    ~CandidateMasks();
+    CandidateMasks(const CandidateMasks&) = delete;
+    CandidateMasks& operator=(const CandidateMasks&) = delete;
 
     // The candidates that pass every test in force at position b (1..length), given the soprano
     // pitches s(b-1) and s(b-2), which are candidates or kNoNote where b is too small to have
@@ -85,8 +72,8 @@ class CandidateMasks {
     CandidateMask Admissible(int b, int prev1, int prev2) const;
 
     const SearchProblem& Problem() const { return problem_; }
-    const ModeSpelling& Spelling() const { return spelling_; }
-    const HarmonyTable& Harmony() const { return harmony_; }
+    const ModeSpelling& Spelling() const;
+    const HarmonyTable& Harmony() const;
 
   private:
     static constexpr int kMaxTests = 8;
@@ -105,8 +92,8 @@ class CandidateMasks {
     CandidateMask StepTests(int b, int prev1) const;
 
     SearchProblem problem_;
-    ModeSpelling spelling_;
-    HarmonyTable harmony_;
+    std::unique_ptr<RuleTests> own_;
+    RuleTests* tests_;
     std::array<Position, kPositions> positions_{};
     // The step tests that read the problem, evaluated once per position and previous note.
     mutable std::array<std::array<CandidateMask, kCandidates>, kPositions> stepCache_{};

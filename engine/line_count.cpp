@@ -4,65 +4,12 @@
 #include <bit>
 #include <cassert>
 
-#include "engine/violations.h"
-
 namespace discant {
 
 namespace {
 
-constexpr std::size_t kFirstCapacity = 2048;
-
-std::uint64_t KeyOf(int b, int prev1, int prev2, std::uint32_t memory) {
-    auto slot = [](int pitch) -> std::uint64_t {
-        return pitch == kNoNote ? kCandidates : static_cast<std::uint64_t>(pitch - RND_MIN);
-    };
-    // Never 0, the empty mark: b >= 1.
-    return (std::uint64_t{memory} << 24) | (slot(prev2) << 16) | (slot(prev1) << 8) |
-           static_cast<std::uint64_t>(b);
-}
-
-std::size_t Hash(std::uint64_t key) {
-    key ^= key >> 29;
-    key *= 0xbf58476d1ce4e5b9ull;
-    key ^= key >> 32;
-    return static_cast<std::size_t>(key);
-}
-
-template <typename Memo>
-void Clear(Memo& memo) {
-    memo.keys.assign(kFirstCapacity, 0);
-    memo.values.assign(kFirstCapacity, {});
-    memo.used = 0;
-}
-
-// The slot of `key`: where it is, or the empty one where it goes.
-template <typename Memo>
-std::size_t Find(const Memo& memo, std::uint64_t key) {
-    const std::size_t mask = memo.keys.size() - 1;
-    std::size_t i = Hash(key) & mask;
-    while (memo.keys[i] != 0 && memo.keys[i] != key) i = (i + 1) & mask;
-    return i;
-}
-
-template <typename Memo, typename Value>
-void Store(Memo& memo, std::uint64_t key, Value value) {
-    if (2 * (memo.used + 1) > memo.keys.size()) {
-        Memo bigger;
-        bigger.keys.assign(2 * memo.keys.size(), 0);
-        bigger.values.assign(2 * memo.keys.size(), {});
-        for (std::size_t i = 0; i < memo.keys.size(); ++i) {
-            if (memo.keys[i] == 0) continue;
-            const std::size_t j = Find(bigger, memo.keys[i]);
-            bigger.keys[j] = memo.keys[i];
-            bigger.values[j] = memo.values[i];
-        }
-        bigger.used = memo.used;
-        memo = std::move(bigger);
-    }
-    const std::size_t i = Find(memo, key);
-    if (memo.keys[i] == 0) ++memo.used;
-    memo.keys[i] = key;
-    memo.values[i] = value;
+std::uint64_t Slot(int pitch) {
+    return pitch == kNoNote ? kCandidates : static_cast<std::uint64_t>(pitch - RND_MIN);
 }
 
 // A number drawn uniformly below `bound` (> 0), from 31-bit draws, by rejection.
@@ -85,7 +32,7 @@ struct LineCounter::CountSum {
     using Value = LineCount;
     static Value Leaf() { return 1; }
     static Value Add(Value sum, Value next) { return sum + next; }
-    static Memo<Value>& Of(LineCounter& c) { return c.counts_; }
+    static Memos<Value>& Of(LineCounter& c) { return c.counts_; }
 };
 
 struct LineCounter::ReachSum {
@@ -94,10 +41,14 @@ struct LineCounter::ReachSum {
     static Value Add(Value best, Value next) {
         return std::max(best, static_cast<Value>(next + 1));
     }
-    static Memo<Value>& Of(LineCounter& c) { return c.reach_; }
+    static Memos<Value>& Of(LineCounter& c) { return c.reach_; }
 };
 
-LineCounter::LineCounter(const SearchProblem& problem) : masks_(problem), length_(problem.length) {
+LineCounter::LineCounter(const SearchProblem& problem, RuleTests* shared)
+    : masks_(problem, shared),
+      length_(problem.length),
+      spelling_(&masks_.Spelling()),
+      harmony_(&masks_.Harmony()) {
     for (const RuleEntry& rule : RulesOf(problem.rulebook)) {
         if (!RuleOn(problem.rules, rule.number) || rule.role != RuleRole::Requires) continue;
         switch (rule.looks) {
@@ -122,23 +73,35 @@ LineCounter::LineCounter(const SearchProblem& problem) : masks_(problem), length
 }
 
 // Whether x passes the whole-line rules in force after the state; `next` receives the state after.
-bool LineCounter::Advance(const State& s, int x, State& next) const {
+bool LineCounter::Advance(const State& s, int x, State& next) {
     std::uint32_t memory = 0;
-    const NoteFacts facts{masks_.Problem(), masks_.Spelling(), s.b, x, s.prev1,
-                          s.prev2,          &masks_.Harmony()};
+    // The memories read no further back than the note before; a count holds for every note two
+    // back that leaves the same notes open.
+    const NoteFacts facts{masks_.Problem(), *spelling_, s.b, x, s.prev1, kNoNote, harmony_};
     for (std::size_t r = 0; r < lineRules_.size(); ++r) {
         const int shift = static_cast<int>(r) * kMemoryBits;
-        int own = static_cast<int>((s.memory >> shift) & ((1u << kMemoryBits) - 1));
-        if (!RulePasses(*lineRules_[r], facts, own)) return false;
-        memory |= static_cast<std::uint32_t>(own) << shift;
+        const int own = static_cast<int>((s.memory >> shift) & ((1u << kMemoryBits) - 1));
+        const int after = lineRules_[r]->memory(facts, own);
+        if (after == kBroken) return false;
+        memory |= static_cast<std::uint32_t>(after) << shift;
     }
     next = State{s.b + 1, keepPrev1_ ? x : kNoNote, keepPrev2_ ? s.prev1 : kNoNote, memory};
     return true;
 }
 
+LineCounter::StateKey::StateKey(const State& s)
+    // Never 0, the empty mark: b >= 1.
+    : bits((std::uint64_t{s.memory} << 24) | (Slot(s.prev2) << 16) | (Slot(s.prev1) << 8) |
+           static_cast<std::uint64_t>(s.b)) {}
+
 template <typename Visit>
 void LineCounter::ForEachNext(const State& s, Visit visit) {
-    for (CandidateMask m = masks_.Admissible(s.b, s.prev1, s.prev2); m != 0; m &= m - 1) {
+    ForEachNext(s, masks_.Admissible(s.b, s.prev1, s.prev2), visit);
+}
+
+template <typename Visit>
+void LineCounter::ForEachNext(const State& s, CandidateMask open, Visit visit) {
+    for (CandidateMask m = open; m != 0; m &= m - 1) {
         const int x = RND_MIN + std::countr_zero(m);
         State next{};
         if (Advance(s, x, next)) visit(x, next);
@@ -160,14 +123,24 @@ LineCount LineCounter::SopranosFrom(const State& state) {
 template <typename Sum>
 typename Sum::Value LineCounter::Pass(const State& s) {
     if (s.b > length_) return Sum::Leaf();
-    Memo<typename Sum::Value>& memo = Sum::Of(*this);
-    if (memo.keys.empty()) Clear(memo);  // the reach is asked only when no soprano exists
-    const std::uint64_t key = KeyOf(s.b, s.prev1, s.prev2, s.memory);
-    const std::size_t at = Find(memo, key);
-    if (memo.keys[at] == key) return memo.values[at];
+    Memos<typename Sum::Value>& memos = Sum::Of(*this);
+    const StateKey key{s};
+    if (const auto* known = memos.byState.Find(key)) return *known;
+    // A state counts as every other that differs only in a note two back that leaves the same
+    // notes open: the rules look no further back, and the memories not even that far.
+    const CandidateMask open = masks_.Admissible(s.b, s.prev1, s.prev2);
+    const OpenKey openKey{StateKey(State{s.b, s.prev1, kNoNote, s.memory}).bits, open};
+    if (keepPrev2_) {
+        if (const auto* known = memos.byOpen.Find(openKey)) {
+            const auto total = *known;
+            memos.byState.Store(key, total);
+            return total;
+        }
+    }
     typename Sum::Value total{};
-    ForEachNext(s, [&](int, const State& next) { total = Sum::Add(total, Pass<Sum>(next)); });
-    Store(memo, key, total);
+    ForEachNext(s, open, [&](int, const State& next) { total = Sum::Add(total, Pass<Sum>(next)); });
+    memos.byState.Store(key, total);
+    if (keepPrev2_) memos.byOpen.Store(openKey, total);
     return total;
 }
 

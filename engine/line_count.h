@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/candidates.h"
+#include "engine/memo_table.h"
 #include "engine/random_source.h"
 #include "engine/search.h"
 
@@ -20,7 +21,8 @@ __extension__ typedef unsigned __int128 LineCount;
 
 class LineCounter {
   public:
-    explicit LineCounter(const SearchProblem& problem);
+    // `shared` keeps the rules' verdicts for counts of the same cantus under other switches.
+    explicit LineCounter(const SearchProblem& problem, RuleTests* shared = nullptr);
 
     // How many sopranos obey every rule in force.
     LineCount Sopranos();
@@ -42,27 +44,43 @@ class LineCounter {
     LineCount SopranosFrom(const State& state);
 
   private:
-    bool Advance(const State& state, int x, State& next) const;
+    bool Advance(const State& state, int x, State& next);
     struct CountSum;
     struct ReachSum;
     template <typename Sum>
     typename Sum::Value Pass(const State& state);
     template <typename Visit>
     void ForEachNext(const State& state, Visit visit);
+    template <typename Visit>
+    void ForEachNext(const State& state, CandidateMask open, Visit visit);
 
     CandidateMasks masks_;
     int length_;
+    const ModeSpelling* spelling_;
+    const HarmonyTable* harmony_;
     std::vector<const RuleEntry*> lineRules_;  // whole-line rules in force, a byte of memory each
     // Whether a rule in force looks back one or two notes; a state forgets what none reads.
     bool keepPrev1_ = false, keepPrev2_ = false;
-    template <typename Value>
-    struct Memo {
-        std::vector<std::uint64_t> keys;  // 0: empty
-        std::vector<Value> values;
-        std::size_t used = 0;
+    struct StateKey {
+        StateKey() = default;
+        explicit StateKey(const State& state);
+        std::uint64_t bits = 0;
+        std::size_t Hash() const { return MixBits(bits); }
+        bool operator==(const StateKey&) const = default;
     };
-    Memo<LineCount> counts_;
-    Memo<std::int8_t> reach_;
+    struct OpenKey {
+        std::uint64_t state = 0;  // the state without its note two back
+        CandidateMask open = 0;   // the notes open at its position
+        std::size_t Hash() const { return MixBits(state ^ MixBits(open)); }
+        bool operator==(const OpenKey&) const = default;
+    };
+    template <typename Value>
+    struct Memos {
+        MemoTable<StateKey, Value> byState;
+        MemoTable<OpenKey, Value> byOpen;
+    };
+    Memos<LineCount> counts_;
+    Memos<std::int8_t> reach_;
 };
 
 }  // namespace discant

@@ -43,20 +43,6 @@ std::string RuleLabel(const RuleEntry& rule) {
     return label;
 }
 
-int NoteFacts::Cf(int position) const {
-    return problem.cantus[static_cast<std::size_t>(position)];
-}
-
-bool NoteFacts::On(int rule) const {
-    return RuleOn(problem.rules, rule);
-}
-
-SpelledInterval NoteFacts::Against(int position, int soprano) const {
-    if (harmony != nullptr && harmony->Filled() && IsCandidate(soprano))
-        return harmony->At(position, soprano);
-    return IntervalBetween(spelling, Cf(position), soprano);
-}
-
 std::span<const RuleEntry> RulesOf(Rulebook rulebook) {
     return rulebook == Rulebook::Textbook ? TextbookRules() : ClassicRules();
 }

@@ -6,6 +6,7 @@
 #include "engine/candidates.h"
 #include "engine/classic_rules.h"
 #include "engine/mode_spelling.h"
+#include "engine/rule_tests.h"
 #include "model/spelling.h"
 
 namespace discant {
