@@ -19,8 +19,8 @@ constexpr const char* kCantus = "D4 F4 E4 D4 G4 F4 A4 G4 F4 E4 D4";
 constexpr const char* kSoprano = "A4 A4 G4 A4 B4 C5 C5 B4 D5 C#5 D5";
 const std::vector<int> kSopranoPitches{69, 69, 67, 69, 71, 72, 72, 71, 74, 73, 74};
 
-// The cantus as typed in the note field: a bare letter is the octave from A2 up to G3, and
-// each "1" an octave higher.
+// The cantus as typed in the note field: a bare letter is a note from A2 up to G3, "1" or "2"
+// after it one or two octaves higher.
 std::string TypedCantus() {
     std::string script;
     for (const char* note : {"D1", "F1", "E1", "D1", "G1", "F1", "A2", "G1", "F1", "E1", "D1"})
