@@ -121,6 +121,7 @@ constexpr CommandEntry kCommands[] = {
     {"Chck", kMain, Taken<CheckSopranoOnScore>},
     {"Hint", kMain, Taken<ShowHint>},
     {"ChkW", kMain, Taken<ToggleCheckAsYouWrite>},
+    {"Line", kMain, Taken<ChooseFaultInPane>},
     // Reached from every window.
     {"play", kApp, Taken<PlayOrStop>},
     {"Auto", kApp, Option<ToggleAutoPlay>},

@@ -6,7 +6,8 @@
 //                            open, save, expo or impo, whose file dialogs a script could not
 //                            answer
 //   text SIG NUM TEXT        set an edit field's text (the rest of the line, or "quoted")
-//   value SIG NUM N          choose a value in a pop-up, check box or switch, as a click would
+//   value SIG NUM N          choose a value in a pop-up, check box or switch, or line N of a
+//                            text pane, as a click would
 //   click SIG NUM            press a button or check box
 //   arrow SIG NUM PART       one call of a control's action procedure with that part code
 //   key N                    a key-down with that UTF-16 unit

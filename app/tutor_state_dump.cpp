@@ -10,6 +10,7 @@ void AddTutorState(nlohmann::ordered_json& state, const TutorState& tutor) {
     state["entryVoice"] = tutor.entryVoice;
     state["checkAsYouWrite"] = tutor.checkAsYouWrite;
     state["check"] = parsed(tutor.check);
+    state["checkChosen"] = tutor.checkShown.chosen ? Json(*tutor.checkShown.chosen) : Json(nullptr);
     state["hint"] = parsed(tutor.hint);
     state["count"] = parsed(tutor.count);
     state["explanation"] = parsed(tutor.explanation);

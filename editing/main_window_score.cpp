@@ -1,6 +1,7 @@
 #include "editing/main_window_score.h"
 
 #include "editing/entry_field.h"
+#include "editing/tutor_commands.h"
 #include "view/score_layout.h"
 
 namespace discant {
@@ -11,6 +12,7 @@ void MainWindowScore::EmptyEntryField() {
 
 void MainWindowScore::RedrawEmptyScore() {
     session_.Score().ClearScore();
+    ForgetCheckMarks(session_);
 }
 
 void MainWindowScore::PlotNote(std::int16_t position, const NoteRecord& note, bool draw) {

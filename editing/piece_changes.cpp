@@ -1,6 +1,7 @@
 #include "editing/piece_changes.h"
 
 #include "editing/main_window_score.h"
+#include "editing/tutor_commands.h"
 #include "view/score_layout.h"
 
 namespace discant {
@@ -28,6 +29,8 @@ PieceChange::PieceChange(Session& session)
     : session_(session),
       before_(PieceOf(session.composition)),
       playbackStarts_(session.playback.Starts()) {
+    // Handlers draw on the score as the check left it, not with a fault chosen in the pane.
+    if (session_.changeDepth == 0) TakeAwayChosenFault(session_);
     ++session_.changeDepth;
 }
 
@@ -77,6 +80,7 @@ void RedrawPiece(Session& session, std::int16_t previousPlayHead) {
     Composition& c = session.composition;
     ScoreView score = session.Score();
     score.ClearScore();
+    ForgetCheckMarks(session);
     for (std::int16_t p = 1; p < kPositions; ++p) {
         const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
         if (p < c.playHead && pair[kCantus].pitch != 0) score.PlotNote(p, pair[kCantus], true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "engine/explain.h"
 #include "engine/explanation_words.h"
@@ -22,12 +23,34 @@ constexpr RGBA kGreen{0, 0.55, 0, 1};
 constexpr RGBA kPale{0.72, 0.72, 0.72, 1};
 constexpr std::string_view kNoBrokenRules = "No broken rules";
 
-void ShowInPane(Session& session, const std::vector<std::string>& lines) {
-    Control* pane = session.mainWindow ? session.mainWindow->FindControl(kTutorPaneID) : nullptr;
-    if (pane == nullptr) return;
+// A line of the pane, and the position whose note it speaks of (0: none).
+struct PaneLine {
     std::string text;
-    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-    pane->SetText(text);
+    int position = 0;
+};
+
+void ShowInPane(Session& session, const std::vector<PaneLine>& lines) {
+    std::vector<int>& positions = session.tutor.checkShown.lines;
+    positions.clear();
+    std::string text;
+    for (const PaneLine& line : lines) {
+        text += (text.empty() ? "" : "\n") + line.text;
+        positions.push_back(line.position);
+    }
+    Control* pane = session.mainWindow ? session.mainWindow->FindControl(kTutorPaneID) : nullptr;
+    if (pane != nullptr) pane->SetText(text);
+}
+
+// The soprano note at `position` drawn again in `color`, after a white square took the old one.
+void ReplotSoprano(Session& session, int position, RGBA color) {
+    const Composition& c = session.composition;
+    const NoteRecord& note = c.note[static_cast<std::size_t>(position)][kSoprano];
+    if (note.pitch == 0) return;
+    ScoreView score = session.Score();
+    const auto at = static_cast<std::int16_t>(position);
+    const NoteRecord* partner = ShownPartner(c, position, kSoprano);
+    score.PlotNote(at, note, false, kBlack, partner);
+    score.PlotNote(at, note, true, color, partner);
 }
 
 // The problem of the score for a check or a hint; none, with a beep, without a cantus.
@@ -67,22 +90,26 @@ void CheckSopranoOnScore(Session& session) {
     session.tutor.check = CheckJson(problem, soprano, check);
 
     Window& window = *session.mainWindow;
+    TakeAwayChosenFault(session);
     ScoreView score = session.Score();
     ClearCheckMarks(window);
-    std::vector<std::string> lines;
+    std::vector<std::string>& marks = session.tutor.checkShown.marks;
+    marks.assign(static_cast<std::size_t>(problem.length) + 1, "");
+    std::vector<PaneLine> lines;
     for (int b = 1; b <= problem.length; ++b) {
         const NoteRecord& note = session.composition.note[static_cast<std::size_t>(b)][kSoprano];
-        std::string numbers;
+        std::string& numbers = marks[static_cast<std::size_t>(b)];
         for (const Violation& v : check.violations) {
             if (v.position != b) continue;
-            lines.push_back(ViolationSentence(problem, soprano, v));
+            lines.push_back({ViolationSentence(problem, soprano, v), b});
             const std::string number = v.rule ? std::to_string(*v.rule) : "!";
             if (numbers.find(number) == std::string::npos)
                 numbers += (numbers.empty() ? "" : " ") + number;
         }
         if (note.pitch == 0) {
-            DrawCheckMark(window, b, "?");
-            lines.push_back("Bar " + std::to_string(b) + ": no soprano note yet");
+            numbers = "?";
+            DrawCheckMark(window, b, numbers);
+            lines.push_back({"Bar " + std::to_string(b) + ": no soprano note yet", b});
             continue;
         }
         score.PlotNote(static_cast<std::int16_t>(b), note, true, numbers.empty() ? kBlack : kRed);
@@ -90,7 +117,7 @@ void CheckSopranoOnScore(Session& session) {
     }
     if (check.Valid()) {
         score.Message(kNoBrokenRules, kGreen);
-        lines.push_back(std::string(kNoBrokenRules));
+        lines.push_back({std::string(kNoBrokenRules)});
     } else {
         score.ClearMessage();
     }
@@ -115,7 +142,7 @@ void ShowHint(Session& session) {
         }
         session.tutor.hintShown = {*hint.position, hint.notes};
     }
-    ShowInPane(session, {HintSentence(problem, hint)});
+    ShowInPane(session, {{HintSentence(problem, hint)}});
 }
 
 void ClearHintMarks(Session& session) {
@@ -138,6 +165,32 @@ void ClearHintMarks(Session& session) {
     shown = {};
 }
 
+void ChooseFaultInPane(Session& session, const CommandEvent& event) {
+    TakeAwayChosenFault(session);
+    auto& shown = session.tutor.checkShown;
+    const int line = event.control != nullptr ? event.control->Value() : 0;
+    if (!session.mainWindow || line < 1 || line > static_cast<int>(shown.lines.size())) return;
+    const int position = shown.lines[static_cast<std::size_t>(line - 1)];
+    if (position < 1 || position >= static_cast<int>(shown.marks.size())) return;
+    DrawChosenCheckMark(*session.mainWindow, position,
+                        shown.marks[static_cast<std::size_t>(position)]);
+    ReplotSoprano(session, position, kChosenFaultColor);
+    shown.chosen = position;
+}
+
+void TakeAwayChosenFault(Session& session) {
+    auto& shown = session.tutor.checkShown;
+    const std::optional<int> chosen = std::exchange(shown.chosen, std::nullopt);
+    if (!chosen || !session.mainWindow) return;
+    const std::string& mark = shown.marks[static_cast<std::size_t>(*chosen)];
+    RedrawCheckMark(*session.mainWindow, *chosen, mark);
+    ReplotSoprano(session, *chosen, mark.empty() ? kBlack : kRed);
+}
+
+void ForgetCheckMarks(Session& session) {
+    session.tutor.checkShown = {};
+}
+
 void ToggleCheckAsYouWrite(Session& session, const CommandEvent& event) {
     bool& on = session.tutor.checkAsYouWrite;
     on = !on;
@@ -157,15 +210,14 @@ void TellSolveOutcome(Session& session, bool shown) {
     if (count > 0) {
         session.tutor.count = CountDigits(count);
         session.Score().Message(CountLine(count), kBlack);
-        ShowInPane(session, {CountLine(count)});
+        ShowInPane(session, {{CountLine(count)}});
         return;
     }
     const Explanation explanation = Explain(problem);
     session.tutor.explanation = ExplanationJson(explanation);
-    std::vector<std::string> lines{ExplanationLine(explanation)};
-    for (const std::string& line :
-         ExplanationDetails(explanation, problem.rulebook, problem.length))
-        lines.push_back(line);
+    std::vector<PaneLine> lines{{ExplanationLine(explanation)}};
+    for (std::string& line : ExplanationDetails(explanation, problem.rulebook, problem.length))
+        lines.push_back({std::move(line)});
     ShowInPane(session, lines);
 }
 

@@ -22,6 +22,13 @@ void CheckSopranoOnScore(Session& session);
 // "Hint": pale note heads at the first empty or faulty position, from which the soprano can
 // still be finished; the pane says so, or where to change course.
 void ShowHint(Session& session);
+// "Line": a line of the pane chosen; the note whose fault it names shows blue, its rule number
+// white on blue, in place of the note chosen before. Lines that name no note choose nothing.
+void ChooseFaultInPane(Session& session, const CommandEvent& event);
+// The chosen note and its mark as the check drew them; before whatever may change the score.
+void TakeAwayChosenFault(Session& session);
+// The score was cleared: the check's marks, and a fault chosen among them, went with it.
+void ForgetCheckMarks(Session& session);
 // "ChkW": check after every change of the soprano, or not.
 void ToggleCheckAsYouWrite(Session& session, const CommandEvent& event);
 inline constexpr int kCheckAsYouWriteItem = 10;  // in the Options menu

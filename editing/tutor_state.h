@@ -16,7 +16,8 @@ inline constexpr ControlID kVoiceCtrlID{"ZELQ", 139};
 inline constexpr int kCantusEntry = 1;
 inline constexpr int kSopranoEntry = 2;
 
-// The pane under the score that lists the check's faults, the hint and the explanation.
+// The pane under the score that lists the check's faults, the hint and the explanation. A line
+// chosen in it sends "Line".
 inline constexpr ControlID kTutorPaneID{"ZELQ", 142};
 
 struct TutorState {
@@ -32,6 +33,14 @@ struct TutorState {
         int position = 0;
         std::vector<int> notes;
     } hintShown;
+    // The last check as drawn: each position's mark ("21", "4 26", "?"; "" for none), and the
+    // position each line of the pane names (0 for a line that names none, and every line of a
+    // hint or an explanation), so that a line chosen in the pane finds its note.
+    struct CheckShown {
+        std::vector<std::string> marks;  // by position, from 1
+        std::vector<int> lines;          // by line of the pane, from the first
+        std::optional<int> chosen;       // the position shown as chosen now
+    } checkShown;
 };
 
 }  // namespace discant

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 
 #include "qt/arrows_widget.h"
 
@@ -86,7 +87,49 @@ void QtControl::Connect() {
     } else if (auto* arrows = qobject_cast<ArrowsWidget*>(widget_)) {
         QObject::connect(arrows, &ArrowsWidget::Stepped, &connections_,
                          [this](std::int16_t part) { Track(part); });
+    } else if (auto* pane = qobject_cast<QPlainTextEdit*>(widget_)) {
+        // A person's click or arrow key onto another line chooses it; the program's own moves
+        // of the cursor (a new text, SetValue) choose nothing.
+        QObject::connect(pane, &QPlainTextEdit::cursorPositionChanged, &connections_, [this, pane] {
+            const int line = pane->textCursor().blockNumber() + 1;
+            if (movingCursor_ || line == value_) return;
+            ShowChosenLine(line);
+            SendCommand();
+        });
     }
+}
+
+void QtControl::ShowChosenLine(int line) {
+    auto* pane = qobject_cast<QPlainTextEdit*>(widget_);
+    if (pane == nullptr) return;
+    value_ = line;
+    QList<QTextEdit::ExtraSelection> marked;
+    if (const QTextBlock block = pane->document()->findBlockByNumber(line - 1); block.isValid()) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(block);
+        selection.format.setBackground(pane->palette().color(QPalette::Highlight).lighter(160));
+        selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marked.append(selection);
+    }
+    pane->setExtraSelections(marked);
+}
+
+// Puts the pane's cursor at the start of `line` (from 1), or after the last line for 0, without
+// its being taken for a person's choice.
+void QtControl::MoveCursorToLine(int line) {
+    auto* pane = qobject_cast<QPlainTextEdit*>(widget_);
+    if (pane == nullptr) return;
+    const QTextBlock block = pane->document()->findBlockByNumber(line - 1);
+    QTextCursor cursor(pane->document());
+    if (line >= 1 && block.isValid()) {
+        cursor.setPosition(block.position());
+    } else {
+        cursor.movePosition(QTextCursor::End);
+    }
+    movingCursor_ = true;
+    pane->setTextCursor(cursor);
+    movingCursor_ = false;
+    ShowChosenLine(line >= 1 && block.isValid() ? line : 0);
 }
 
 void QtControl::SendCommand() {
@@ -122,6 +165,8 @@ void QtControl::SetValue(std::int32_t value) {
         popUp->setCurrentIndex(std::clamp(value, 1, std::max(1, int(popUp->count()))) - 1);
     } else if (auto* slider = qobject_cast<QAbstractSlider*>(widget_)) {
         slider->setValue(value);
+    } else if (qobject_cast<QPlainTextEdit*>(widget_) != nullptr) {
+        MoveCursorToLine(value);
     } else {
         value_ = std::clamp(value, minimum_, std::max(minimum_, maximum_));
     }
@@ -170,7 +215,14 @@ std::string QtControl::Text() const {
 
 void QtControl::SetText(std::string_view text) {
     if (auto* field = qobject_cast<QLineEdit*>(widget_)) field->setText(FromStd(text));
-    if (auto* pane = qobject_cast<QPlainTextEdit*>(widget_)) pane->setPlainText(FromStd(text));
+    if (auto* pane = qobject_cast<QPlainTextEdit*>(widget_)) {
+        movingCursor_ = true;
+        pane->setPlainText(FromStd(text));
+        movingCursor_ = false;
+        // No line is chosen in a new text; the cursor waits after its end, so that a click on
+        // any line is a move.
+        MoveCursorToLine(0);
+    }
 }
 
 std::string QtControl::Title() const {

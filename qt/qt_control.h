@@ -2,8 +2,8 @@
 
 // One control of a window, found by its `sig`/`num` properties, over the Qt widget that shows
 // it: a push button, check box, pop-up (combo box), edit field, scroll bar, group box or pair of
-// arrows (DiscantArrows). What a person does with it becomes the control's command or a call of
-// its action procedure.
+// arrows (DiscantArrows) or read-only text pane. What a person does with it becomes the control's
+// command or a call of its action procedure.
 
 #include <functional>
 #include <optional>
@@ -51,14 +51,18 @@ class QtControl final : public Control {
     void Connect();
     void SendCommand();
     void OnScrollBarAction(int action);
+    void ShowChosenLine(int line);
+    void MoveCursorToLine(int line);
 
     QPointer<QWidget> widget_;
     ControlID id_;
     std::optional<FourCC> command_;
     CommandSender send_;
     ControlAction action_;
-    // A pair of arrows shows no number; it keeps the ones it is given.
+    // A pair of arrows shows no number; it keeps the ones it is given. A text pane's value is
+    // the line chosen in it, from 1 (0: none).
     std::int32_t value_ = 0, minimum_ = 0, maximum_ = 0;
+    bool movingCursor_ = false;
     // Owns the signal connections, so none outlives this control.
     QObject connections_;
 };

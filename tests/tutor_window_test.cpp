@@ -9,6 +9,7 @@
 #include "editing/score_click.h"
 #include "editing/tutor_state.h"
 #include "tests/support/started_app.h"
+#include "view/check_marks.h"
 #include "view/score_layout.h"
 
 namespace discant {
@@ -164,6 +165,75 @@ TEST_F(TutorWindowTest, CheckMarksFaultsAndMissingNotes) {
     EXPECT_EQ(State()["checkAsYouWrite"], false);
     Send("Del ");
     EXPECT_EQ(State()["check"], check);
+}
+
+// Each line of the pane chooses the bar it names: its note blue, its mark white on blue; the
+// note chosen before goes back to red, and a change to the piece takes the choice away.
+TEST_F(TutorWindowTest, ChoosingAPaneLineShowsItsNote) {
+    toolkit.ChooseMenuItem("Dor1");
+    ChooseVoice(kSopranoEntry);
+    for (const char* note : {"A2", "A2", "G1", "A2"}) Type(note);  // A4 A4 G4 A4
+    const Json check = State()["check"];
+    EXPECT_EQ(check["missing"], Json::array({5, 6, 7, 8, 9, 10, 11}));
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end = 0; end != std::string::npos; at = end + 1) {
+        end = Pane().find('\n', at);
+        lines.push_back(Pane().substr(at, end == std::string::npos ? end : end - at));
+    }
+    ASSERT_EQ(lines.size(), check["violations"].size() + check["missing"].size()) << Pane();
+    testing::RecordingControl& pane = Main().ControlAt(kTutorPaneID);
+    EXPECT_TRUE(State()["checkChosen"].is_null());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        pane.Choose(static_cast<std::int32_t>(i + 1));
+        ASSERT_TRUE(lines[i].starts_with("Bar ")) << lines[i];
+        EXPECT_EQ(State()["checkChosen"], std::stoi(lines[i].substr(4))) << lines[i];
+    }
+
+    // Bar 3 (a third no permission allows), then bar 4 (rule 4), then bar 5, which has no note.
+    ASSERT_TRUE(lines[0].starts_with("Bar 3: G4 over E4")) << lines[0];
+    ASSERT_TRUE(lines[1].starts_with("Bar 4: ")) << lines[1];
+    const auto text = [](std::string_view mark, int position, RGBA color) {
+        return testing::Text(mark, kTextFont, 10, {NoteX(position), kCheckMarkRow.y + 2}, color);
+    };
+    const auto drew = [this](const testing::Mark& mark) {
+        const auto& marks = Main().canvas.marks;
+        return std::find(marks.begin(), marks.end(), mark) != marks.end();
+    };
+    pane.Choose(1);
+    toolkit.ClearLogs();
+    pane.Choose(2);
+    EXPECT_TRUE(drew(testing::Fill(CheckMarkCell(3), kWhite)));
+    EXPECT_TRUE(drew(text("!", 3, kRed))) << "a fault of no single rule";
+    EXPECT_TRUE(drew(testing::Fill(CheckMarkCell(4), kChosenFaultColor)));
+    EXPECT_TRUE(drew(text("4", 4, kWhite)));
+    EXPECT_EQ(NotesIn(kRed), 1);
+    EXPECT_EQ(NotesIn(kChosenFaultColor), 1);
+    toolkit.ClearLogs();
+    pane.Choose(3);
+    EXPECT_EQ(State()["checkChosen"], 5);
+    EXPECT_TRUE(drew(text("?", 5, kWhite)));
+    EXPECT_EQ(NotesIn(kChosenFaultColor), 0);
+    EXPECT_EQ(NotesIn(kRed), 1) << "bar 4 as the check drew it";
+
+    // A change redraws the marks without the choice; so does choosing past the last line.
+    pane.Choose(1);
+    Type("B2");
+    EXPECT_TRUE(State()["checkChosen"].is_null());
+    EXPECT_EQ(pane.Value(), 0) << "a new text has no line chosen";
+    pane.Choose(1);
+    EXPECT_EQ(State()["checkChosen"], 3);
+    pane.Choose(static_cast<std::int32_t>(lines.size()) + 5);
+    EXPECT_TRUE(State()["checkChosen"].is_null());
+
+    // Undo clears the score and its marks: the old lines name nothing now.
+    pane.Choose(1);
+    Send("undo");
+    EXPECT_TRUE(State()["checkChosen"].is_null());
+    toolkit.ClearLogs();
+    pane.Choose(1);
+    EXPECT_TRUE(State()["checkChosen"].is_null());
+    EXPECT_TRUE(Main().canvas.marks.empty());
+    EXPECT_TRUE(toolkit.beeps.empty());
 }
 
 // The hint at the first empty position: pale heads for exactly the notes it lists.

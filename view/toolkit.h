@@ -138,7 +138,8 @@ class Control {
     virtual void SetAction(ControlAction action) = 0;
 
     // What a person does, for the automation script: a click on a button or check box (a check
-    // box toggles first), a value chosen in a pop-up or switch, both sending the control's
+    // box toggles first), a value chosen in a pop-up or switch, or a line chosen in a text pane
+    // (its value is that line, from 1; a new text chooses none), each sending the control's
     // command; and one call of the action procedure.
     virtual void Click() = 0;
     virtual void Choose(std::int32_t value) = 0;

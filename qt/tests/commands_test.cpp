@@ -6,7 +6,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 
 #include "qt/tests/toolkit_fixture.h"
 
@@ -113,6 +115,34 @@ TEST_F(CommandsTest, ValuesAreThoseAfterTheChange) {
     main->FindControl({"ZELQ", 138})->SetValue(2);
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_TRUE(mainLog.events.empty());
+}
+
+// A click or an arrow key onto another line of the check pane sends its command, the line being
+// its value and marked in the pane; the program's own text and value choose nothing.
+TEST_F(CommandsTest, ALineChosenInThePaneIsSentWithItsNumber) {
+    Control* pane = main->FindControl({"ZELQ", 142});
+    auto* edit = qobject_cast<QPlainTextEdit*>(WidgetOf(pane));
+    ASSERT_NE(edit, nullptr);
+    std::vector<std::int32_t> chosen;
+    main->InstallCommandHandler([&chosen](const CommandEvent& event) {
+        if (event.command == FourCC("Line")) chosen.push_back(event.control->Value());
+        return eventNotHandledErr;
+    });
+    pane->SetText("Bar 3: first\nBar 4: second\nBar 5: third");
+    EXPECT_EQ(pane->Value(), 0);
+    const QRect second = edit->cursorRect(QTextCursor(edit->document()->findBlockByNumber(1)));
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, second.center() + QPoint(20, 0));
+    EXPECT_EQ(edit->extraSelections().size(), 1);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Right);  // along the same line
+    pane->SetValue(1);
+    EXPECT_EQ(pane->Value(), 1);
+    pane->Choose(1);
+    EXPECT_EQ(chosen, (std::vector<std::int32_t>{2, 3, 1}));
+    pane->SetText("No broken rules");
+    EXPECT_EQ(pane->Value(), 0);
+    EXPECT_TRUE(edit->extraSelections().empty());
+    EXPECT_EQ(chosen.size(), 3u);
 }
 
 TEST_F(CommandsTest, MenuItemsGoToTheFrontWindowWithTheirMenuAndItemNumbers) {

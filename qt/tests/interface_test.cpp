@@ -41,7 +41,7 @@ std::vector<ControlRow> InterfaceControls() {
         {"MainWindow", {"ZELQ", 128}, Kind::EditField, "Add "},
         {"MainWindow", {"ZELQ", 138}, Kind::PopUp, "Mode"},
         {"MainWindow", {"ZELQ", 139}, Kind::PopUp, "Voic"},
-        {"MainWindow", {"ZELQ", 142}, Kind::TextPane, ""},
+        {"MainWindow", {"ZELQ", 142}, Kind::TextPane, "Line"},
         {"MainWindow", {"ZELQ", 141}, Kind::Button, "Chck"},
         {"MainWindow", {"ZELQ", 130}, Kind::Button, "Add "},
         {"MainWindow", {"ZELQ", 131}, Kind::Button, "Del "},

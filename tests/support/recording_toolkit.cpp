@@ -37,7 +37,8 @@ int IntOr(const std::optional<std::string>& text, int fallback) {
 
 std::optional<RecordingControl::Kind> KindOf(std::string_view widgetClass) {
     using Kind = RecordingControl::Kind;
-    if (widgetClass == "QLineEdit" || widgetClass == "QPlainTextEdit") return Kind::EditField;
+    if (widgetClass == "QLineEdit") return Kind::EditField;
+    if (widgetClass == "QPlainTextEdit") return Kind::TextPane;
     if (widgetClass == "QComboBox") return Kind::PopUp;
     if (widgetClass == "QCheckBox") return Kind::CheckBox;
     if (widgetClass == "QPushButton") return Kind::PushButton;

@@ -64,7 +64,16 @@ class RecordingCanvas : public Canvas {
 
 class RecordingControl : public Control {
   public:
-    enum class Kind { EditField, PopUp, CheckBox, PushButton, ScrollBar, Arrows, GroupBox };
+    enum class Kind {
+        EditField,
+        TextPane,
+        PopUp,
+        CheckBox,
+        PushButton,
+        ScrollBar,
+        Arrows,
+        GroupBox
+    };
 
     RecordingControl(RecordingToolkit& toolkit, RecordingWindow& window, Kind controlKind,
                      ControlID controlID)
@@ -79,7 +88,11 @@ class RecordingControl : public Control {
     void SetMaximum(std::int32_t v) override { maximum = v; }
     void SetViewSize(std::int32_t size) override { viewSize = size; }
     std::string Text() const override { return text; }
-    void SetText(std::string_view t) override { text = t; }
+    // A text pane's new text has no line chosen.
+    void SetText(std::string_view t) override {
+        text = t;
+        if (kind == Kind::TextPane) value = 0;
+    }
     std::string Title() const override { return title; }
     void SetTitle(std::string_view t) override { title = t; }
     std::string HelpText() const override { return helpText; }
