@@ -62,6 +62,9 @@ int Register() {
     for (const RuleEntry& rule : RuleCatalogue())
         if (rule.family == RuleFamily::Melodic)
             melodicOff.rules[static_cast<std::size_t>(rule.number)] = 0;
+    // Ends by a leap: no Textbook soprano can close it with a cadence.
+    const SearchProblem endsByLeap = testing::CantusProblem(
+        {50, 53, 52, 50, 55, 53, 57, 55, 53, 52, 50, 48, 50, 52, 57}, kModal);
     static const std::vector<Case> cases = {
         {"classic major", major},
         {"classic modal", modal},
@@ -69,6 +72,7 @@ int Register() {
         {"classic melodic rules off", melodicOff},
         {"textbook modal", InTextbook(modal)},
         {"textbook major", InTextbook(major)},
+        {"textbook none (ends by a leap)", InTextbook(endsByLeap)},
     };
     for (const Case& c : cases) {
         const std::string name = std::string("/15 notes/") + c.name;

@@ -162,11 +162,25 @@ CandidateMasks::CandidateMasks(const SearchProblem& problem, RuleTests* shared)
     static const PairTable kAllPass = AllPass();
     static const ThreeTable kAllPassThree(static_cast<std::size_t>(kSlots * kCandidates),
                                           kAllCandidates);
+    // Most positions have the same sets as the one before: ask for a table only when it changes.
+    std::array<std::uint64_t, 3> lastSet{};
+    std::array<const PairTable*, 3> lastPair{};
     auto combinedPair = [&](int kind, std::uint64_t set) {
-        return Combined(problem.rulebook, kind, set, kAllPass, PairTableOf);
+        const auto k = static_cast<std::size_t>(kind);
+        if (set != lastSet[k] || lastPair[k] == nullptr) {
+            lastSet[k] = set;
+            lastPair[k] = Combined(problem.rulebook, kind, set, kAllPass, PairTableOf);
+        }
+        return lastPair[k];
     };
+    std::uint64_t lastThreeSet = 0;
+    const ThreeTable* lastThree = nullptr;
     auto combinedThree = [&](std::uint64_t set) {
-        return Combined(problem.rulebook, 3, set, kAllPassThree, ThreeTableOf);
+        if (set != lastThreeSet || lastThree == nullptr) {
+            lastThreeSet = set;
+            lastThree = Combined(problem.rulebook, 3, set, kAllPassThree, ThreeTableOf);
+        }
+        return lastThree;
     };
 
     for (int b = 1; b <= problem.length; ++b) {

@@ -1,6 +1,7 @@
 #include "engine/explain.h"
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -23,6 +24,19 @@ bool NoIntervalAllowed(const SearchProblem& problem) {
     return false;
 }
 
+// Whether switching the rule on (or off) can only take sopranos away: a requirement added, or a
+// permission withdrawn. Where there is no soprano, such a change has none either.
+bool OnlyNarrows(const RuleEntry& rule, bool switchingOn) {
+    switch (rule.role) {
+        case RuleRole::Requires:
+            return switchingOn == (rule.whenOff != WhenOff::NothingPasses);
+        case RuleRole::Allows:
+            return !switchingOn;
+        default:
+            return false;
+    }
+}
+
 // One change to count: a rule switch flipped, or the piece in another key mode.
 struct Change {
     const RuleEntry* rule = nullptr;  // none: the mode changes
@@ -40,34 +54,36 @@ SearchProblem Changed(const SearchProblem& problem, const Change& change) {
     return changed;
 }
 
-// Counts every `stride`-th change from `first` on. The switch changes share one set of verdicts
-// of the rules' tests, which a thread keeps to itself.
+// Counts changes, taking the next one not yet taken, until none is left. The switch changes
+// share the verdicts of the rules' tests in `tests`, which belong to this thread alone.
 void CountChanges(const SearchProblem& problem, const std::vector<Change>& changes,
-                  std::size_t first, std::size_t stride, std::vector<LineCount>& counts) {
-    RuleTests tests(problem);
-    for (std::size_t i = first; i < changes.size(); i += stride)
+                  std::atomic<std::size_t>& next, std::vector<LineCount>& counts,
+                  RuleTests& tests) {
+    for (std::size_t i = next++; i < changes.size(); i = next++)
         counts[i] = LineCounter(Changed(problem, changes[i]), &tests).Sopranos();
 }
 
 // The counts of all changes. They are independent, so they are shared out among the processor's
 // cores: an explanation counts some twenty-five times and must not hold up the window.
-std::vector<LineCount> CountAll(const SearchProblem& problem, const std::vector<Change>& changes) {
+std::vector<LineCount> CountAll(const SearchProblem& problem, const std::vector<Change>& changes,
+                                RuleTests& tests) {
     std::vector<LineCount> counts(changes.size(), 0);
-    const std::size_t stride = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::future<void>> helpers;
-    std::size_t share = 1;  // share 0 is this thread's
-    for (; share < stride; ++share) {
+    std::atomic<std::size_t> next{0};
+    auto helper = [&] {
+        RuleTests own(problem);
+        CountChanges(problem, changes, next, counts, own);
+    };
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1;
+    std::vector<std::future<void>> running;
+    for (unsigned h = 0; h < helpers; ++h) {
         try {
-            helpers.push_back(std::async(std::launch::async, CountChanges, std::cref(problem),
-                                         std::cref(changes), share, stride, std::ref(counts)));
+            running.push_back(std::async(std::launch::async, helper));
         } catch (const std::system_error&) {
-            break;  // no more threads to be had
+            break;  // no more threads to be had: fewer share the work
         }
     }
-    for (std::size_t left = share; left < stride; ++left)
-        CountChanges(problem, changes, left, stride, counts);
-    CountChanges(problem, changes, 0, stride, counts);
-    for (auto& helper : helpers) helper.get();
+    CountChanges(problem, changes, next, counts, tests);
+    for (auto& done : running) done.get();
     return counts;
 }
 
@@ -75,19 +91,23 @@ std::vector<LineCount> CountAll(const SearchProblem& problem, const std::vector<
 
 Explanation Explain(const SearchProblem& problem) {
     Explanation out;
-    std::vector<Change> changes{{}};  // the problem itself first: a mode change to its own mode
-    changes.front().mode = problem.keyModeNumber;
-    for (const RuleEntry& rule : RulesOf(problem.rulebook))
-        if (rule.role != RuleRole::Inert) changes.push_back({&rule, kModal});
+    RuleTests tests(problem);
+    LineCounter counter(problem, &tests);
+    out.count = counter.Sopranos();
+    out.solvable = out.count > 0;
+    out.reach = out.solvable ? problem.length : counter.Reach();
+    std::vector<Change> changes;
+    for (const RuleEntry& rule : RulesOf(problem.rulebook)) {
+        const bool on = RuleOn(problem.rules, rule.number);
+        if (rule.role == RuleRole::Inert || (!out.solvable && OnlyNarrows(rule, !on))) continue;
+        changes.push_back({&rule, kModal});
+    }
     for (std::int16_t mode = kMajor; mode <= kPenta; ++mode)
         if (mode != problem.keyModeNumber) changes.push_back({nullptr, mode});
-    const std::vector<LineCount> counts = CountAll(problem, changes);
+    const std::vector<LineCount> counts = CountAll(problem, changes, tests);
 
-    out.count = counts.front();
-    out.solvable = out.count > 0;
-    out.reach = out.solvable ? problem.length : LineCounter(problem).Reach();
     out.noIntervalAllowed = NoIntervalAllowed(problem);
-    for (std::size_t i = 1; i < changes.size(); ++i) {
+    for (std::size_t i = 0; i < changes.size(); ++i) {
         if (counts[i] == 0) continue;
         if (changes[i].rule != nullptr) {
             const auto& on = problem.rules[static_cast<std::size_t>(changes[i].rule->number)];

@@ -30,7 +30,8 @@ RuleTests::RuleTests(const SearchProblem& problem)
     : problem_(problem),
       spelling_(SpellingOf(problem)),
       harmony_(problem_, spelling_),
-      byRule_(RulesOf(problem.rulebook).size()) {}
+      rules_(RulesOf(problem.rulebook)),
+      byRule_(rules_.size()) {}
 
 bool RuleTests::Serves(const SearchProblem& problem) const {
     return problem.rulebook == problem_.rulebook && problem.length == problem_.length &&
@@ -39,10 +40,9 @@ bool RuleTests::Serves(const SearchProblem& problem) const {
 }
 
 CandidateMask RuleTests::Passing(const RuleEntry& rule, int b, int prev1, CandidateMask among) {
-    const auto rules = RulesOf(problem_.rulebook);
-    assert(&rule >= rules.data() && &rule < rules.data() + rules.size());
+    assert(&rule >= rules_.data() && &rule < rules_.data() + rules_.size());
     std::vector<Verdict>& row =
-        byRule_[static_cast<std::size_t>(&rule - rules.data())][static_cast<std::size_t>(b)];
+        byRule_[static_cast<std::size_t>(&rule - rules_.data())][static_cast<std::size_t>(b)];
     if (row.empty()) row.resize(prev1 == kNoNote ? 1 : kCandidates);
     assert((prev1 == kNoNote) == (row.size() == 1));
     Verdict& verdict = row[prev1 == kNoNote ? 0 : static_cast<std::size_t>(prev1 - RND_MIN)];

@@ -6,6 +6,7 @@
 // ask each test about each note once.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/candidates.h"
@@ -74,7 +75,8 @@ class RuleTests {
     SearchProblem problem_;
     ModeSpelling spelling_;
     HarmonyTable harmony_;
-    std::vector<Verdicts> byRule_;  // by index in the rulebook
+    std::span<const RuleEntry> rules_;
+    std::vector<Verdicts> byRule_;  // by index in rules_
 };
 
 }  // namespace discant

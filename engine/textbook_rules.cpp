@@ -59,8 +59,9 @@ bool IsLeap(int from, int to) {
     return std::abs(to - from) >= 3;
 }
 
+// Pitches are MIDI numbers, never negative: the remainder is the pitch class.
 bool Pc(int pitch, int pc) {
-    return pitch != kNoNote && pc >= 0 && PitchClass(pitch) == pc;
+    return pitch > kNoNote && pc >= 0 && pitch % 12 == pc;
 }
 
 constexpr int kParallelRunLimit = 3;
@@ -333,7 +334,7 @@ constexpr RuleEntry kTextbook[] = {
      .note =
          [](const NoteFacts& f) {
              const ModeSpelling& s = f.spelling;
-             if (!Pc(f.prev1, s.fictaPc) || s.InScale(f.prev1)) return true;
+             if (s.fictaPc < 0 || !Pc(f.prev1, s.fictaPc) || s.InScale(f.prev1)) return true;
              return Pc(f.prev2, s.fictaPartnerPc) || Pc(f.x, s.fictaPartnerPc);
          },
      .fault = "B flat is sung only next to an F"},
