@@ -75,7 +75,9 @@ struct NoteFacts {
 using NoteTest = bool (*)(const NoteFacts&);
 using PairTest = bool (*)(int earlier, int later);              // pitches alone: tabulated once
 using TripleTest = bool (*)(int first, int second, int third);  // likewise; first may be kNoNote
-// The memory after the note, or kBroken. Memory starts at 0 and fits in kMemoryBits bits.
+// The memory after the note, or kBroken. Memory starts at 0 and fits in kMemoryBits bits. A step
+// reads the note and the one before it, never prev2: what a rule needs of older notes it keeps in
+// its memory. The counting passes rely on it and hand it no prev2.
 using MemoryStep = int (*)(const NoteFacts&, int memory);
 inline constexpr int kBroken = -1;
 inline constexpr int kMemoryBits = 8;
