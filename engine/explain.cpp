@@ -54,6 +54,20 @@ SearchProblem Changed(const SearchProblem& problem, const Change& change) {
     return changed;
 }
 
+// Roughly how much a change widens the search, for the order in which the threads take them:
+// a new memory for the whole line, or a note test lifted (or a permission granted) at every
+// position, multiplies the states; another mode needs verdicts of its own.
+int Weight(const Change& change, const SearchProblem& problem) {
+    if (change.rule == nullptr) return 1;
+    const RuleEntry& rule = *change.rule;
+    const bool switchingOn = !RuleOn(problem.rules, rule.number);
+    if (rule.looks == RuleLooks::WholeLine && switchingOn) return 3;
+    if (rule.looks == RuleLooks::Note && rule.where == RuleWhere::Everywhere &&
+        switchingOn == (rule.role == RuleRole::Allows))
+        return 2;
+    return 0;
+}
+
 // Counts changes, taking the next one not yet taken, until none is left. The switch changes
 // share the verdicts of the rules' tests in `tests`, which belong to this thread alone.
 void CountChanges(const SearchProblem& problem, const std::vector<Change>& changes,
@@ -104,6 +118,10 @@ Explanation Explain(const SearchProblem& problem) {
     }
     for (std::int16_t mode = kMajor; mode <= kPenta; ++mode)
         if (mode != problem.keyModeNumber) changes.push_back({nullptr, mode});
+    // The heavy counts first, so that the threads finish together.
+    std::stable_sort(changes.begin(), changes.end(), [&](const Change& a, const Change& b) {
+        return Weight(a, problem) > Weight(b, problem);
+    });
     const std::vector<LineCount> counts = CountAll(problem, changes, tests);
 
     out.noIntervalAllowed = NoIntervalAllowed(problem);
@@ -118,6 +136,8 @@ Explanation Explain(const SearchProblem& problem) {
     }
     std::sort(out.relaxations.begin(), out.relaxations.end(),
               [](const Relaxation& a, const Relaxation& b) { return a.rule < b.rule; });
+    std::sort(out.modes.begin(), out.modes.end(),
+              [](const ModeCount& a, const ModeCount& b) { return a.mode < b.mode; });
     return out;
 }
 
