@@ -80,26 +80,31 @@ CandidateMask NoteMask(const SearchProblem& p, RuleTests& tests, int b) {
             !RuleOn(p.rules, rule.number))
             return kAllCandidates;
     }
+    // The permissions first: they admit few notes, and the requirements need only judge those.
     CandidateMask mask = kAllCandidates;
     bool anyAllows = false;
+    CandidateMask allowed = 0;
     for (const RuleEntry& rule : rules) {
-        if (rule.looks != RuleLooks::Note || !AppliesAt(rule, b, p.length)) continue;
-        if (rule.role == RuleRole::Allows) {
-            anyAllows = true;
-        } else if (RuleOn(p.rules, rule.number)) {
+        if (rule.looks != RuleLooks::Note || rule.role != RuleRole::Allows ||
+            !AppliesAt(rule, b, p.length))
+            continue;
+        anyAllows = true;
+        if (RuleOn(p.rules, rule.number))
+            allowed |= tests.Passing(rule, b, kNoNote, kAllCandidates & ~allowed);
+    }
+    if (anyAllows) mask = allowed;
+    for (const RuleEntry& rule : rules) {
+        if (mask == 0) break;
+        if (rule.looks != RuleLooks::Note || rule.role == RuleRole::Allows ||
+            !AppliesAt(rule, b, p.length))
+            continue;
+        if (RuleOn(p.rules, rule.number)) {
             mask = tests.Passing(rule, b, kNoNote, mask);
         } else if (rule.whenOff == WhenOff::NothingPasses) {
             mask = 0;
         }
     }
-    if (!anyAllows) return mask;
-    CandidateMask allowed = 0;
-    for (const RuleEntry& rule : rules) {
-        if (rule.looks != RuleLooks::Note || rule.role != RuleRole::Allows) continue;
-        if (AppliesAt(rule, b, p.length) && RuleOn(p.rules, rule.number))
-            allowed |= tests.Passing(rule, b, kNoNote, mask & ~allowed);
-    }
-    return mask & allowed;
+    return mask;
 }
 
 // The AND of the tables of the rules in `set` (bits by catalogue index). The tables are pure, so

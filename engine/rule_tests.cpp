@@ -31,7 +31,8 @@ RuleTests::RuleTests(const SearchProblem& problem)
       spelling_(SpellingOf(problem)),
       harmony_(problem_, spelling_),
       rules_(RulesOf(problem.rulebook)),
-      byRule_(rules_.size()) {}
+      alone_(rules_.size() * kPositions),
+      afterNote_(rules_.size() * kPositions) {}
 
 bool RuleTests::Serves(const SearchProblem& problem) const {
     return problem.rulebook == problem_.rulebook && problem.length == problem_.length &&
@@ -39,20 +40,27 @@ bool RuleTests::Serves(const SearchProblem& problem) const {
            problem.keyModeNumber == problem_.keyModeNumber && SameWidening(problem, problem_);
 }
 
-CandidateMask RuleTests::Passing(const RuleEntry& rule, int b, int prev1, CandidateMask among) {
+std::size_t RuleTests::At(const RuleEntry& rule, int b) const {
     assert(&rule >= rules_.data() && &rule < rules_.data() + rules_.size());
-    std::vector<Verdict>& row =
-        byRule_[static_cast<std::size_t>(&rule - rules_.data())][static_cast<std::size_t>(b)];
-    if (row.empty()) row.resize(prev1 == kNoNote ? 1 : kCandidates);
-    assert((prev1 == kNoNote) == (row.size() == 1));
-    Verdict& verdict = row[prev1 == kNoNote ? 0 : static_cast<std::size_t>(prev1 - RND_MIN)];
-    for (CandidateMask m = among & ~verdict.asked; m != 0; m &= m - 1) {
+    return static_cast<std::size_t>(&rule - rules_.data()) * kPositions +
+           static_cast<std::size_t>(b);
+}
+
+CandidateMask RuleTests::Passing(const RuleEntry& rule, int b, int prev1, CandidateMask among) {
+    const std::size_t at = At(rule, b);
+    Verdict* verdict = &alone_[at];
+    if (prev1 != kNoNote) {
+        std::vector<Verdict>& row = afterNote_[at];
+        if (row.empty()) row.resize(kCandidates);
+        verdict = &row[static_cast<std::size_t>(prev1 - RND_MIN)];
+    }
+    for (CandidateMask m = among & ~verdict->asked; m != 0; m &= m - 1) {
         const int x = RND_MIN + std::countr_zero(m);
         if (rule.note({problem_, spelling_, b, x, prev1, kNoNote, &harmony_}))
-            verdict.passed |= CandidateBit(x);
+            verdict->passed |= CandidateBit(x);
     }
-    verdict.asked |= among;
-    return verdict.passed & among;
+    verdict->asked |= among;
+    return verdict->passed & among;
 }
 
 }  // namespace discant

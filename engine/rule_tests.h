@@ -68,15 +68,16 @@ class RuleTests {
     struct Verdict {
         CandidateMask asked = 0, passed = 0;
     };
-    // By position, then by the note before (one row for a test of the note alone); a row is made
-    // when first asked for.
-    using Verdicts = std::array<std::vector<Verdict>, kPositions>;
+    // By rule and position: the verdicts on the note alone, and (made when first asked for) a row
+    // by the note before.
+    std::size_t At(const RuleEntry& rule, int b) const;
 
     SearchProblem problem_;
     ModeSpelling spelling_;
     HarmonyTable harmony_;
     std::span<const RuleEntry> rules_;
-    std::vector<Verdicts> byRule_;  // by index in rules_
+    std::vector<Verdict> alone_;
+    std::vector<std::vector<Verdict>> afterNote_;
 };
 
 }  // namespace discant

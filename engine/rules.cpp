@@ -1,5 +1,7 @@
 #include "engine/rules.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 
 #include "model/composition.h"
@@ -21,16 +23,23 @@ bool DirectInto(int target, int cantusBefore, int sopranoBefore, int cantusNow, 
     return bothRise || bothFall;
 }
 
-bool Lists(const NaccidentalsRow& row, int pitchClass, int count) {
-    for (int i = 1; i <= count; ++i) {
-        if (row[static_cast<std::size_t>(i)] == pitchClass) return true;
-    }
-    return false;
+// The pitch classes among the first `count` entries of a row, as bits.
+std::uint16_t ListedMask(const NaccidentalsRow& row, int count) {
+    std::uint16_t mask = 0;
+    for (int i = 1; i <= count; ++i)
+        mask |= static_cast<std::uint16_t>(1u << row[static_cast<std::size_t>(i)]);
+    return mask;
 }
 
+// What each row lists, by its own count; the search asks for every candidate note.
 bool ListedInRow(int row, int pitchClass) {
-    const auto& r = Naccidentals[static_cast<std::size_t>(row)];
-    return Lists(r, pitchClass, r[0]);
+    static const auto kListed = [] {
+        std::array<std::uint16_t, 14> listed{};
+        for (std::size_t r = 0; r < listed.size(); ++r)
+            listed[r] = ListedMask(Naccidentals[r], Naccidentals[r][0]);
+        return listed;
+    }();
+    return (kListed[static_cast<std::size_t>(row)] >> pitchClass) & 1u;
 }
 
 }  // namespace
@@ -138,7 +147,7 @@ bool MRulesNoChrom(int pitch, const ScaleContext& context) {
             return !ListedInRow(0, pc);
         case kPenta:
             // The seven entries of the white-key row are read whatever its count says.
-            return !Lists(Naccidentals[12], pc, 7);
+            return !((ListedMask(Naccidentals[12], 7) >> pc) & 1u);
         default:
             return true;
     }

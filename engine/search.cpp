@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <vector>
 
 #include "engine/line_count.h"
 
@@ -17,7 +18,8 @@ class SopranoSearch {
     explicit SopranoSearch(const SearchProblem& problem)
         : masks_(problem), length_(problem.length) {
         assert(length_ >= 0 && length_ < kPositions);
-        reach_.fill(kUnknown);
+        // Only the positions of this piece: a short one need not clear the states of a long one.
+        reach_.assign(static_cast<std::size_t>(length_ + 1) * kSlots * kSlots, kUnknown);
     }
 
     // How many positions from b on can be filled, at most, after s(b-1) and s(b-2).
@@ -75,7 +77,7 @@ class SopranoSearch {
 
     CandidateMasks masks_;
     int length_;
-    std::array<std::int8_t, kPositions * kSlots * kSlots> reach_;
+    std::vector<std::int8_t> reach_;  // by StateIndex
 };
 
 }  // namespace
