@@ -68,70 +68,98 @@ int Weight(const Change& change, const SearchProblem& problem) {
     return 0;
 }
 
-// Counts changes, taking the next one not yet taken, until none is left. The switch changes
-// share the verdicts of the rules' tests in `tests`, which belong to this thread alone.
-void CountChanges(const SearchProblem& problem, const std::vector<Change>& changes,
-                  std::atomic<std::size_t>& next, std::vector<LineCount>& counts,
-                  RuleTests& tests) {
-    for (std::size_t i = next++; i < changes.size(); i = next++)
-        counts[i] = LineCounter(Changed(problem, changes[i]), &tests).Sopranos();
-}
-
-// The counts of all changes. They are independent, so they are shared out among the processor's
-// cores: an explanation counts some twenty-five times and must not hold up the window.
-std::vector<LineCount> CountAll(const SearchProblem& problem, const std::vector<Change>& changes,
-                                RuleTests& tests) {
-    std::vector<LineCount> counts(changes.size(), 0);
+// The counts of an explanation: the piece as it is (item 0), then each change. They are
+// independent, so they are shared out among the processor's cores, each thread taking the next
+// item not yet taken: an explanation counts some twenty-five times and must not hold up the
+// window. The changes that can only narrow the search come last; they wait for the piece's own
+// count and are not counted when it has no soprano.
+struct Tally {
+    const SearchProblem& problem;
+    std::vector<Change> changes;  // item i > 0 is changes[i - 1]
+    std::size_t firstNarrowing;   // the first item that only narrows
+    std::vector<LineCount> counts = std::vector<LineCount>(changes.size() + 1, 0);
+    int reach = 0;
     std::atomic<std::size_t> next{0};
-    auto helper = [&] {
-        RuleTests own(problem);
-        CountChanges(problem, changes, next, counts, own);
-    };
-    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1;
-    std::vector<std::future<void>> running;
-    for (unsigned h = 0; h < helpers; ++h) {
-        try {
-            running.push_back(std::async(std::launch::async, helper));
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: fewer share the work
+    std::atomic<int> pieceCounted{0};  // 0 not yet, 1 without a soprano, 2 with
+
+    void Work(RuleTests& tests) {
+        for (std::size_t i = next++; i < counts.size(); i = next++) {
+            if (i == 0) {
+                try {
+                    LineCounter counter(problem, &tests);
+                    counts[0] = counter.Sopranos();
+                    reach = counts[0] > 0 ? problem.length : counter.Reach();
+                } catch (...) {
+                    pieceCounted = 1;  // nobody waits for a count that never comes
+                    throw;
+                }
+                pieceCounted = counts[0] > 0 ? 2 : 1;
+                continue;
+            }
+            if (i >= firstNarrowing) {
+                while (pieceCounted == 0) std::this_thread::yield();
+                if (pieceCounted == 1) continue;
+            }
+            counts[i] = LineCounter(Changed(problem, changes[i - 1]), &tests).Sopranos();
         }
     }
-    CountChanges(problem, changes, next, counts, tests);
-    for (auto& done : running) done.get();
-    return counts;
-}
+
+    // Works on this thread (whose verdicts are `tests`) and on helpers with verdicts of their own.
+    void Run(RuleTests& tests) {
+        const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1;
+        std::vector<std::future<void>> running;
+        for (unsigned h = 0; h < helpers; ++h) {
+            try {
+                running.push_back(std::async(std::launch::async, [this] {
+                    RuleTests own(problem);
+                    Work(own);
+                }));
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: fewer share the work
+            }
+        }
+        Work(tests);
+        for (auto& done : running) done.get();
+    }
+};
 
 }  // namespace
 
 Explanation Explain(const SearchProblem& problem) {
-    Explanation out;
-    RuleTests tests(problem);
-    LineCounter counter(problem, &tests);
-    out.count = counter.Sopranos();
-    out.solvable = out.count > 0;
-    out.reach = out.solvable ? problem.length : counter.Reach();
     std::vector<Change> changes;
-    for (const RuleEntry& rule : RulesOf(problem.rulebook)) {
-        const bool on = RuleOn(problem.rules, rule.number);
-        if (rule.role == RuleRole::Inert || (!out.solvable && OnlyNarrows(rule, !on))) continue;
-        changes.push_back({&rule, kModal});
-    }
+    for (const RuleEntry& rule : RulesOf(problem.rulebook))
+        if (rule.role != RuleRole::Inert) changes.push_back({&rule, kModal});
     for (std::int16_t mode = kMajor; mode <= kPenta; ++mode)
         if (mode != problem.keyModeNumber) changes.push_back({nullptr, mode});
-    // The heavy counts first, so that the threads finish together.
+    // The changes that only narrow go last; before them the heavy counts go first, so that the
+    // threads finish together.
+    auto narrows = [&](const Change& change) {
+        return change.rule != nullptr &&
+               OnlyNarrows(*change.rule, !RuleOn(problem.rules, change.rule->number));
+    };
     std::stable_sort(changes.begin(), changes.end(), [&](const Change& a, const Change& b) {
+        if (narrows(a) != narrows(b)) return narrows(b);
         return Weight(a, problem) > Weight(b, problem);
     });
-    const std::vector<LineCount> counts = CountAll(problem, changes, tests);
+    const auto firstNarrowing = static_cast<std::size_t>(
+        std::find_if(changes.begin(), changes.end(), narrows) - changes.begin());
+    Tally tally{problem, changes, firstNarrowing + 1};
+    RuleTests tests(problem);
+    tally.Run(tests);
 
+    Explanation out;
+    out.count = tally.counts[0];
+    out.solvable = out.count > 0;
+    out.reach = tally.reach;
     out.noIntervalAllowed = NoIntervalAllowed(problem);
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (counts[i] == 0) continue;
+        const LineCount count = tally.counts[i + 1];
+        if (count == 0) continue;
         if (changes[i].rule != nullptr) {
             const auto& on = problem.rules[static_cast<std::size_t>(changes[i].rule->number)];
-            out.relaxations.push_back({changes[i].rule->number, on == 0, counts[i]});
+            out.relaxations.push_back({changes[i].rule->number, on == 0, count});
         } else {
-            out.modes.push_back({changes[i].mode, counts[i]});
+            out.modes.push_back({changes[i].mode, count});
         }
     }
     std::sort(out.relaxations.begin(), out.relaxations.end(),
