@@ -1,7 +1,10 @@
 #include "editing/soprano_entry.h"
 
+#include <algorithm>
+
 #include "editing/entry_field.h"
 #include "editing/main_window_score.h"
+#include "editing/piece_changes.h"
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
 #include "engine/candidates.h"
@@ -41,8 +44,12 @@ void EraseFromScore(Session& session, int position) {
 // as a found one does; its key is drawn with it.
 void TakeSopranoForWriting(Session& session) {
     Composition& c = session.composition;
-    if (!SopranoOnScore(session)) {
+    const bool leftover = std::ranges::any_of(
+        c.note, [](const VoicePair& pair) { return pair[kSoprano].pitch != 0; });
+    if (leftover && !SopranoOnScore(session)) {
         for (VoicePair& pair : c.note) ClearANoteRecord(pair[kSoprano]);
+        // Partial results switched off leave the partial soprano drawn; it goes from the score.
+        RedrawPiece(session, c.playHead);
     }
     const bool keyShown = c.solutionFound != 0;
     c.solutionFound = 1;

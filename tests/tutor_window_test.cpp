@@ -272,14 +272,23 @@ TEST_F(TutorWindowTest, HintDrawsTheNotesThatCanStillBeFinished) {
     ASSERT_LT(first, 84);
     Type(Typed(first));
     ASSERT_EQ(Soprano(1).pitch, first);
+    EXPECT_TRUE(State()["hint"].is_null()) << "it answered the soprano before";
     Send("Hint");
     EXPECT_EQ(State()["hint"]["position"], 2);
 }
 
-// After a solve the message line counts the sopranos; after a failed one the pane explains.
+// After a solve the message line counts the sopranos, in place of the check and the hint of the
+// soprano it replaced; after a failed one the pane explains, and the soprano the search left
+// unseen is none to delete or move.
 TEST_F(TutorWindowTest, SolveCountsOrExplains) {
+    toolkit.ChooseMenuItem("Ion3");
+    Send("Chck");
+    Send("Hint");
     SolvedSample();
     Json state = State();
+    EXPECT_TRUE(state["check"].is_null());
+    EXPECT_TRUE(state["hint"].is_null());
+    EXPECT_EQ(Pane(), app.messageLine);
     EXPECT_TRUE(state["count"].is_number_unsigned());
     EXPECT_TRUE(state["explanation"].is_null());
     EXPECT_EQ(app.messageLine, "One of " + state["count"].dump() + " sopranos under these rules");
@@ -297,6 +306,14 @@ TEST_F(TutorWindowTest, SolveCountsOrExplains) {
                     {"count", state["explanation"]["relaxations"][0]["count"]}}));
     EXPECT_TRUE(Pane().starts_with("No soprano under these rules. Possible with rule 6 on ("))
         << Pane();
+
+    const Grid left = app.composition.note;
+    ASSERT_NE(left[1][kSoprano].pitch, 0);
+    ChooseVoice(kSopranoEntry);
+    toolkit.ClearLogs();
+    for (const FourCC command : {FourCC("Del "), FourCC("Oct+"), FourCC("+stp")}) Send(command);
+    EXPECT_EQ(toolkit.beeps.size(), 3u);
+    EXPECT_EQ(app.composition.note, left);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -249,6 +252,27 @@ save written.discant
     EXPECT_EQ(Soprano(opened), Soprano(written));
     EXPECT_EQ(opened["solutionFound"], 1);
     EXPECT_EQ(opened["note"], written["note"]);
+}
+
+// Partial results switched off leave the failed search's soprano drawn; the first note the
+// student writes takes it off the score, which then shows exactly what writing that note on the
+// bare cantus shows.
+TEST(TutorScript, AWrittenNoteTakesAPartialSopranoLeftDrawnOffTheScore) {
+    const std::string writeD5 = "value ZELQ 139 2\ntext ZELQ 128 D2\ncommand Add\n";
+    const std::string failedShownHidden =
+        "command Dor1\ncommand Conv\ncommand wtch\ncommand wtch\n";
+    const ScriptRun afterPartial =
+        RunScript(failedShownHidden + writeD5 + "screenshot main score.png\n");
+    const ScriptRun bare = RunScript("command Dor1\n" + writeD5 + "screenshot main score.png\n");
+    ASSERT_EQ(afterPartial.status, 0) << afterPartial.err;
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    const auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string shown = bytes(afterPartial.File("score.png"));
+    EXPECT_GT(shown.size(), 1000u);
+    EXPECT_TRUE(shown == bytes(bare.File("score.png"))) << "the screenshots differ";
 }
 
 }  // namespace
