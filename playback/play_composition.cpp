@@ -36,7 +36,7 @@ PlaybackView& NoPlaybackView() {
 SoundingPiece PieceToSound(const PlaybackInput& input) {
     const Composition& c = input.composition;
     const bool cantusPlays = c.note[1][kCantus].pitch != 0;
-    const int end = std::min<int>(c.lengthOfPiece, kPositions - 1);
+    const int end = std::clamp<int>(c.lengthOfPiece, 0, kPositions - 1);
     // A soprano written by hand may leave its first bars empty.
     const bool sopranoPlays =
         SopranoOnScore(c, input.showPartial) &&
