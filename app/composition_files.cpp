@@ -52,10 +52,9 @@ bool OpenCompositionFile(Application& app, const std::string& path) {
 bool SaveCompositionFile(Application& app, const std::string& path) {
     const Composition& c = app.composition;
     // A search that failed with partial results hidden leaves its soprano in the grid, unseen:
-    // what is saved is what the score shows, the cantus alone. The soprano counts as shown as
-    // playback counts it as sounding.
+    // what is saved is what the score shows, the cantus alone.
     Grid shown = c.note;
-    if (c.solutionFound == 0 && !app.display.showPartial) {
+    if (!SopranoOnScore(c, app.display.showPartial)) {
         for (VoicePair& position : shown) ClearANoteRecord(position[kSoprano]);
     }
     const CompositionFileImage image = EncodeCompositionFile(c.playHead, shown);

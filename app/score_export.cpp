@@ -14,10 +14,8 @@ namespace discant {
 
 namespace {
 
-// A failed search leaves its notes in the records; they stand on the score only when partial
-// sopranos are shown.
 bool SopranoShown(const Application& app) {
-    return app.composition.solutionFound != 0 || app.display.showPartial;
+    return SopranoOnScore(app.composition, app.display.showPartial);
 }
 
 bool ExportPicture(Application& app, const std::string& path, PictureFormat format) {

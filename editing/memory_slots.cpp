@@ -33,12 +33,17 @@ void Recall(Session& session, const MemorySlot& slot) {
     RedrawKeyAndRows(session);
 }
 
-// Positions beyond the piece keep what the slot held before; they are never recalled.
+// Positions beyond the piece keep what the slot held before; they are never recalled. A soprano
+// the score does not show (a failed search's) is not kept: a recalled piece shows its soprano.
 void Store(Session& session, MemorySlot& slot, int number) {
     const Composition& c = session.composition;
+    const bool soprano = SopranoOnScore(session);
     int copied = 0;
-    for (int p = 1; p <= c.lengthOfPiece && p < kPositions; ++p, ++copied)
-        slot[static_cast<std::size_t>(p)] = c.note[static_cast<std::size_t>(p)];
+    for (int p = 1; p <= c.lengthOfPiece && p < kPositions; ++p, ++copied) {
+        VoicePair& kept = slot[static_cast<std::size_t>(p)];
+        kept = c.note[static_cast<std::size_t>(p)];
+        if (!soprano) ClearANoteRecord(kept[kSoprano]);
+    }
     if (copied > 0) SetSlotTitle(session, number, kStoredTitle);
     slot[0][kCantus].pitch = c.lengthOfPiece;
 }

@@ -77,7 +77,9 @@ void TransposePiece(Session& session, std::int16_t interval) {
     }
     session.Score().EraseAllNotes(c, c.lengthOfPiece);
     MainWindowScore view(session);
-    Transpose(c, kSoprano, interval, view);
+    // A soprano the score does not show moves with the piece, unseen.
+    CompositionView& sopranoView = SopranoOnScore(session) ? view : NoView();
+    Transpose(c, kSoprano, interval, sopranoView);
     Transpose(c, kCantus, interval, view);
     RedrawKeyAndRows(session);
 }

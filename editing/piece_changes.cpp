@@ -20,6 +20,7 @@ void StepThroughHistory(Session& session, bool back) {
     session.playback.Stop();
     SetPiece(c, *target);
     if (session.mainWindow) RedrawPiece(session, previousPlayHead);
+    KeepTutorAnswersCurrent(session);
     ShowDocumentState(session);
 }
 
@@ -36,6 +37,7 @@ PieceChange::PieceChange(Session& session)
 
 PieceChange::~PieceChange() {
     if (--session_.changeDepth > 0) return;
+    KeepTutorAnswersCurrent(session_);
     if (PieceOf(session_.composition) == before_) return;
     session_.history.Record(before_);
     // A playback the change started itself (play after solving) goes on.
@@ -84,7 +86,7 @@ void RedrawPiece(Session& session, std::int16_t previousPlayHead) {
     for (std::int16_t p = 1; p < kPositions; ++p) {
         const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
         if (p < c.playHead && pair[kCantus].pitch != 0) score.PlotNote(p, pair[kCantus], true);
-        if (pair[kSoprano].pitch != 0)
+        if (pair[kSoprano].pitch != 0 && SopranoOnScore(session))
             score.PlotNote(p, pair[kSoprano], true, kBlack, ShownPartner(c, p, kSoprano));
     }
     RedrawKeyAndRows(session);

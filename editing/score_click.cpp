@@ -61,19 +61,29 @@ void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
         Beep(session);
         return;
     }
-    const int voice = soprano ? kSoprano : kCantus;
     const int step = kMiddleCStep + static_cast<int>(std::lround((y - kMiddleCY) / NOTE_SPACE_Y));
-    NoteRecord& there = c.note[static_cast<std::size_t>(position)][static_cast<std::size_t>(voice)];
-    const bool written = soprano ? there.pitch != 0 : position < c.playHead;
-    const NoteRecord* partner = ShownPartner(c, position, voice);
+    const int shift = modifier == ClickModifier::Shift ? 1
+                      : modifier == ClickModifier::Alt ? -1
+                                                       : 0;
+    const int pitch = PitchAt(step, SpellingOf(TutorProblem(session))) + shift;
+    if (soprano) {
+        const NoteRecord* there = SopranoNoteAt(session, position);
+        if (there != nullptr && StepOf(*there) == step) {
+            EraseSopranoNote(session, position);
+        } else if (IsCandidate(pitch)) {
+            WriteSopranoNote(session, position, pitch);
+        } else {
+            Beep(session);
+        }
+        return;
+    }
+
+    NoteRecord& there = c.note[static_cast<std::size_t>(position)][kCantus];
+    const bool written = position < c.playHead;
+    const NoteRecord* partner = ShownPartner(c, position, kCantus);
     ScoreView score = session.Score();
     if (written && StepOf(there) == step) {
-        if (soprano) {
-            ClearHintMarks(session);
-            score.PlotNote(static_cast<std::int16_t>(position), there, false, kBlack, partner);
-            ClearANoteRecord(there);
-            SopranoChanged(session);
-        } else if (position == c.playHead - 1) {
+        if (position == c.playHead - 1) {
             score.PlotNote(static_cast<std::int16_t>(position), there, false, kBlack, partner);
             score.PlotNextEntryMarker(static_cast<std::int16_t>(position), c.playHead);
             --c.playHead;
@@ -82,24 +92,17 @@ void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
         }
         return;
     }
-
-    const int shift = modifier == ClickModifier::Shift ? 1
-                      : modifier == ClickModifier::Alt ? -1
-                                                       : 0;
-    const int pitch = PitchAt(step, SpellingOf(TutorProblem(session))) + shift;
-    if (soprano ? !IsCandidate(pitch) : pitch < 1 || pitch > 127) {
+    if (pitch < 1 || pitch > 127) {
         Beep(session);
         return;
     }
-    if (soprano) ClearHintMarks(session);
     if (written) score.PlotNote(static_cast<std::int16_t>(position), there, false, kBlack, partner);
-    FillNote(c, pitch, position, voice);
+    FillNote(c, pitch, position, kCantus);
     score.PlotNote(static_cast<std::int16_t>(position), there, true, kBlack, partner);
-    if (!soprano && position == c.playHead) {
+    if (position == c.playHead) {
         ++c.playHead;
         score.PlotNextEntryMarker(c.playHead, static_cast<std::int16_t>(c.playHead - 1));
     }
-    if (soprano) SopranoChanged(session);
 }
 
 }  // namespace discant

@@ -75,4 +75,10 @@ struct Session {
     LivePlayback playback{*this};
 };
 
+// The soprano in the records stands on the score (model/composition.h); the tutor, the score,
+// playback, saving and exporting all ask this.
+inline bool SopranoOnScore(const Session& session) {
+    return SopranoOnScore(session.composition, session.display.showPartial);
+}
+
 }  // namespace discant

@@ -3,6 +3,10 @@
 // Writing the soprano by hand: the "Voice" pop-up chooses the voice that typed notes go into;
 // with Soprano chosen, typed notes fill the soprano from position 1 on, and deleting, the octave
 // buttons and the stepping commands act on the soprano's last note.
+//
+// A soprano written by hand is the piece's soprano, as a found one is: the first note written
+// takes a failed search's hidden leftover out of the piece and marks the soprano as on the score,
+// so it is drawn, played, saved and exported. Only the soprano on the score is written over.
 
 #include "editing/session.h"
 
@@ -20,5 +24,13 @@ void DeleteSopranoNote(Session& session);
 // The soprano's last note moved by `semitones` and spelled anew; a beep when there is none or it
 // would leave the soprano's range.
 void MoveLastSopranoNote(Session& session, int semitones);
+
+// The soprano note on the score at `position`, none when it has none.
+const NoteRecord* SopranoNoteAt(const Session& session, int position);
+// `pitch` as the soprano at `position` (within the cantus typed), in place of the note there,
+// spelled as a found soprano is, drawn and checked as you write.
+void WriteSopranoNote(Session& session, int position, int pitch);
+// The soprano note at `position` taken away; it has one.
+void EraseSopranoNote(Session& session, int position);
 
 }  // namespace discant

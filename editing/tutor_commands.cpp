@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "editing/soprano_entry.h"
 #include "engine/explain.h"
 #include "engine/explanation_words.h"
 #include "engine/hint.h"
@@ -29,7 +30,8 @@ struct PaneLine {
     int position = 0;
 };
 
-void ShowInPane(Session& session, const std::vector<PaneLine>& lines) {
+void ShowInPane(Session& session, const std::vector<PaneLine>& lines, PaneAnswer answer) {
+    session.tutor.paneAnswer = answer;
     std::vector<int>& positions = session.tutor.checkShown.lines;
     positions.clear();
     std::string text;
@@ -45,12 +47,25 @@ void ShowInPane(Session& session, const std::vector<PaneLine>& lines) {
 void ReplotSoprano(Session& session, int position, RGBA color) {
     const Composition& c = session.composition;
     const NoteRecord& note = c.note[static_cast<std::size_t>(position)][kSoprano];
-    if (note.pitch == 0) return;
+    if (note.pitch == 0 || !SopranoOnScore(session)) return;
     ScoreView score = session.Score();
     const auto at = static_cast<std::int16_t>(position);
     const NoteRecord* partner = ShownPartner(c, position, kSoprano);
     score.PlotNote(at, note, false, kBlack, partner);
     score.PlotNote(at, note, true, color, partner);
+}
+
+// The check's marks off the score: its red notes black again, its numbers and "No broken rules"
+// gone.
+void WipeCheck(Session& session) {
+    TakeAwayChosenFault(session);
+    const std::vector<std::string> marks = std::move(session.tutor.checkShown.marks);
+    session.tutor.checkShown = {};
+    if (!session.mainWindow) return;
+    for (std::size_t b = 1; b < marks.size(); ++b)
+        if (!marks[b].empty()) ReplotSoprano(session, static_cast<int>(b), kBlack);
+    ClearCheckMarks(*session.mainWindow);
+    if (session.messageLine == kNoBrokenRules) session.Score().ClearMessage();
 }
 
 // The problem of the score for a check or a hint; none, with a beep, without a cantus.
@@ -75,10 +90,22 @@ SearchProblem TutorProblem(const Session& session) {
 
 std::vector<std::int16_t> WrittenSoprano(const Session& session) {
     const Composition& c = session.composition;
+    const bool shown = SopranoOnScore(session);
     std::vector<std::int16_t> soprano;
     for (int p = 1; p < c.playHead && p < kPositions; ++p)
-        soprano.push_back(c.note[static_cast<std::size_t>(p)][kSoprano].pitch);
+        soprano.push_back(shown ? c.note[static_cast<std::size_t>(p)][kSoprano].pitch
+                                : static_cast<std::int16_t>(kNoNote));
     return soprano;
+}
+
+std::vector<std::int16_t> TutorSubject(const Session& session) {
+    const Composition& c = session.composition;
+    std::vector<std::int16_t> subject{c.keyModeNumber};
+    for (int p = 1; p < c.playHead && p < kPositions; ++p)
+        subject.push_back(c.note[static_cast<std::size_t>(p)][kCantus].pitch);
+    const std::vector<std::int16_t> soprano = WrittenSoprano(session);
+    subject.insert(subject.end(), soprano.begin(), soprano.end());
+    return subject;
 }
 
 void CheckSopranoOnScore(Session& session) {
@@ -88,6 +115,7 @@ void CheckSopranoOnScore(Session& session) {
     const std::vector<std::int16_t> soprano = WrittenSoprano(session);
     const SopranoCheck check = CheckWrittenSoprano(problem, soprano);
     session.tutor.check = CheckJson(problem, soprano, check);
+    session.tutor.checkFor = TutorSubject(session);
 
     Window& window = *session.mainWindow;
     TakeAwayChosenFault(session);
@@ -97,7 +125,6 @@ void CheckSopranoOnScore(Session& session) {
     marks.assign(static_cast<std::size_t>(problem.length) + 1, "");
     std::vector<PaneLine> lines;
     for (int b = 1; b <= problem.length; ++b) {
-        const NoteRecord& note = session.composition.note[static_cast<std::size_t>(b)][kSoprano];
         std::string& numbers = marks[static_cast<std::size_t>(b)];
         for (const Violation& v : check.violations) {
             if (v.position != b) continue;
@@ -106,13 +133,14 @@ void CheckSopranoOnScore(Session& session) {
             if (numbers.find(number) == std::string::npos)
                 numbers += (numbers.empty() ? "" : " ") + number;
         }
-        if (note.pitch == 0) {
+        const NoteRecord* note = SopranoNoteAt(session, b);
+        if (note == nullptr) {
             numbers = "?";
             DrawCheckMark(window, b, numbers);
             lines.push_back({"Bar " + std::to_string(b) + ": no soprano note yet", b});
             continue;
         }
-        score.PlotNote(static_cast<std::int16_t>(b), note, true, numbers.empty() ? kBlack : kRed);
+        score.PlotNote(static_cast<std::int16_t>(b), *note, true, numbers.empty() ? kBlack : kRed);
         if (!numbers.empty()) DrawCheckMark(window, b, numbers);
     }
     if (check.Valid()) {
@@ -121,7 +149,7 @@ void CheckSopranoOnScore(Session& session) {
     } else {
         score.ClearMessage();
     }
-    ShowInPane(session, lines);
+    ShowInPane(session, lines, PaneAnswer::Check);
 }
 
 void ShowHint(Session& session) {
@@ -130,6 +158,7 @@ void ShowHint(Session& session) {
     const SearchProblem& problem = *asked;
     const SopranoHint hint = HintFor(problem, WrittenSoprano(session));
     session.tutor.hint = HintJson(hint);
+    session.tutor.hintFor = TutorSubject(session);
     ClearHintMarks(session);
     if (hint.position) {
         ScoreView score = session.Score();
@@ -142,7 +171,7 @@ void ShowHint(Session& session) {
         }
         session.tutor.hintShown = {*hint.position, hint.notes};
     }
-    ShowInPane(session, {{HintSentence(problem, hint)}});
+    ShowInPane(session, {{HintSentence(problem, hint)}}, PaneAnswer::Hint);
 }
 
 void ClearHintMarks(Session& session) {
@@ -159,9 +188,10 @@ void ClearHintMarks(Session& session) {
         score.PlotNote(static_cast<std::int16_t>(shown.position), pale.note[at][kSoprano], false);
     }
     // The white squares took the notes standing there too.
-    const auto& pair = session.composition.note[at];
-    for (const NoteRecord& note : pair)
-        if (note.pitch != 0) score.PlotNote(static_cast<std::int16_t>(shown.position), note, true);
+    const NoteRecord& cantus = session.composition.note[at][kCantus];
+    if (cantus.pitch != 0) score.PlotNote(static_cast<std::int16_t>(shown.position), cantus, true);
+    if (const NoteRecord* soprano = SopranoNoteAt(session, shown.position))
+        score.PlotNote(static_cast<std::int16_t>(shown.position), *soprano, true);
     shown = {};
 }
 
@@ -189,6 +219,7 @@ void TakeAwayChosenFault(Session& session) {
 
 void ForgetCheckMarks(Session& session) {
     session.tutor.checkShown = {};
+    session.tutor.hintShown = {};
 }
 
 void ToggleCheckAsYouWrite(Session& session, const CommandEvent& event) {
@@ -201,16 +232,43 @@ void SopranoChanged(Session& session) {
     if (session.tutor.checkAsYouWrite) CheckSopranoOnScore(session);
 }
 
+void KeepTutorAnswersCurrent(Session& session) {
+    TutorState& tutor = session.tutor;
+    if (!tutor.check && !tutor.hint) return;
+    const std::vector<std::int16_t> now = TutorSubject(session);
+    const bool hintStale = tutor.hint && tutor.hintFor != now;
+    const bool checkStale = tutor.check && tutor.checkFor != now;
+    if (hintStale) {
+        ClearHintMarks(session);
+        tutor.hint.reset();
+    }
+    if (checkStale) {
+        if (tutor.checkAsYouWrite && session.mainWindow && TutorProblem(session).length >= 1) {
+            CheckSopranoOnScore(session);
+        } else {
+            WipeCheck(session);
+            tutor.check.reset();
+        }
+    }
+    const PaneAnswer pane = tutor.paneAnswer;
+    if ((hintStale && pane == PaneAnswer::Hint) ||
+        (checkStale && !tutor.check && pane == PaneAnswer::Check))
+        ShowInPane(session, {}, PaneAnswer::None);
+}
+
 void TellSolveOutcome(Session& session, bool shown) {
     const SearchProblem problem = TutorProblem(session);
     session.tutor.count.reset();
     session.tutor.explanation.reset();
+    // The solve replaced the soprano that was checked or hinted: the pane now tells the solve.
+    session.tutor.check.reset();
+    session.tutor.hint.reset();
     if (problem.length < 1 || !session.mainWindow) return;
     const LineCount count = shown ? CountSopranos(problem) : 0;
     if (count > 0) {
         session.tutor.count = CountDigits(count);
         session.Score().Message(CountLine(count), kBlack);
-        ShowInPane(session, {{CountLine(count)}});
+        ShowInPane(session, {{CountLine(count)}}, PaneAnswer::Solve);
         return;
     }
     const Explanation explanation = Explain(problem);
@@ -218,7 +276,7 @@ void TellSolveOutcome(Session& session, bool shown) {
     std::vector<PaneLine> lines{{ExplanationLine(explanation)}};
     for (std::string& line : ExplanationDetails(explanation, problem.rulebook, problem.length))
         lines.push_back({std::move(line)});
-    ShowInPane(session, lines);
+    ShowInPane(session, lines, PaneAnswer::Solve);
 }
 
 }  // namespace discant

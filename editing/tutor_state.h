@@ -3,6 +3,7 @@
 // What the tutor keeps between commands: the voice that typed notes go into, and the last
 // answers of check, hint, solve count and explanation as the state dump shows them.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ inline constexpr int kSopranoEntry = 2;
 // chosen in it sends "Line".
 inline constexpr ControlID kTutorPaneID{"ZELQ", 142};
 
+// What the pane under the score shows.
+enum class PaneAnswer { None, Check, Hint, Solve };
+
 struct TutorState {
     int entryVoice = kCantusEntry;
     bool checkAsYouWrite = true;
@@ -28,6 +32,10 @@ struct TutorState {
     std::optional<std::string> hint;
     std::optional<std::string> count;        // after a solve that found a soprano
     std::optional<std::string> explanation;  // after a solve that found none
+    // What the check and the hint answered (TutorSubject), so that a change of the piece shows
+    // which of them went stale.
+    std::vector<std::int16_t> checkFor, hintFor;
+    PaneAnswer paneAnswer = PaneAnswer::None;
     // The hint's pale note heads on the score, to be taken away before the next change.
     struct HintShown {
         int position = 0;

@@ -62,32 +62,32 @@ class Sentence {
         }
     }
 
-    // The Classic rulebook's allowing rules: which of them speaks for this interval.
+    // The Classic rulebook's allowing rules: the one the fault names, or those in force.
     std::string NotAllowed() const {
         const int b = v_.position;
+        const std::string reference = v_.rule ? Reference(*v_.rule) : "";
         if (b == p_.length && b > 1)
             return "no last note is allowed while the rule for the last interval is off" +
-                   Reference(kHRulesEndOn135);
+                   reference;
         const SpelledInterval interval = IntervalBetween(spelling_, Cf(b), S(b));
-        std::vector<const RuleEntry*> on;
-        const RuleEntry* speaks = nullptr;
-        for (const RuleEntry& rule : RulesOf(p_.rulebook)) {
-            if (rule.role != RuleRole::Allows) continue;
-            if (RuleOn(p_.rules, rule.number)) on.push_back(&rule);
-            if (ForClass(rule, interval)) speaks = &rule;
-        }
+        const RuleEntry* speaks = AllowingRuleFor(p_.rulebook, interval);
         std::string text = Harmony(b) + "; ";
-        if (speaks != nullptr && !RuleOn(p_.rules, speaks->number))
-            return text + "the rule that allows " + std::string(speaks->fault) + " is off" +
-                   Reference(speaks->number);
-        if (speaks != nullptr && interval.number > 8)
+        if (v_.rule == kHRulesPlusOct)
             return text +
                    "intervals beyond the octave are allowed only with rule 24 on, and only "
                    "for thirds, fifths and sixths" +
-                   Reference(kHRulesPlusOct);
-        if (speaks != nullptr)
-            return text + "the rules in force allow only " + std::string(speaks->fault) +
-                   Reference(speaks->number);
+                   reference;
+        if (speaks != nullptr && v_.rule == speaks->number) {
+            const std::string allows(speaks->fault);
+            return text +
+                   (RuleOn(p_.rules, speaks->number)
+                        ? "the rules in force allow only " + allows
+                        : "the rule that allows " + allows + " is off") +
+                   reference;
+        }
+        std::vector<const RuleEntry*> on;
+        for (const RuleEntry& rule : RulesOf(p_.rulebook))
+            if (rule.role == RuleRole::Allows && RuleOn(p_.rules, rule.number)) on.push_back(&rule);
         if (on.empty()) return text + "no rule in force allows any interval here";
         text += "the rules in force allow only ";
         for (std::size_t i = 0; i < on.size(); ++i) {
@@ -95,19 +95,6 @@ class Sentence {
             text += on[i]->fault;
         }
         return text;
-    }
-
-    // Whether an allowing rule is the one for the interval's kind (thirds, sixths of a quality..).
-    static bool ForClass(const RuleEntry& rule, const SpelledInterval& interval) {
-        const std::string_view f = rule.fault;
-        const int n = interval.SimpleNumber();
-        if (n == 3) return f.ends_with("thirds");
-        if (n == 6)
-            return interval.quality == Quality::Minor ? f == "minor sixths" : f == "major sixths";
-        if (n == 5) return f.ends_with("fifths");
-        if (n == 8) return f == "octaves" || (interval.number == 1 && f == "unisons");
-        if (n == 1) return f == "unisons";
-        return false;
     }
 
     // " (rule 21, Allow thirds)": the number and the name the rules window gives it.

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/rules.h"
+
 namespace discant {
 
 namespace {
@@ -11,6 +13,19 @@ constexpr std::string_view kAllowedExplanation =
     "allowing rules in force name.";
 constexpr std::string_view kNoEndExplanation =
     "With the rule for the last interval off, no last note is allowed at all.";
+
+// Whether an allowing rule is the one for the interval's kind (thirds, sixths of a quality..).
+bool ForKind(const RuleEntry& rule, const SpelledInterval& interval) {
+    const std::string_view f = rule.fault;
+    const int n = interval.SimpleNumber();
+    if (n == 3) return f.ends_with("thirds");
+    if (n == 6)
+        return interval.quality == Quality::Minor ? f == "minor sixths" : f == "major sixths";
+    if (n == 5) return f.ends_with("fifths");
+    if (n == 8) return f == "octaves" || (interval.number == 1 && f == "unisons");
+    if (n == 1) return f == "unisons";
+    return false;
+}
 
 class Checker {
   public:
@@ -43,13 +58,15 @@ class Checker {
             if (On(rule) && RulePasses(rule, facts, unused)) admitted = true;
         }
         bool allowsReported = false;
+        const std::optional<int> allowing =
+            anyAllows && !admitted ? AllowingRuleAtFault(facts) : std::nullopt;
         for (std::size_t r = 0; r < rules_.size(); ++r) {
             const RuleEntry& rule = rules_[r];
             if (!Applies(rule)) continue;
             switch (rule.role) {
                 case RuleRole::Allows:
                     if (anyAllows && !admitted && !allowsReported) {
-                        Add({}, kAllowedIntervalsId, "no allowed interval in force admits it",
+                        Add(allowing, kAllowedIntervalsId, "no allowed interval in force admits it",
                             kAllowedExplanation);
                         allowsReported = true;
                     }
@@ -57,7 +74,7 @@ class Checker {
                 case RuleRole::Requires:
                     if (!On(rule)) {
                         if (rule.whenOff == WhenOff::NothingPasses)
-                            Add({}, kAllowedIntervalsId,
+                            Add(rule.number, kAllowedIntervalsId,
                                 "no rule in force allows the last interval", kNoEndExplanation);
                     } else if (!RulePasses(rule, facts, memory_[r])) {
                         Add(rule.number, rule.identifier, rule.meaning, rule.explanation);
@@ -67,6 +84,32 @@ class Checker {
                     break;
             }
         }
+    }
+
+    // The rule a note outside every allowed interval breaks: the rule for its kind of interval
+    // when that rule is off and would admit it, or is on and refuses it as it stands within the
+    // octave (a minor third where only major ones are allowed); rule 24 when it is off and would
+    // admit the compound interval. None when no single rule keeps the note out.
+    std::optional<int> AllowingRuleAtFault(const NoteFacts& facts) const {
+        const SpelledInterval interval = facts.Against(b_, facts.x);
+        const RuleEntry* speaks = AllowingRuleFor(p_.rulebook, interval);
+        if (speaks == nullptr) return std::nullopt;
+        if (!On(*speaks))
+            return PassesWith(*speaks, facts, {}) ? std::optional(speaks->number) : std::nullopt;
+        if (interval.number <= 8) return speaks->number;
+        if (!RuleOn(p_.rules, kHRulesPlusOct) && PassesWith(*speaks, facts, kHRulesPlusOct))
+            return kHRulesPlusOct;
+        return std::nullopt;
+    }
+
+    // Whether `rule`'s test passes the note with the switch `alsoOn` on as well.
+    bool PassesWith(const RuleEntry& rule, const NoteFacts& facts,
+                    std::optional<int> alsoOn) const {
+        SearchProblem changed = p_;
+        if (alsoOn) changed.rules[static_cast<std::size_t>(*alsoOn)] = 1;
+        const NoteFacts f{changed, facts.spelling, facts.b, facts.x, facts.prev1, facts.prev2};
+        int unused = 0;
+        return RulePasses(rule, f, unused);
     }
 
     bool Applies(const RuleEntry& rule) const { return AppliesAt(rule, b_, p_.length); }
@@ -88,6 +131,13 @@ class Checker {
 };
 
 }  // namespace
+
+const RuleEntry* AllowingRuleFor(Rulebook rulebook, const SpelledInterval& interval) {
+    const RuleEntry* speaks = nullptr;
+    for (const RuleEntry& rule : RulesOf(rulebook))
+        if (rule.role == RuleRole::Allows && ForKind(rule, interval)) speaks = &rule;
+    return speaks;
+}
 
 bool RulePasses(const RuleEntry& rule, const NoteFacts& f, int& memory) {
     switch (rule.looks) {

@@ -14,8 +14,11 @@ namespace discant {
 
 struct Violation {
     int position;
-    std::optional<int> rule;  // none for the two tests that belong to no single rule
-    std::string_view id;      // the rule's identifier, "allowedIntervals" or "range"
+    // The rule broken. A note that no allowed interval admits names the rule for its kind of
+    // interval (or rule 24 for a compound one) when that rule alone keeps it out, and the rule
+    // for the last interval when it is off; otherwise, as a note out of range, none.
+    std::optional<int> rule;
+    std::string_view id;  // the rule's identifier, "allowedIntervals" or "range"
     std::string_view meaning;
     std::string_view explanation;  // the rule's words for a student
 
@@ -29,6 +32,10 @@ inline constexpr std::string_view kRangeId = "range";
 // a position in the order of the rulebook's catalogue.
 std::vector<Violation> CheckSoprano(const SearchProblem& problem,
                                     std::span<const std::int16_t> soprano);
+
+// The allowing rule for the kind of interval the soprano stands at over the cantus: thirds, the
+// sixth of its quality, fifths, octaves, unisons; none for the others.
+const RuleEntry* AllowingRuleFor(Rulebook rulebook, const SpelledInterval& interval);
 
 // Whether the rule, switched on, passes the note described by `facts`; `memory` is the rule's
 // memory before the note and receives the memory after it.

@@ -14,6 +14,10 @@ CompositionView& NoView() {
     return none;
 }
 
+bool SopranoOnScore(const Composition& c, bool showPartial) {
+    return c.solutionFound != 0 || showPartial;
+}
+
 void ClearANoteRecord(NoteRecord& record) {
     const auto trailer = record.trailer;
     record = NoteRecord{};

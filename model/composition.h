@@ -40,6 +40,12 @@ class CompositionView {
 
 CompositionView& NoView();
 
+// Whether the soprano in the records stands on the score: one found, written by hand, opened or
+// recalled, or, with partial results shown, the one a failed search got furthest with. Otherwise
+// they hold a failed search's hidden leftover, which is neither drawn, played, saved, exported
+// nor checked.
+bool SopranoOnScore(const Composition& c, bool showPartial);
+
 void ClearANoteRecord(Composition& c, int position, int voice);
 void ClearANoteRecord(NoteRecord& record);
 void FillNote(Composition& c, int pitch, int position, int voice);

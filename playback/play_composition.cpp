@@ -36,15 +36,18 @@ PlaybackView& NoPlaybackView() {
 SoundingPiece PieceToSound(const PlaybackInput& input) {
     const Composition& c = input.composition;
     const bool cantusPlays = c.note[1][kCantus].pitch != 0;
+    const int end = std::clamp<int>(c.lengthOfPiece, 0, kPositions - 1);
+    // A soprano written by hand may leave its first bars empty.
     const bool sopranoPlays =
-        c.note[1][kSoprano].pitch != 0 && (input.showPartial || c.solutionFound != 0);
+        SopranoOnScore(c, input.showPartial) &&
+        std::any_of(c.note.begin() + 1, c.note.begin() + end + 1,
+                    [](const VoicePair& pair) { return pair[kSoprano].pitch != 0; });
     SoundingPiece piece;
     piece.anything = cantusPlays || sopranoPlays;
     piece.noteTicks = NoteLengthTicks(input.settings.tempo);
     piece.velocity = input.settings.velocity;
     const bool soprano = input.switches.sopranoOn != 0 && sopranoPlays;
     const bool cantus = input.switches.bassOn != 0 && cantusPlays;
-    const int end = std::min<int>(c.lengthOfPiece, kPositions - 1);
     for (int p = 1; p <= end; ++p) {
         const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
         piece.positions.push_back(

@@ -50,13 +50,13 @@ struct PlaybackInput {
     const Composition& composition;
     const PlaybackSettings& settings;
     const PlaybackSwitches& switches;
-    bool showPartial = false;  // a partial soprano is shown, so it sounds too
+    bool showPartial = false;  // a partial soprano is shown, so it sounds too (SopranoOnScore)
 };
 
 // The piece as it sounds, worked out before the first note: the MIDI notes of each position
 // 1..lengthOfPiece (the soprano's, transposed, and the cantus's, each when that voice sounds
-// there), the note length and the velocity. `anything` is false when neither voice has a first
-// note, and then nothing plays at all.
+// there), the note length and the velocity. `anything` is false when the cantus has no first
+// note and the soprano on the score no note at all, and then nothing plays at all.
 struct SoundingPiece {
     struct Position {
         std::optional<int> high, low;

@@ -69,6 +69,21 @@ TEST_F(MemorySlotsTest, AStoredSolveComesBackAfterReset) {
     EXPECT_TRUE(toolkit.beeps.empty());
 }
 
+// A failed search's soprano, not shown, is not stored: the recalled piece is the cantus alone.
+TEST_F(MemorySlotsTest, AHiddenSopranoIsNotStored) {
+    app.rules.kRulesCheckBox[kHRulesEndOn135] = 0;  // no last note can pass
+    toolkit.ChooseMenuItem("Ion4");
+    toolkit.Command("Conv");
+    ASSERT_EQ(app.composition.solutionFound, 0);
+    ASSERT_NE(app.composition.note[1][kSoprano].pitch, 0);
+    SlotButton(2).Click();
+    toolkit.Command("RSET");
+    SlotButton(2).Click();
+    for (int p = 1; p <= 10; ++p)
+        EXPECT_EQ(app.composition.note[static_cast<std::size_t>(p)][kSoprano].pitch, 0) << p;
+    EXPECT_NE(app.composition.note[1][kCantus].pitch, 0);
+}
+
 // Storing takes lengthOfPiece positions, not what has been typed: after a 10-note solve, a reset
 // and six typed notes, it keeps six notes and four empty positions.
 TEST_F(MemorySlotsTest, StoringTakesTheLengthOfTheLastPiece) {

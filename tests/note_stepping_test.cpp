@@ -188,6 +188,7 @@ TEST_F(NoteSteppingTest, TranspositionErasesThenDrawsSopranoThenCantus) {
     Type("D");
     app.composition.lengthOfPiece = 2;
     FillNote(app.composition, 57, 1, kSoprano);
+    app.display.showPartial = true;  // the soprano stands on the score as a partial one
     const Composition before = app.composition;
     toolkit.ClearLogs();
     Arrow(StepACtrlID, kControlUpButtonPart);

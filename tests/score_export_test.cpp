@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "app/score_export.h"
+#include "editing/tutor_state.h"
 #include "exchange/export_format.h"
 #include "exchange/musicxml_reader.h"
 #include "tests/support/started_app.h"
@@ -155,6 +156,30 @@ TEST_F(ScoreExportTest, AFailedSearchsSopranoLeavesOnlyWhenShown) {
     toolkit.ChooseMenuItem("wtch");
     ASSERT_FALSE(ImportMusicXml(back, Exported("shown.musicxml")));
     EXPECT_EQ(NotesOf(back).size(), 4u + 3u) << "and the soprano as far as the search got";
+}
+
+// A soprano the student writes against a typed cantus, never solved, leaves in every format as
+// it stands on the score.
+TEST_F(ScoreExportTest, ASopranoWrittenByHandLeavesAsItStands) {
+    for (const char* text : {"C", "E", "D", "C"}) Type(text);
+    Main().ControlAt(kVoiceCtrlID).Choose(kSopranoEntry);
+    Type("E1");
+    Type("G1");
+    ASSERT_EQ(app.composition.solutionFound, 1);
+    const std::vector<std::tuple<int, char, int, int>> written = NotesOf(app.composition);
+    ASSERT_EQ(written.size(), 4u + 2u);
+    Composition back;
+    ASSERT_FALSE(ImportMusicXml(back, Exported("written.musicxml")));
+    EXPECT_EQ(NotesOf(back), written);
+    const auto expected = ExportBytes(PieceOnScore(app.composition, true, "Counterpoint"),
+                                      ExportFormat::Midi, app.settings);
+    EXPECT_EQ(Exported("written.mid"), std::get<std::vector<std::uint8_t>>(expected));
+    toolkit.exportAnswer = "written.pdf";
+    toolkit.ChooseMenuItem("expo");
+    EXPECT_EQ(std::ranges::count(OnlyPicture().window->canvas.marks, std::string(WHOLE_NOTE_CHR),
+                                 &Mark::text),
+              4 + 2);
+    EXPECT_TRUE(toolkit.beeps.empty());
 }
 
 TEST_F(ScoreExportTest, NoCantusOrAPlaceThatIsNoFileIsRefused) {

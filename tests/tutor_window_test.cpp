@@ -23,11 +23,12 @@ class TutorWindowTest : public ::testing::Test, public StartedApp {
     Json State() { return StateDump(app); }
     void Send(FourCC command) { ASSERT_EQ(toolkit.SendCommand(&Main(), {command}), noErr); }
     void ChooseVoice(int voice) { Main().ControlAt(kVoiceCtrlID).Choose(voice); }
-    // What a student types for a pitch from C3 to B5: "F#1" is F sharp above middle C.
+    // What a student types for a pitch from C3 to B5: "F#1" is F sharp above middle C, "A1" the
+    // A below it (a bare letter is a note from A2 up to G3).
     static std::string Typed(int pitch) {
         static const char* names[] = {"C",  "C#", "D",  "D#", "E",  "F",
                                       "F#", "G",  "G#", "A",  "A#", "B"};
-        const int above = pitch / 12 - 4;
+        const int above = (pitch + 3) / 12 - 4;
         return names[pitch % 12] + (above > 0 ? std::to_string(above) : "");
     }
     std::string Pane() { return Main().ControlAt(kTutorPaneID).Text(); }
@@ -160,11 +161,18 @@ TEST_F(TutorWindowTest, CheckMarksFaultsAndMissingNotes) {
     EXPECT_NE(Pane().find("Bar " + std::to_string(length) + ": D3 over C3"), std::string::npos)
         << Pane();
 
-    // Switched off, a change checks nothing.
+    // Switched off, a change checks nothing, and the old check goes: its marks, its red note and
+    // its lines.
     ASSERT_EQ(toolkit.ChooseMenuItem("ChkW"), noErr);
     EXPECT_EQ(State()["checkAsYouWrite"], false);
+    toolkit.ClearLogs();
     Send("Del ");
-    EXPECT_EQ(State()["check"], check);
+    EXPECT_TRUE(State()["check"].is_null());
+    EXPECT_EQ(Pane(), "");
+    EXPECT_EQ(NotesIn(kRed), 0);
+    EXPECT_NE(std::find(Main().canvas.marks.begin(), Main().canvas.marks.end(),
+                        testing::Fill(kCheckMarkRow, kWhite)),
+              Main().canvas.marks.end());
 }
 
 // Each line of the pane chooses the bar it names: its note blue, its mark white on blue; the
@@ -203,7 +211,7 @@ TEST_F(TutorWindowTest, ChoosingAPaneLineShowsItsNote) {
     toolkit.ClearLogs();
     pane.Choose(2);
     EXPECT_TRUE(drew(testing::Fill(CheckMarkCell(3), kWhite)));
-    EXPECT_TRUE(drew(text("!", 3, kRed))) << "a fault of no single rule";
+    EXPECT_TRUE(drew(text("21", 3, kRed))) << "the rule its sentence names";
     EXPECT_TRUE(drew(testing::Fill(CheckMarkCell(4), kChosenFaultColor)));
     EXPECT_TRUE(drew(text("4", 4, kWhite)));
     EXPECT_EQ(NotesIn(kRed), 1);
@@ -225,10 +233,18 @@ TEST_F(TutorWindowTest, ChoosingAPaneLineShowsItsNote) {
     pane.Choose(static_cast<std::int32_t>(lines.size()) + 5);
     EXPECT_TRUE(State()["checkChosen"].is_null());
 
-    // Undo clears the score and its marks: the old lines name nothing now.
+    // Undo takes the choice away and checks the piece it brings back: the lines are its own.
     pane.Choose(1);
     Send("undo");
     EXPECT_TRUE(State()["checkChosen"].is_null());
+    EXPECT_EQ(State()["check"], check);
+    pane.Choose(2);
+    EXPECT_EQ(State()["checkChosen"], 4);
+    // With Check as you write off, undo leaves no lines, and no line chooses a note.
+    ASSERT_EQ(toolkit.ChooseMenuItem("ChkW"), noErr);
+    Send("redo");
+    EXPECT_TRUE(State()["check"].is_null());
+    EXPECT_EQ(Pane(), "");
     toolkit.ClearLogs();
     pane.Choose(1);
     EXPECT_TRUE(State()["checkChosen"].is_null());
@@ -256,14 +272,23 @@ TEST_F(TutorWindowTest, HintDrawsTheNotesThatCanStillBeFinished) {
     ASSERT_LT(first, 84);
     Type(Typed(first));
     ASSERT_EQ(Soprano(1).pitch, first);
+    EXPECT_TRUE(State()["hint"].is_null()) << "it answered the soprano before";
     Send("Hint");
     EXPECT_EQ(State()["hint"]["position"], 2);
 }
 
-// After a solve the message line counts the sopranos; after a failed one the pane explains.
+// After a solve the message line counts the sopranos, in place of the check and the hint of the
+// soprano it replaced; after a failed one the pane explains, and the soprano the search left
+// unseen is none to delete or move.
 TEST_F(TutorWindowTest, SolveCountsOrExplains) {
+    toolkit.ChooseMenuItem("Ion3");
+    Send("Chck");
+    Send("Hint");
     SolvedSample();
     Json state = State();
+    EXPECT_TRUE(state["check"].is_null());
+    EXPECT_TRUE(state["hint"].is_null());
+    EXPECT_EQ(Pane(), app.messageLine);
     EXPECT_TRUE(state["count"].is_number_unsigned());
     EXPECT_TRUE(state["explanation"].is_null());
     EXPECT_EQ(app.messageLine, "One of " + state["count"].dump() + " sopranos under these rules");
@@ -281,6 +306,14 @@ TEST_F(TutorWindowTest, SolveCountsOrExplains) {
                     {"count", state["explanation"]["relaxations"][0]["count"]}}));
     EXPECT_TRUE(Pane().starts_with("No soprano under these rules. Possible with rule 6 on ("))
         << Pane();
+
+    const Grid left = app.composition.note;
+    ASSERT_NE(left[1][kSoprano].pitch, 0);
+    ChooseVoice(kSopranoEntry);
+    toolkit.ClearLogs();
+    for (const FourCC command : {FourCC("Del "), FourCC("Oct+"), FourCC("+stp")}) Send(command);
+    EXPECT_EQ(toolkit.beeps.size(), 3u);
+    EXPECT_EQ(app.composition.note, left);
 }
 
 }  // namespace

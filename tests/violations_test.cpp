@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "engine/rules.h"
+#include "engine/violation_words.h"
 #include "engine/violations.h"
 #include "tests/support/literal_search.h"
 #include "tests/support/problems.h"
@@ -49,6 +51,51 @@ TEST(CheckSoprano, ReportsNotesOutsideTheCandidateRange) {
     EXPECT_EQ(Ids(CheckSoprano(problem, soprano)),
               (std::vector<std::string>{"1:range", "2:allowedIntervals", "3:allowedIntervals",
                                         "4:allowedIntervals", "5:range", "5:allowedIntervals"}));
+}
+
+// A note that no allowed interval admits carries the rule its sentence names: the rule for its
+// kind of interval when that rule alone keeps it out, rule 24 for a compound interval it alone
+// would admit, the rule for the last interval when that is off; else none, and the sentence
+// names none.
+TEST(CheckSoprano, ANoteOutsideTheAllowedIntervalsNamesTheRuleThatKeepsItOut) {
+    const struct {
+        int position, note;
+        std::vector<int> off;
+        std::optional<int> rule;
+        std::string_view says;
+    } cases[] = {
+        // Over E3 at bar 3.
+        {3, 55, {}, kHRulesAll3RDS, "a minor third; the rules in force allow only major thirds"},
+        {3, 52, {}, kHRulesUnisons, "a unison; the rule that allows unisons is off"},
+        {3, 60, {kHRulesMinor6ths}, kHRulesMinor6ths, "the rule that allows minor sixths is off"},
+        {3, 68, {kHRulesPlusOct}, kHRulesPlusOct,
+         "a major tenth; intervals beyond the octave are allowed only"},
+        {3, 67, {}, std::nullopt, "a minor tenth; the rules in force allow only major thirds, "},
+        {3, 72, {kHRulesMinor6ths}, kHRulesMinor6ths, "the rule that allows minor sixths is off"},
+        {3, 72, {kHRulesMinor6ths, kHRulesPlusOct}, std::nullopt,
+         "a minor thirteenth; the rules in force allow only major thirds, "},
+        {3, 76, {}, std::nullopt, "a double octave; the rules in force allow only major thirds, "},
+        {3, 53, {}, std::nullopt, "a minor second; the rules in force allow only major thirds, "},
+        // Over D3 at the end.
+        {5, 62, {kHRulesEndOn135}, kHRulesEndOn135,
+         "no last note is allowed while the rule for the last interval is off"},
+    };
+    for (const auto& c : cases) {
+        SearchProblem problem = DorianProblem();
+        for (int rule : c.off) problem.rules[static_cast<std::size_t>(rule)] = 0;
+        std::vector<std::int16_t> soprano = {57, 57, 59, 59, 62};  // A3 A3 _ B3 D4
+        soprano[static_cast<std::size_t>(c.position - 1)] = static_cast<std::int16_t>(c.note);
+        std::vector<Violation> faults;
+        for (const Violation& v : CheckSoprano(problem, soprano))
+            if (v.id == kAllowedIntervalsId) faults.push_back(v);
+        ASSERT_EQ(faults.size(), 1u) << c.note;
+        EXPECT_EQ(faults[0].position, c.position) << c.note;
+        EXPECT_EQ(faults[0].rule, c.rule) << c.note;
+        const std::string sentence = ViolationSentence(problem, soprano, faults[0]);
+        EXPECT_NE(sentence.find(c.says), std::string::npos) << sentence;
+        const std::string named = c.rule ? "(rule " + std::to_string(*c.rule) + ", " : "(rule ";
+        EXPECT_EQ(sentence.find(named) != std::string::npos, c.rule.has_value()) << sentence;
+    }
 }
 
 // A soprano passes the check exactly when every note passes the search's own tests.

@@ -80,6 +80,34 @@ state stopped.json
     EXPECT_EQ(stopped["message"], "");
 }
 
+// A soprano the student writes against a typed cantus, never solved, sounds with it.
+TEST(PlaybackScript, ASopranoWrittenByHandSounds) {
+    const ScriptRun run = RunScript(std::string(kMarimbaAtSixty) + R"(
+text ZELQ 128 C
+command Add
+text ZELQ 128 E
+command Add
+text ZELQ 128 D
+command Add
+value ZELQ 139 2
+text ZELQ 128 E1
+command Add
+text ZELQ 128 G1
+command Add
+command play
+state played.json
+)",
+                                    Arguments({"--audio-out", "played.wav"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.State("played.json")["beeps"], 0);
+    const auto recording = analysis::ReadRecording(run.File("played.wav").string());
+    ASSERT_TRUE(recording);
+    EXPECT_DOUBLE_EQ(recording->Seconds(), 3);
+    EXPECT_EQ(Sounding(*recording, 1), (std::vector<int>{48, 64}));
+    EXPECT_EQ(Sounding(*recording, 2), (std::vector<int>{52, 67}));
+    EXPECT_EQ(Sounding(*recording, 3), (std::vector<int>{50}));
+}
+
 // The live synthesizer on an ALSA device: "null" plays into nothing, its notes waiting through
 // the program's own delay; "hw:99", a card that is not there, is a machine without sound (as the
 // test machines are), where the message shows and goes. Nothing hangs either way. The key poll,

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,11 +104,12 @@ state failed.json
     EXPECT_TRUE(empty["check"]["violations"].empty());
     EXPECT_EQ(empty["check"]["missing"], nlohmann::json({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 
-    // Checked as it was written: a third that no permission allows, a pattern repeated.
+    // Checked as it was written: a minor third where rule 21 allows only major ones, a pattern
+    // repeated.
     const auto four = run.State("four.json");
     EXPECT_EQ(Soprano(four), (std::vector<int>{69, 69, 67, 69, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Faults(four["check"]),
-              (std::vector<std::pair<int, nlohmann::json>>{{3, nullptr}, {4, 4}}));
+              (std::vector<std::pair<int, nlohmann::json>>{{3, 21}, {4, 4}}));
     EXPECT_EQ(four["check"]["violations"][0]["explanation"],
               "Bar 3: G4 over E4 is a minor third; the rules in force allow only major thirds "
               "(rule 21, Allow thirds)");
@@ -180,6 +184,95 @@ state solved.json
     EXPECT_EQ(solved["count"], 7323);
     EXPECT_EQ(solved["message"], "One of 7323 sopranos under these rules");
     EXPECT_TRUE(solved["explanation"].is_null());
+}
+
+// A soprano the student writes after a failed solve (its partial soprano hidden) is the piece's
+// own: it starts at bar 1 and the check sees only it; undo brings the hidden soprano back exactly,
+// which Show Partial Results still draws; the written soprano is saved and opened with the piece.
+TEST(TutorScript, AWrittenSopranoTakesThePlaceOfAFailedSolvesHiddenOne) {
+    const ScriptRun run = RunScript(R"(
+command Dor1
+value ZELQ 139 2
+text ZELQ 128 A2
+command Add
+state first.json
+command Conv
+state failed.json
+text ZELQ 128 D2
+command Add
+state written.json
+command undo
+state undone.json
+command wtch
+state partial.json
+command wtch
+command redo
+save written.discant
+)");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<int> missingFrom2{2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const auto first = run.State("first.json");
+    EXPECT_EQ(first["solutionFound"], 1) << "a written soprano is on the score";
+    EXPECT_EQ(first["check"]["missing"], nlohmann::json(missingFrom2));
+
+    // The solve answers; the check of the soprano it replaced is gone.
+    const auto failed = run.State("failed.json");
+    EXPECT_EQ(failed["solutionFound"], 0);
+    EXPECT_EQ(failed["message"], "No Solution Found");
+    EXPECT_TRUE(failed["check"].is_null());
+    EXPECT_FALSE(failed["explanation"].is_null());
+    const std::vector<int> hidden = Soprano(failed);
+    ASSERT_NE(hidden[0], 0) << "the search left a partial soprano";
+
+    const auto written = run.State("written.json");
+    EXPECT_EQ(Soprano(written), (std::vector<int>{74, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(written["solutionFound"], 1);
+    EXPECT_EQ(written["check"], (nlohmann::json{{"valid", false},
+                                                {"violations", nlohmann::json::array()},
+                                                {"missing", missingFrom2}}));
+    EXPECT_EQ(written["beeps"], 1) << "the failed solve's only";
+
+    // Undo: the piece as the solve left it, note for note; its soprano is not on the score, and
+    // the check, done again, finds none.
+    const auto undone = run.State("undone.json");
+    EXPECT_EQ(undone["note"], failed["note"]);
+    EXPECT_EQ(undone["solutionFound"], 0);
+    EXPECT_TRUE(undone["check"]["violations"].empty());
+    EXPECT_EQ(undone["check"]["missing"].size(), 11u);
+    const auto partial = run.State("partial.json");
+    std::vector<int> unreached;
+    for (int p = 1; p <= 11; ++p)
+        if (hidden[static_cast<std::size_t>(p - 1)] == 0) unreached.push_back(p);
+    EXPECT_EQ(partial["check"]["missing"], nlohmann::json(unreached)) << "shown, it is checked";
+
+    const ScriptRun reopened =
+        RunScript("open \"" + run.File("written.discant").string() + "\"\nstate opened.json\n");
+    ASSERT_EQ(reopened.status, 0) << reopened.err;
+    const auto opened = reopened.State("opened.json");
+    EXPECT_EQ(Soprano(opened), Soprano(written));
+    EXPECT_EQ(opened["solutionFound"], 1);
+    EXPECT_EQ(opened["note"], written["note"]);
+}
+
+// Partial results switched off leave the failed search's soprano drawn; the first note the
+// student writes takes it off the score, which then shows exactly what writing that note on the
+// bare cantus shows.
+TEST(TutorScript, AWrittenNoteTakesAPartialSopranoLeftDrawnOffTheScore) {
+    const std::string writeD5 = "value ZELQ 139 2\ntext ZELQ 128 D2\ncommand Add\n";
+    const std::string failedShownHidden =
+        "command Dor1\ncommand Conv\ncommand wtch\ncommand wtch\n";
+    const ScriptRun afterPartial =
+        RunScript(failedShownHidden + writeD5 + "screenshot main score.png\n");
+    const ScriptRun bare = RunScript("command Dor1\n" + writeD5 + "screenshot main score.png\n");
+    ASSERT_EQ(afterPartial.status, 0) << afterPartial.err;
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    const auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string shown = bytes(afterPartial.File("score.png"));
+    EXPECT_GT(shown.size(), 1000u);
+    EXPECT_TRUE(shown == bytes(bare.File("score.png"))) << "the screenshots differ";
 }
 
 }  // namespace
