@@ -41,7 +41,6 @@ struct SearchProblem {
     Rulebook rulebook = Rulebook::Classic;
 };
 
-// Inline: the search asks them for every note it tries.
 inline int NoteFacts::Cf(int position) const {
     return problem.cantus[static_cast<std::size_t>(position)];
 }

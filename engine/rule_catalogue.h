@@ -66,10 +66,12 @@ struct NoteFacts {
     int prev2;                              // the soprano at b - 2, kNoNote before the third
     const HarmonyTable* harmony = nullptr;  // the search's table of intervals, when it has one
 
-    int Cf(int position) const;
-    bool On(int rule) const;
+    // Inline, defined in engine/candidates.h and engine/rule_tests.h: the search asks them for
+    // every note it tries.
+    inline int Cf(int position) const;
+    inline bool On(int rule) const;
     // The spelled interval of a soprano pitch against the cantus at a position.
-    SpelledInterval Against(int position, int soprano) const;
+    inline SpelledInterval Against(int position, int soprano) const;
 };
 
 using NoteTest = bool (*)(const NoteFacts&);

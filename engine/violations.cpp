@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/rule_tests.h"
 #include "engine/rules.h"
 
 namespace discant {
