@@ -18,7 +18,7 @@ void ToggleShowPartial(Session& session, const CommandEvent& event) {
         const NoteRecord& soprano = c.note[static_cast<std::size_t>(p)][kSoprano];
         if (soprano.pitch != 0) score.PlotNote(p, soprano, true);
     }
-    MainWindowScore(session).ShowIntervalRows(c);
+    RedrawIntervalRows(session);
 }
 
 void ToggleIntervalRow(Session& session, const CommandEvent& event, std::int16_t row) {
@@ -26,7 +26,7 @@ void ToggleIntervalRow(Session& session, const CommandEvent& event, std::int16_t
     bool& shown = harmonic ? session.display.showHIntervals : session.display.showMIntervals;
     shown = !shown;
     session.toolkit.CheckMenuItem(event.menu, harmonic ? kHarmonicRowItem : kMelodicRowItem, shown);
-    if (session.mainWindow) session.Score().Analyze(session.composition, row, shown);
+    if (session.mainWindow) session.Score().Analyze(PieceOnScore(session), row, shown);
 }
 
 }  // namespace discant

@@ -42,12 +42,22 @@ void MainWindowScore::AutoPlay(Composition& /*c*/) {
     if (session_.switches.autoPlay && session_.playComposition) session_.playComposition();
 }
 
+Composition PieceOnScore(const Session& session) {
+    Composition c = session.composition;
+    if (!SopranoOnScore(session))
+        for (VoicePair& pair : c.note) ClearANoteRecord(pair[kSoprano]);
+    return c;
+}
+
+void RedrawIntervalRows(Session& session) {
+    if (session.mainWindow) MainWindowScore(session).ShowIntervalRows(PieceOnScore(session));
+}
+
 void RedrawKeyAndRows(Session& session) {
     if (!session.mainWindow) return;
-    MainWindowScore view(session);
     Composition& c = session.composition;
-    if (c.solutionFound && c.note[1][kCantus].pitch != 0) view.DrawKey(c);
-    view.ShowIntervalRows(c);
+    if (c.solutionFound && c.note[1][kCantus].pitch != 0) MainWindowScore(session).DrawKey(c);
+    RedrawIntervalRows(session);
 }
 
 }  // namespace discant

@@ -24,6 +24,11 @@ class MainWindowScore : public SolveView {
     Session& session_;
 };
 
+// The piece as the score shows it: a soprano not on the score left out, so that no interval row
+// labels it.
+Composition PieceOnScore(const Session& session);
+// The interval rows that are switched on, drawn anew for the piece on the score.
+void RedrawIntervalRows(Session& session);
 // After the piece was drawn anew (opened, transposed, recalled): the key text of a solved piece
 // and the interval rows that are switched on.
 void RedrawKeyAndRows(Session& session);

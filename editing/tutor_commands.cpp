@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "editing/main_window_score.h"
 #include "editing/soprano_entry.h"
 #include "engine/explain.h"
 #include "engine/explanation_words.h"
@@ -229,6 +230,7 @@ void ToggleCheckAsYouWrite(Session& session, const CommandEvent& event) {
 }
 
 void SopranoChanged(Session& session) {
+    RedrawIntervalRows(session);
     if (session.tutor.checkAsYouWrite) CheckSopranoOnScore(session);
 }
 

@@ -36,7 +36,8 @@ void ForgetCheckMarks(Session& session);
 void ToggleCheckAsYouWrite(Session& session, const CommandEvent& event);
 inline constexpr int kCheckAsYouWriteItem = 10;  // in the Options menu
 
-// Called after each change of the soprano written by hand.
+// Called after each change of the soprano written by hand: the interval rows follow it, and
+// the check when Check as you write is on.
 void SopranoChanged(Session& session);
 // After whatever changed the piece (a note written, undo, a file opened, a reset): a check or a
 // hint that answered another piece is checked again when Check as you write is on, or else taken

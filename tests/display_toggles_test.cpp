@@ -34,6 +34,7 @@ TEST_F(DisplayTogglesTest, RowSwitchesDrawAndClearTheirRows) {
     // 19 above the cantus reads as a fifth, 12 as a unison, 15 as a minor third; the soprano
     // steps a fourth down (-5), then 5 up again.
     testing::SetPiece(app.composition, {60, 62, 64}, {79, 74, 79});
+    app.composition.solutionFound = 1;  // a found soprano, on the score
     struct Case {
         FourCC command;
         int item;
@@ -84,7 +85,9 @@ TEST_F(DisplayTogglesTest, PartialResultsShowWhatAFailedSearchLeft) {
     const Composition failed = app.composition;
     EXPECT_NE(failed.note[3][kSoprano].pitch, 0) << "the search got as far as position 3";
     EXPECT_EQ(failed.note[4][kSoprano].pitch, 0);
+    toolkit.ClearLogs();
     toolkit.ChooseMenuItem("intH");
+    EXPECT_TRUE(Marks().empty()) << "the soprano left unseen gets no labels";
 
     toolkit.ClearLogs();
     EXPECT_EQ(toolkit.ChooseMenuItem("wtch"), noErr);

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "app/state_dump.h"
+#include "editing/piece_changes.h"
 #include "editing/score_click.h"
 #include "editing/tutor_state.h"
 #include "tests/support/started_app.h"
@@ -39,6 +42,29 @@ class TutorWindowTest : public ::testing::Test, public StartedApp {
             return m.kind == testing::Mark::Kind::Text && m.text == WHOLE_NOTE_CHR &&
                    m.color == color;
         });
+    }
+    // What an interval row shows now, by position: the labels drawn since it was last painted
+    // white. A melodic label stands between the two notes of its step, left of the second.
+    std::map<int, std::string> Row(std::int16_t row) {
+        const bool harmonic = row == kHarmonicRow;
+        const Rect area = harmonic ? analysisAreaH : analysisAreaM;
+        const double y = STAFF_ORIGIN_Y + (harmonic ? ANALYSIS_H_Y : ANALYSIS_M_Y);
+        const double offset = harmonic ? 0 : NOTE_SPACE_X / 2.0;
+        const auto& marks = Main().canvas.marks;
+        const auto painted =
+            std::find_if(marks.rbegin(), marks.rend(), [&](const testing::Mark& m) {
+                return m.kind == testing::Mark::Kind::Fill && m.color == kWhite &&
+                       m.rect.x <= area.x && m.rect.y <= area.y &&
+                       m.rect.x + m.rect.width >= area.x + area.width &&
+                       m.rect.y + m.rect.height >= area.y + area.height;
+            });
+        std::map<int, std::string> labels;
+        for (auto m = painted.base(); m != marks.end(); ++m) {
+            if (m->kind != testing::Mark::Kind::Text || m->at.y != y || m->size != 12) continue;
+            const auto position = static_cast<int>((m->at.x + offset - NoteX(0)) / NOTE_SPACE_X);
+            labels[position] = m->text;
+        }
+        return labels;
     }
     // The Ionian sample with a soprano found for it.
     void SolvedSample() {
@@ -116,6 +142,51 @@ TEST_F(TutorWindowTest, ClicksOnTheScorePlaceAndRemoveNotes) {
     EXPECT_EQ(app.composition.playHead, next + 1);
     ClickScore(app, NoteX(next), 170, ClickModifier::None);
     EXPECT_EQ(app.composition.playHead, next);
+}
+
+// The interval rows follow the soprano as it is typed, moved, deleted, clicked and taken back,
+// as they follow a found one.
+TEST_F(TutorWindowTest, IntervalRowsFollowTheWrittenSoprano) {
+    toolkit.ChooseMenuItem("Dor1");
+    toolkit.ChooseMenuItem("intH");
+    toolkit.ChooseMenuItem("intM");
+    ChooseVoice(kSopranoEntry);
+    using Labels = std::map<int, std::string>;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Labels harmonic, melodic;
+    };
+    const Labels two{{1, "P5 "}, {2, "M3 "}};                  // A4 A4 over D4 F4
+    const Labels clicked{{1, "P5 "}, {2, "M3 "}, {3, "P5 "}};  // and B4 over E4
+    const Step steps[] = {
+        {"A4 typed", [&] { Type("A2"); }, {{1, "P5 "}}, {}},
+        {"A4 typed", [&] { Type("A2"); }, two, {{2, "uni"}}},
+        {"G4 typed",
+         [&] { Type("G1"); },
+         {{1, "P5 "}, {2, "M3 "}, {3, "m3 "}},
+         {{2, "uni"}, {3, "M2 "}}},
+        {"stepped up",
+         [&] { Send("+stp"); },
+         {{1, "P5 "}, {2, "M3 "}, {3, "M3 "}},
+         {{2, "uni"}, {3, "m2 "}}},
+        {"deleted", [&] { Send("Del "); }, two, {{2, "uni"}}},
+        {"clicked",
+         [&] {
+             PieceChange change(app);  // as the window wraps a click
+             ClickScore(app, NoteX(3), 200, ClickModifier::None);
+         },
+         clicked,
+         {{2, "uni"}, {3, "M2 "}}},
+        {"undone", [&] { toolkit.ChooseMenuItem("undo"); }, two, {{2, "uni"}}},
+        {"redone", [&] { toolkit.ChooseMenuItem("redo"); }, clicked, {{2, "uni"}, {3, "M2 "}}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(Row(kHarmonicRow), step.harmonic) << step.what;
+        EXPECT_EQ(Row(kMelodicRow), step.melodic) << step.what;
+    }
+    EXPECT_TRUE(toolkit.beeps.empty());
 }
 
 // Checking as the student writes: missing positions listed, a faulty note red with its rule's
