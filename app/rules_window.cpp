@@ -1,6 +1,7 @@
 #include "app/rules_window.h"
 
 #include "app/rules_defaults.h"
+#include "editing/tutor_commands.h"
 
 namespace discant {
 
@@ -40,12 +41,14 @@ OSStatus RulesWindowCommandHandler::operator()(const CommandEvent& event) {
     } else if (command == FourCC("Dflt")) {
         setDefaultRulesControls(session_);
         if (session_.keepRules) session_.keepRules();
+        KeepTutorAnswersCurrent(session_);
     } else if (command == FourCC("ok  ")) {
         rules.rulebook = rules.shownRulebook;
         rules.kRulesCheckBox = rules.kRulesTempCheckBox;
         rules.Kept(rules.rulebook) = rules.kRulesCheckBox;
         if (session_.keepRules) session_.keepRules();
         if (session_.rulesWindow) session_.rulesWindow->Hide();
+        KeepTutorAnswersCurrent(session_);
     } else if (command == FourCC("not!")) {
         if (session_.rulesWindow) session_.rulesWindow->Hide();
     } else {

@@ -101,7 +101,10 @@ std::vector<std::int16_t> WrittenSoprano(const Session& session) {
 
 std::vector<std::int16_t> TutorSubject(const Session& session) {
     const Composition& c = session.composition;
-    std::vector<std::int16_t> subject{c.keyModeNumber};
+    std::vector<std::int16_t> subject{c.keyModeNumber,
+                                      static_cast<std::int16_t>(session.rules.rulebook)};
+    subject.insert(subject.end(), session.rules.kRulesCheckBox.begin(),
+                   session.rules.kRulesCheckBox.end());
     for (int p = 1; p < c.playHead && p < kPositions; ++p)
         subject.push_back(c.note[static_cast<std::size_t>(p)][kCantus].pitch);
     const std::vector<std::int16_t> soprano = WrittenSoprano(session);

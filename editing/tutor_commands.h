@@ -16,7 +16,8 @@ SearchProblem TutorProblem(const Session& session);
 // The soprano on the score against that cantus, kNoNote where a position has none; all kNoNote
 // when the records' soprano is not on the score.
 std::vector<std::int16_t> WrittenSoprano(const Session& session);
-// What a check or a hint answers: the mode, the cantus typed and WrittenSoprano.
+// What a check or a hint answers: the mode, the rulebook and the switches in force, the cantus
+// typed and WrittenSoprano.
 std::vector<std::int16_t> TutorSubject(const Session& session);
 
 // "Chck": faulty notes red with their rule numbers, missing ones marked, the faults listed in
@@ -39,9 +40,10 @@ inline constexpr int kCheckAsYouWriteItem = 10;  // in the Options menu
 // Called after each change of the soprano written by hand: the interval rows follow it, and
 // the check when Check as you write is on.
 void SopranoChanged(Session& session);
-// After whatever changed the piece (a note written, undo, a file opened, a reset): a check or a
-// hint that answered another piece is checked again when Check as you write is on, or else taken
-// off the score and out of the pane. A hint is only taken away.
+// After whatever changed the piece (a note written, undo, a file opened, a reset) or what it is
+// judged by (the mode, the rules put in force): a check or a hint that answered something else is
+// checked again when Check as you write is on, or else taken off the score and out of the pane.
+// A hint is only taken away.
 void KeepTutorAnswersCurrent(Session& session);
 // Takes the hint's pale note heads away, if shown.
 void ClearHintMarks(Session& session);

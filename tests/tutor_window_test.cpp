@@ -189,6 +189,94 @@ TEST_F(TutorWindowTest, IntervalRowsFollowTheWrittenSoprano) {
     EXPECT_TRUE(toolkit.beeps.empty());
 }
 
+// What changes the rules in force or the mode, after whatever set the scene for it.
+struct RulesOrModeChange {
+    const char* name;
+    void (*before)(testing::StartedApp&);
+    void (*change)(testing::StartedApp&);
+};
+
+constexpr int kBrokenRule = 21;  // thirds allowed, major ones only
+constexpr int kRulesOk = 100, kRulesDefaults = 104;
+
+testing::RecordingControl& RulesControl(testing::StartedApp& s, ControlID id) {
+    return s.toolkit.Latest("RulesWindow").ControlAt(id);
+}
+
+// "Rule" from the menu, then the rules window's boxes and buttons clicked in order.
+void InRulesWindow(testing::StartedApp& s, std::initializer_list<int> clicks) {
+    s.toolkit.ChooseMenuItem("Rule");
+    for (int control : clicks) RulesControl(s, {"RULE", control}).Click();
+}
+
+void PutTextbookInForce(testing::StartedApp& s) {
+    s.toolkit.ChooseMenuItem("Rule");
+    RulesControl(s, {"RULB", 1}).Choose(static_cast<std::int32_t>(Rulebook::Textbook) + 1);
+    RulesControl(s, {"RULE", kRulesOk}).Click();
+}
+
+const RulesOrModeChange kRulesOrModeChanges[] = {
+    {"RuleSwitchedOff", [](testing::StartedApp&) {},
+     [](testing::StartedApp& s) {
+         InRulesWindow(s, {kBrokenRule, kRulesOk});
+     }},
+    {"Defaults",
+     [](testing::StartedApp& s) {
+         InRulesWindow(s, {kBrokenRule, kRulesOk});
+     },
+     [](testing::StartedApp& s) { InRulesWindow(s, {kRulesDefaults}); }},
+    {"OtherRulebook", [](testing::StartedApp&) {}, PutTextbookInForce},
+    {"OtherMode", PutTextbookInForce,
+     [](testing::StartedApp& s) { s.Main().ControlAt(ModeCtrlID).Choose(kMajor + 1); }},
+};
+
+class RulesOrModeChangeTest : public TutorWindowTest,
+                              public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+// A check and a hint answer the rules and the mode they were asked under: when either changes,
+// the check is made again with Check as you write on, or else it goes; the hint goes.
+TEST_P(RulesOrModeChangeTest, LeavesNoAnswerToTheOldOnes) {
+    const auto [index, asYouWrite] = GetParam();
+    const RulesOrModeChange& c = kRulesOrModeChanges[index];
+    c.before(*this);
+    toolkit.ChooseMenuItem("Dor1");
+    if (!asYouWrite) toolkit.ChooseMenuItem("ChkW");
+    ChooseVoice(kSopranoEntry);
+    for (const char* note : {"A2", "A2", "G1"}) Type(note);
+    Send("Chck");
+    Send("Hint");
+    const Json checked = State()["check"];
+    ASSERT_FALSE(State()["hint"].is_null());
+    toolkit.ClearLogs();
+    c.change(*this);
+    EXPECT_TRUE(State()["hint"].is_null()) << "it answered the old ones";
+    if (asYouWrite) {
+        const Json now = State()["check"];
+        EXPECT_NE(now, checked);
+        Send("Chck");
+        EXPECT_EQ(now, State()["check"]) << "as a new check answers";
+    } else {
+        EXPECT_TRUE(State()["check"].is_null());
+        EXPECT_EQ(Pane(), "");
+        EXPECT_EQ(NotesIn(kRed), 0);
+        const auto& marks = Main().canvas.marks;
+        EXPECT_NE(std::find(marks.begin(), marks.end(), testing::Fill(kCheckMarkRow, kWhite)),
+                  marks.end());
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, bool>>& param) {
+    const auto [index, asYouWrite] = param.param;
+    return std::string(kRulesOrModeChanges[index].name) +
+           (asYouWrite ? "CheckedAgain" : "TakenAway");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TutorWindow, RulesOrModeChangeTest,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kRulesOrModeChanges))),
+                       ::testing::Bool()),
+    CaseName);
+
 // Checking as the student writes: missing positions listed, a faulty note red with its rule's
 // number, the fault in words in the pane; a whole, clean soprano "No broken rules" in green.
 TEST_F(TutorWindowTest, CheckMarksFaultsAndMissingNotes) {
