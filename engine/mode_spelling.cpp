@@ -129,7 +129,9 @@ ModeSpelling SpellingOf(const SearchProblem& problem) {
         s.fictaPartnerPc = Mod(ionianPc + 5, 12);
         give(s.fictaPc, Mod(ionianLetter + 6, 7));
     }
-    // Any other note as the sharp of the scale note below it, or else the flat of the one above.
+    // Any other white key by its own letter, natural (F in D major, not E#); any other black key
+    // as the sharp of the scale note below it, or else the flat of the one above.
+    for (int l = 0; l < 7; ++l) give(kNaturalPc[static_cast<std::size_t>(l)], l);
     for (int pc = 0; pc < 12; ++pc) {
         const auto below = static_cast<std::size_t>(Mod(pc - 1, 12));
         if (spelled[below] && s.byPitchClass[below].accidental < 1) {

@@ -26,6 +26,7 @@ TEST(ModeSpelling, SpellsNotesAndIntervalsFromTheMode) {
     const SearchProblem dMinor = testing::CantusProblem({62, 65, 64, 62}, kMinor);
     const SearchProblem gDorian = testing::CantusProblem({55, 58, 57, 55});  // with B flat
     const SearchProblem eMajor = testing::CantusProblem({64, 66, 68, 64}, kMajor);
+    const SearchProblem dMajor = testing::CantusProblem({62, 65, 64, 62}, kMajor);
     const Case cases[] = {
         {"C# over F in D minor", dMinor, 65, 73, "F4", "C#5", "augmented fifth", "A5 "},
         {"B flat ficta over D", dorian, 62, 70, "D4", "Bb4", "minor sixth", "m6 "},
@@ -38,6 +39,8 @@ TEST(ModeSpelling, SpellsNotesAndIntervalsFromTheMode) {
         {"F-B, the tritone", dorian, 65, 71, "F4", "B4", "augmented fourth", "A4 "},
         {"G Dorian keeps its flat", gDorian, 55, 70, "G3", "Bb4", "minor tenth", "m3 "},
         {"E major's sharps", eMajor, 63, 68, "D#4", "G#4", "perfect fourth", "P4 "},
+        {"F natural in D major, not E#", dMajor, 65, 69, "F4", "A4", "major third", "M3 "},
+        {"C natural in D major, not B#", dMajor, 60, 64, "C4", "E4", "major third", "M3 "},
     };
     for (const Case& c : cases) {
         const ModeSpelling spelling = SpellingOf(c.problem);

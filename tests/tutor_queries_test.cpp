@@ -180,7 +180,7 @@ TEST(TutorQueries, HintGivesExactlyTheNotesThatCanStillBeFinished) {
     std::mt19937 gen(3030);
     RandomSource random(7);
     int stuck = 0, open = 0;
-    for (int trial = 0; trial < 300; ++trial) {
+    for (int trial = 0; trial < 400; ++trial) {
         // Two in three problems have sopranos, so that most hints have notes to give.
         SearchProblem problem = SmallProblem(gen, trial, 5);
         while (trial % 3 != 0 && CountSopranos(problem) == 0) problem = SmallProblem(gen, trial, 5);

@@ -226,8 +226,9 @@ const RulesOrModeChange kRulesOrModeChanges[] = {
      },
      [](testing::StartedApp& s) { InRulesWindow(s, {kRulesDefaults}); }},
     {"OtherRulebook", [](testing::StartedApp&) {}, PutTextbookInForce},
+    // B4, in D Dorian, is out of D minor.
     {"OtherMode", PutTextbookInForce,
-     [](testing::StartedApp& s) { s.Main().ControlAt(ModeCtrlID).Choose(kMajor + 1); }},
+     [](testing::StartedApp& s) { s.Main().ControlAt(ModeCtrlID).Choose(kMinor + 1); }},
 };
 
 class RulesOrModeChangeTest : public TutorWindowTest,
@@ -242,7 +243,7 @@ TEST_P(RulesOrModeChangeTest, LeavesNoAnswerToTheOldOnes) {
     toolkit.ChooseMenuItem("Dor1");
     if (!asYouWrite) toolkit.ChooseMenuItem("ChkW");
     ChooseVoice(kSopranoEntry);
-    for (const char* note : {"A2", "A2", "G1"}) Type(note);
+    for (const char* note : {"A2", "A2", "G1", "A2", "B2"}) Type(note);
     Send("Chck");
     Send("Hint");
     const Json checked = State()["check"];
