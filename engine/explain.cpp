@@ -41,6 +41,7 @@ bool OnlyNarrows(const RuleEntry& rule, bool switchingOn) {
 struct Change {
     const RuleEntry* rule = nullptr;  // none: the mode changes
     std::int16_t mode = kModal;
+    bool onlyNarrows = false;  // see OnlyNarrows
 };
 
 SearchProblem Changed(const SearchProblem& problem, const Change& change) {
@@ -71,12 +72,11 @@ int Weight(const Change& change, const SearchProblem& problem) {
 // The counts of an explanation: the piece as it is (item 0), then each change. They are
 // independent, so they are shared out among the processor's cores, each thread taking the next
 // item not yet taken: an explanation counts some twenty-five times and must not hold up the
-// window. The changes that can only narrow the search come last; they wait for the piece's own
-// count and are not counted when it has no soprano.
+// window. A change that can only narrow the search waits for the piece's own count and is not
+// counted when the piece has no soprano.
 struct Tally {
     const SearchProblem& problem;
     std::vector<Change> changes;  // item i > 0 is changes[i - 1]
-    std::size_t firstNarrowing;   // the first item that only narrows
     std::vector<LineCount> counts = std::vector<LineCount>(changes.size() + 1, 0);
     int reach = 0;
     std::atomic<std::size_t> next{0};
@@ -96,7 +96,7 @@ struct Tally {
                 pieceCounted = counts[0] > 0 ? 2 : 1;
                 continue;
             }
-            if (i >= firstNarrowing) {
+            if (changes[i - 1].onlyNarrows) {
                 while (pieceCounted == 0) std::this_thread::yield();
                 if (pieceCounted == 1) continue;
             }
@@ -127,23 +127,17 @@ struct Tally {
 
 Explanation Explain(const SearchProblem& problem) {
     std::vector<Change> changes;
-    for (const RuleEntry& rule : RulesOf(problem.rulebook))
-        if (rule.role != RuleRole::Inert) changes.push_back({&rule, kModal});
+    for (const RuleEntry& rule : RulesOf(problem.rulebook)) {
+        if (rule.role == RuleRole::Inert) continue;
+        changes.push_back({&rule, kModal, OnlyNarrows(rule, !RuleOn(problem.rules, rule.number))});
+    }
     for (std::int16_t mode = kMajor; mode <= kPenta; ++mode)
         if (mode != problem.keyModeNumber) changes.push_back({nullptr, mode});
-    // The changes that only narrow go last; before them the heavy counts go first, so that the
-    // threads finish together.
-    auto narrows = [&](const Change& change) {
-        return change.rule != nullptr &&
-               OnlyNarrows(*change.rule, !RuleOn(problem.rules, change.rule->number));
-    };
+    // The heavy counts first, so that the threads finish together.
     std::stable_sort(changes.begin(), changes.end(), [&](const Change& a, const Change& b) {
-        if (narrows(a) != narrows(b)) return narrows(b);
         return Weight(a, problem) > Weight(b, problem);
     });
-    const auto firstNarrowing = static_cast<std::size_t>(
-        std::find_if(changes.begin(), changes.end(), narrows) - changes.begin());
-    Tally tally{problem, changes, firstNarrowing + 1};
+    Tally tally{problem, changes};
     RuleTests tests(problem);
     tally.Run(tests);
 
