@@ -145,9 +145,11 @@ bool MRulesNoChrom(int pitch, const ScaleContext& context) {
             return !ListedInRow((k + 3) % 12, pc);
         case kModal:
             return !ListedInRow(0, pc);
-        case kPenta:
+        case kPenta: {
             // The seven entries of the white-key row are read whatever its count says.
-            return !((ListedMask(Naccidentals[12], 7) >> pc) & 1u);
+            static const std::uint16_t kWhiteKeys = ListedMask(Naccidentals[12], 7);
+            return !((kWhiteKeys >> pc) & 1u);
+        }
         default:
             return true;
     }
