@@ -62,8 +62,7 @@ std::string CheckJson(const SearchProblem& problem, std::span<const std::int16_t
     };
     return "{\"valid\": " + Bool(check.Valid()) +
            ", \"violations\": " + Array(check.violations, violation) +
-           ", \"missing\": " + Array(check.missing, [](int p) { return std::to_string(p); }) +
-           "}";
+           ", \"missing\": " + Array(check.missing, [](int p) { return std::to_string(p); }) + "}";
 }
 
 std::string ExplanationJson(const Explanation& e) {

@@ -51,10 +51,10 @@ void QtCanvas::FillRect(Rect rect) {
     if (surface_ == nullptr && painter_ == nullptr) return;
     const QRectF area(rect.x, Height() - rect.y - rect.height, rect.width, rect.height);
     Paint(area, fill_.alpha() == 255,
-                    [area, color = fill_, antialias = antialias_](QPainter& painter) {
-                        painter.setRenderHint(QPainter::Antialiasing, antialias);
-                        painter.fillRect(area, color);
-                    });
+          [area, color = fill_, antialias = antialias_](QPainter& painter) {
+              painter.setRenderHint(QPainter::Antialiasing, antialias);
+              painter.fillRect(area, color);
+          });
 }
 
 void QtCanvas::SelectFont(std::string_view name, double size) {
@@ -89,14 +89,13 @@ void QtCanvas::ShowText(Point at, std::string_view text) {
     const QPointF baseline(at.x, Height() - at.y);
     const QRectF bounds =
         QFontMetricsF(font).boundingRect(string).translated(baseline).adjusted(-1, -1, 1, 1);
-    Paint(
-        bounds, false,
-        [font, baseline, string, color = fill_, antialias = antialias_](QPainter& painter) {
-            painter.setRenderHint(QPainter::TextAntialiasing, antialias);
-            painter.setFont(font);
-            painter.setPen(color);
-            painter.drawText(baseline, string);
-        });
+    Paint(bounds, false,
+          [font, baseline, string, color = fill_, antialias = antialias_](QPainter& painter) {
+              painter.setRenderHint(QPainter::TextAntialiasing, antialias);
+              painter.setFont(font);
+              painter.setPen(color);
+              painter.drawText(baseline, string);
+          });
 }
 
 // Music glyphs are filled outlines: drawText would snap their baseline to a whole pixel and
@@ -115,10 +114,10 @@ void QtCanvas::ShowMusic(Point at, const QString& text) {
         x += metrics.horizontalAdvance(drawn);
     }
     Paint(outlines.boundingRect().adjusted(-1, -1, 1, 1), false,
-                    [outlines, color = fill_, antialias = antialias_](QPainter& painter) {
-                        painter.setRenderHint(QPainter::Antialiasing, antialias);
-                        painter.fillPath(outlines, color);
-                    });
+          [outlines, color = fill_, antialias = antialias_](QPainter& painter) {
+              painter.setRenderHint(QPainter::Antialiasing, antialias);
+              painter.fillPath(outlines, color);
+          });
 }
 
 bool QtCanvas::DrawImageFile(const std::string& path, Point at) {

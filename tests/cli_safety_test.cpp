@@ -44,7 +44,7 @@ class CliSafety : public ::testing::Test {
         Grid grid{};
         for (std::size_t p = 1; p <= notes.size(); ++p) {
             for (const auto& [voice, pitch] : {std::pair{kCantus, notes[p - 1].first},
-                                              std::pair{kSoprano, notes[p - 1].second}}) {
+                                               std::pair{kSoprano, notes[p - 1].second}}) {
                 if (pitch == 0) continue;
                 SpellRecord(grid[p][static_cast<std::size_t>(voice)], pitch);
                 grid[p][static_cast<std::size_t>(voice)].voice = voice;

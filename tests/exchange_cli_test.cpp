@@ -192,7 +192,8 @@ TEST_F(ExchangeCommand, RefusesBadRequestsAndLeavesNoFileBehind) {
     const Request cases[] = {
         {"no format", "Ion1", "", "", "", "", Path("out.txt"), false, "say --format"},
         {"an unknown format", "Ion1", "", "", "", "wav", Path("o.mid"), false, "no format 'wav'"},
-        {"an unknown format", "Ion1", "", "", "", "jpeg", Path("out.pdf"), false, "no format 'jpeg'"},
+        {"an unknown format", "Ion1", "", "", "", "jpeg", Path("out.pdf"), false,
+         "no format 'jpeg'"},
         {"a soprano too short", "", "D3 E3", "A3", "", "", Path("o.mid"), false,
          "the soprano has 1 notes"},
         {"a soprano and a solve", "", "D3", "A3", "", "", Path("o.mid"), true, "without --solve"},

@@ -106,7 +106,8 @@ TEST_F(ScoreExportTest, TheFileShowsWhatTheWindowShows) {
     const auto heads = std::ranges::count(drawn, std::string(WHOLE_NOTE_CHR), &Mark::text);
     EXPECT_EQ(heads, 2 * app.composition.lengthOfPiece);
     EXPECT_TRUE(toolkit.beeps.empty());
-    EXPECT_TRUE(app.messageLine.starts_with("One of ")) << "the export leaves the message as it was";
+    EXPECT_TRUE(app.messageLine.starts_with("One of "))
+        << "the export leaves the message as it was";
 }
 
 TEST_F(ScoreExportTest, AFailedSearchsSopranoOnlyWhenPartialResultsAreShown) {

@@ -148,7 +148,7 @@ class RandomScript {
 
     std::mt19937 random_;
     std::string script_;
-    unsigned changes_ = 0;  // an upper bound of the changes made so far
+    unsigned changes_ = 0;               // an upper bound of the changes made so far
     unsigned undosSinceCheckpoint_ = 0;  // an upper bound of what is left to redo
     bool drawerOpen_ = false;
 };
