@@ -4,11 +4,6 @@
 
 namespace discant {
 
-std::string_view KeyModeDisplayName(int keyMode) {
-    if (keyMode < kMajor || keyMode > kPenta) return {};
-    return keyModeName.substr(static_cast<std::size_t>(5 * keyMode), 5);
-}
-
 CompositionView& NoView() {
     static CompositionView none;
     return none;

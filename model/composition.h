@@ -4,12 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/key_mode.h"
 #include "model/note_record.h"
 
 namespace discant {
-
-inline constexpr std::string_view keyModeName = "MajorMinorModalPenta";
-inline constexpr std::int16_t kMajor = 0, kMinor = 1, kModal = 2, kPenta = 3;
 
 // The two-voice piece being typed, solved and played, with its cursors and backups.
 struct Composition {
@@ -22,10 +20,6 @@ struct Composition {
     std::uint8_t solutionFound = 0;
     std::array<MemorySlot, 7> memorySave{};  // index 0 is never touched
 };
-
-// The five-character display name of a key mode ("Major", "Minor", "Modal", "Penta"); empty for
-// a number outside 0..3.
-std::string_view KeyModeDisplayName(int keyMode);
 
 // The screen side of the model's operations. The model calls it at the points where the score
 // changes; the default draws nothing, which is what the command-line tool and most tests want.

@@ -169,12 +169,15 @@ TEST(SaveAndRestoreCantus, GiveBackTheCantusRecordsAndDrawThemInOrder) {
     for (int p = 0; p < kPositions; ++p) EXPECT_EQ(c.note[p][kSoprano], NoteRecord{});
 }
 
-TEST(KeyModeDisplayName, ReadsFiveCharactersPerMode) {
+TEST(KeyModeDisplayName, NamesEveryModeAndNothingElse) {
     EXPECT_EQ(KeyModeDisplayName(kMajor), "Major");
     EXPECT_EQ(KeyModeDisplayName(kMinor), "Minor");
     EXPECT_EQ(KeyModeDisplayName(kModal), "Modal");
     EXPECT_EQ(KeyModeDisplayName(kPenta), "Penta");
-    EXPECT_EQ(KeyModeDisplayName(4), "");
+    EXPECT_EQ(KeyModeDisplayName(kDorian), "Dorian");
+    EXPECT_EQ(KeyModeDisplayName(kIonian), "Ionian");
+    EXPECT_EQ(KeyModeDisplayName(10), "");
+    EXPECT_EQ(KeyModeDisplayName(-1), "");
 }
 
 }  // namespace
