@@ -8,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "exchange/key_signature.h"
+#include "model/key_signature.h"
 #include "exchange/mxl_archive.h"
 #include "exchange/written_pitch.h"
 #include "model/spelling.h"

@@ -6,8 +6,8 @@
 
 #include <pugixml.hpp>
 
-#include "exchange/key_signature.h"
 #include "exchange/written_pitch.h"
+#include "model/key_signature.h"
 
 namespace discant {
 
@@ -157,8 +157,9 @@ std::string MusicXmlText(const ExchangePiece& piece) {
     if (piece.HasSoprano()) AddPartName(partList, "P1", kSopranoPartName);
     AddPartName(partList, "P2", kCantusPartName);
 
-    const KeySignature key =
-        KeySignatureOf(WrittenPitchOf(piece.cantus.front()), piece.keyModeNumber);
+    const WrittenPitch written = WrittenPitchOf(piece.cantus.front());
+    const KeySignature key = KeySignatureOf(
+        Spelling{written.step, static_cast<std::int8_t>(written.alter)}, piece.keyModeNumber);
     if (piece.HasSoprano()) AddPart(score, "P1", piece.soprano, key, kTreble);
     AddPart(score, "P2", piece.cantus, key, CantusClef(piece.cantus));
 

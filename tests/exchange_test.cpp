@@ -9,12 +9,12 @@
 
 #include "engine/solve.h"
 #include "exchange/export_format.h"
-#include "exchange/key_signature.h"
 #include "exchange/midi_writer.h"
 #include "exchange/musicxml_reader.h"
 #include "exchange/musicxml_writer.h"
 #include "exchange/mxl_archive.h"
 #include "exchange/written_pitch.h"
+#include "model/key_signature.h"
 #include "model/spelling.h"
 #include "storage/samples.h"
 #include "support/piece.h"
@@ -151,19 +151,24 @@ TEST(KeySignature, FollowsTheTonicAsSpelledAndTheKeyMode) {
         std::string_view word;
     };
     const Case cases[] = {
-        {{'C', 0, 4}, kMajor, 0, "major"},      {{'D', 0, 4}, kMajor, 2, "major"},
-        {{'B', -1, 3}, kMajor, -2, "major"},    {{'D', 1, 4}, kMajor, -3, "major"},
-        {{'C', 1, 4}, kMajor, 7, "major"},      {{'D', -1, 4}, kMajor, -5, "major"},
-        {{'A', 0, 3}, kMinor, 0, "minor"},      {{'C', 1, 4}, kMinor, 4, "minor"},
-        {{'F', 0, 3}, kMinor, -4, "minor"},     {{'D', 0, 4}, kModal, 0, "dorian"},
-        {{'E', 0, 4}, kModal, 0, "phrygian"},   {{'C', 1, 4}, kModal, 0, ""},
-        {{'F', 1, 4}, kPenta, 6, "pentatonic"}, {{'G', -1, 4}, kPenta, -6, "pentatonic"},
+        {{'C', 0, 4}, kMajor, 0, "major"},        {{'D', 0, 4}, kMajor, 2, "major"},
+        {{'B', -1, 3}, kMajor, -2, "major"},      {{'D', 1, 4}, kMajor, -3, "major"},
+        {{'C', 1, 4}, kMajor, 7, "major"},        {{'D', -1, 4}, kMajor, -5, "major"},
+        {{'A', 0, 3}, kMinor, 0, "minor"},        {{'C', 1, 4}, kMinor, 4, "minor"},
+        {{'F', 0, 3}, kMinor, -4, "minor"},       {{'D', 0, 4}, kModal, 0, "dorian"},
+        {{'E', 0, 4}, kModal, 0, "phrygian"},     {{'C', 1, 4}, kModal, 0, ""},
+        {{'F', 1, 4}, kPenta, 6, "pentatonic"},   {{'G', -1, 4}, kPenta, -6, "pentatonic"},
+        {{'G', 0, 4}, kDorian, -1, "dorian"},     {{'F', 1, 4}, kDorian, 4, "dorian"},
+        {{'A', 0, 4}, kPhrygian, -1, "phrygian"}, {{'D', 0, 4}, kMixolydian, 1, "mixolydian"},
+        {{'B', -1, 3}, kLydian, -1, "lydian"},    {{'G', 0, 4}, kAeolian, -2, "aeolian"},
+        {{'E', 0, 4}, kIonian, 4, "ionian"},
     };
     for (const Case& c : cases) {
-        const KeySignature key = KeySignatureOf(c.tonic, c.mode);
+        const KeySignature key =
+            KeySignatureOf({c.tonic.step, static_cast<std::int8_t>(c.tonic.alter)}, c.mode);
         EXPECT_EQ(key.fifths, c.fifths) << PitchText(c.tonic) << ' ' << c.mode;
         EXPECT_EQ(key.mode, c.word) << PitchText(c.tonic) << ' ' << c.mode;
-        if (!c.word.empty()) {
+        if (!c.word.empty() && !IsChurchMode(c.mode)) {
             EXPECT_EQ(KeyModeOfWord(c.word), c.mode) << c.word;
         }
     }

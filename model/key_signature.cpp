@@ -1,8 +1,6 @@
-#include "exchange/key_signature.h"
+#include "model/key_signature.h"
 
 #include <array>
-
-#include "model/composition.h"
 
 namespace discant {
 
@@ -43,8 +41,8 @@ constexpr std::string_view kPentatonicWord = "pentatonic";
 
 }  // namespace
 
-KeySignature KeySignatureOf(const WrittenPitch& tonic, int keyMode) {
-    const LetterKey& letter = KeyOfLetter(tonic.step);
+KeySignature KeySignatureOf(const Spelling& tonic, int keyMode) {
+    const LetterKey& letter = KeyOfLetter(tonic.letter);
     const int major = letter.fifths + 7 * tonic.alter;
     switch (keyMode) {
         case kMajor:
@@ -56,8 +54,15 @@ KeySignature KeySignatureOf(const WrittenPitch& tonic, int keyMode) {
         case kPenta:
             return {tonic.alter < 0 ? -kBlackKeyFifths : kBlackKeyFifths, kPentatonicWord};
         default:
-            return {};
+            break;
     }
+    if (!IsChurchMode(keyMode)) return {};
+    const int whiteFinal = ChurchModeWhiteFinal(keyMode);
+    for (const LetterKey& white : kLetterKeys) {
+        if (LetterPitchClass(white.step) == whiteFinal)
+            return {WithinSignatures(major - white.fifths), white.churchMode};
+    }
+    return {};
 }
 
 std::optional<int> KeyModeOfWord(std::string_view word) {

@@ -1,12 +1,13 @@
 #pragma once
 
-// The key signature written for the key chosen: the tonic is the first cantus note, spelled as
-// the record holds it, and the key mode says which scale.
+// The key signature of a piece: the key mode says which scale, on a tonic spelled as the piece
+// spells it (the first cantus note for the program's own four modes, the final for a named
+// church mode).
 
 #include <optional>
 #include <string_view>
 
-#include "exchange/written_pitch.h"
+#include "model/piece.h"
 
 namespace discant {
 
@@ -18,9 +19,10 @@ struct KeySignature {
 // Major and Minor take the major or minor key of the tonic (D sharp major becomes E flat major,
 // which has a signature). Modal takes the white keys, the scale it admits, named after the
 // church mode of a white-key tonic. Penta admits only the black keys: six sharps, or six flats
-// when the tonic is spelled flat; MusicXML has no word
-// for that scale among its suggestions, so it is named "pentatonic".
-KeySignature KeySignatureOf(const WrittenPitch& tonic, int keyMode);
+// when the tonic is spelled flat; MusicXML has no word for that scale among its suggestions, so
+// it is named "pentatonic". A named church mode is its white-key form moved to the tonic, its
+// final: G Dorian has one flat, F# Dorian four sharps.
+KeySignature KeySignatureOf(const Spelling& tonic, int keyMode);
 
 // The key mode a MusicXML mode word stands for, when it names one.
 std::optional<int> KeyModeOfWord(std::string_view word);
