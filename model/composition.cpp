@@ -1,5 +1,6 @@
 #include "model/composition.h"
 
+#include "model/record_grid.h"
 #include "model/spelling.h"
 
 namespace discant {
@@ -11,6 +12,17 @@ CompositionView& NoView() {
 
 bool SopranoOnScore(const Composition& c, bool showPartial) {
     return c.solutionFound != 0 || showPartial;
+}
+
+Piece PieceOfComposition(const Composition& c) {
+    Piece piece;
+    TakeNotesFromGrid(piece, c.note);
+    piece.mode = c.keyModeNumber;
+    piece.keyNumber = c.keyNumber;
+    piece.playHead = c.playHead;
+    piece.lengthOfPiece = c.lengthOfPiece;
+    piece.counterpointShown = c.solutionFound != 0;
+    return piece;
 }
 
 void ClearANoteRecord(NoteRecord& record) {

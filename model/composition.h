@@ -6,6 +6,7 @@
 
 #include "model/key_mode.h"
 #include "model/note_record.h"
+#include "model/piece.h"
 
 namespace discant {
 
@@ -39,6 +40,9 @@ CompositionView& NoView();
 // they hold a failed search's hidden leftover, which is neither drawn, played, saved, exported
 // nor checked.
 bool SopranoOnScore(const Composition& c, bool showPartial);
+
+// The composition as a piece: first species above the cantus, every record of bars 1..15 a note.
+Piece PieceOfComposition(const Composition& c);
 
 void ClearANoteRecord(Composition& c, int position, int voice);
 void ClearANoteRecord(NoteRecord& record);
