@@ -71,9 +71,10 @@ OSStatus OpenAfterAsking(App& app, Event) {
 
 void LoadSample(App& app, const SampleCantus& sample) {
     if (!app.mainWindow || !app.mainWindow->IsVisible()) return;
-    MainWindowScore score(app);
-    ResetAll(app.composition, score);
-    SetSampleCantus(app.composition, sample.records, score);
+    Piece loaded = app.piece;
+    ResetAll(loaded);
+    SetSampleCantus(loaded, sample.records);
+    ShowLoadedPiece(app, loaded);
 }
 
 void ShowMainWindow(App& app) {

@@ -17,6 +17,21 @@ namespace {
 // What the file system takes.
 constexpr std::size_t kLongestFileName = 255;
 
+// The message line's words for a file that does not open.
+std::string RefusalLine(const FileRefusal& refused) {
+    switch (refused.kind) {
+        case FileRefusal::Kind::Unreadable:
+        case FileRefusal::Kind::NotAFile:
+            return "Can't read that file";
+        case FileRefusal::Kind::NotAComposition:
+            return "Not a Discant composition: " + refused.reason;
+        case FileRefusal::Kind::Damaged:
+        case FileRefusal::Kind::Folder:
+            break;
+    }
+    return "Can't open: " + refused.reason;
+}
+
 }  // namespace
 
 OSStatus OpenComposition(Application& app) {
@@ -31,33 +46,25 @@ OSStatus SaveComposition(Application& app) {
 
 bool OpenCompositionFile(Application& app, const std::string& path) {
     PieceChange change(app);
-    std::optional<FileRefusal> refused;
-    if (app.mainWindow) {
-        MainWindowScore score(app);
-        refused = OpenCompositionFileAt(app.composition, path, score);
-    } else {
-        refused = OpenCompositionFileAt(app.composition, path);
-    }
-    if (refused) {
-        using Kind = FileRefusal::Kind;
-        const bool unread = refused->kind == Kind::Unreadable || refused->kind == Kind::NotAFile;
-        Refuse(app, unread ? "Can't read that file" : "Can't open: " + refused->reason);
+    const auto read = ReadCompositionFileAt(path);
+    if (const auto* refused = std::get_if<FileRefusal>(&read)) {
+        Refuse(app, RefusalLine(*refused));
         return false;
     }
+    // The file holds the notes and the entry point; the key and the mode stay as they are.
+    Piece opened = std::get<Piece>(read);
+    opened.mode = app.piece.mode;
+    opened.keyNumber = app.piece.keyNumber;
+    ShowLoadedPiece(app, opened);
     RedrawKeyAndRows(app);
     MarkSaved(app, path);
     return true;
 }
 
 bool SaveCompositionFile(Application& app, const std::string& path) {
-    const Composition& c = app.composition;
-    // A search that failed with partial results hidden leaves its soprano in the grid, unseen:
+    // A search that failed with partial results hidden leaves its soprano in the piece, unseen:
     // what is saved is what the score shows, the cantus alone.
-    Grid shown = c.note;
-    if (!SopranoOnScore(c, app.display.showPartial)) {
-        for (VoicePair& position : shown) ClearANoteRecord(position[kSoprano]);
-    }
-    const CompositionFileImage image = EncodeCompositionFile(c.playHead, shown);
+    const CompositionFileImage image = EncodeCompositionFile(PieceOnScore(app));
     // Never over a device, a pipe or a folder: the rename of a save would replace it.
     const std::optional<std::string> target = WriteTarget(PathForSaving(path));
     if (!target) {

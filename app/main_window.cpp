@@ -57,10 +57,10 @@ OSStatus CreateMainWindow(Application& app) {
     }
 
     ShowDocumentState(app);
-    const Composition& c = app.composition;
+    const Piece& piece = app.piece;
     // A window made again shows the key mode in force, which need not be the definition's.
-    if (Control* mode = main->FindControl(ModeCtrlID)) mode->SetValue(c.keyModeNumber + 1);
-    app.Score().PlotNextEntryMarker(c.playHead, static_cast<std::int16_t>(c.playHead - 1));
+    if (Control* mode = main->FindControl(ModeCtrlID)) mode->SetValue(piece.mode + 1);
+    app.Score().PlotNextEntryMarker(piece.playHead, static_cast<std::int16_t>(piece.playHead - 1));
     return drawer ? noErr : definitionNotFoundErr;
 }
 

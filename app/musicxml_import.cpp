@@ -28,20 +28,15 @@ bool ImportMusicXmlFile(Application& app, const std::string& path) {
         return false;
     }
     PieceChange change(app);
-    std::optional<ExchangeRefusal> refused;
-    if (app.mainWindow) {
-        MainWindowScore score(app);
-        refused = ImportMusicXml(app.composition, *bytes, score);
-    } else {
-        refused = ImportMusicXml(app.composition, *bytes);
-    }
-    if (refused) {
+    auto decoded = DecodeMusicXml(*bytes);
+    if (const auto* refused = std::get_if<ExchangeRefusal>(&decoded)) {
         Refuse(app, refused->message);
         return false;
     }
+    ShowLoadedPiece(app, std::get<Piece>(decoded));
     // The next solve takes its mode from the pop-up, which must show the one the score names.
     if (Control* mode = app.mainWindow ? app.mainWindow->FindControl(ModeCtrlID) : nullptr)
-        mode->SetValue(app.composition.keyModeNumber + 1);
+        mode->SetValue(app.piece.mode + 1);
     RedrawKeyAndRows(app);
     // An imported score is a new piece: saving it asks for a composition file of its own.
     app.filePath.clear();

@@ -12,7 +12,7 @@ void RememberOptions(Application& app) {
     options.showHIntervals = app.display.showHIntervals;
     options.showMIntervals = app.display.showMIntervals;
     options.autoPlay = app.switches.autoPlay != 0;
-    options.keyModeNumber = app.composition.keyModeNumber;
+    options.keyModeNumber = app.piece.mode;
     StoreOptions(app.preferences, options);
 }
 
@@ -22,7 +22,7 @@ void RestoreOptions(Application& app) {
     app.display.showHIntervals = options.showHIntervals;
     app.display.showMIntervals = options.showMIntervals;
     app.switches.autoPlay = options.autoPlay ? 1 : 0;
-    app.composition.keyModeNumber = options.keyModeNumber;
+    app.piece.mode = options.keyModeNumber;
 
     const std::pair<FourCC, bool> checks[] = {{"wtch", options.showPartial},
                                               {"intH", options.showHIntervals},

@@ -15,7 +15,7 @@ namespace discant {
 namespace {
 
 bool SopranoShown(const Application& app) {
-    return SopranoOnScore(app.composition, app.display.showPartial);
+    return SopranoOnScore(app);
 }
 
 bool ExportPicture(Application& app, const std::string& path, PictureFormat format) {
@@ -26,7 +26,7 @@ bool ExportPicture(Application& app, const std::string& path, PictureFormat form
     };
     const bool written = app.toolkit.WritePictureFile(
         path, format, kScorePictureWidth, kScorePictureHeight,
-        [&](Window& picture) { DrawScorePicture(app.toolkit, picture, app.composition, content); });
+        [&](Window& picture) { DrawScorePicture(app.toolkit, picture, app.piece, content); });
     if (!written) Refuse(app, "Couldn't export the score to that file");
     return written;
 }
@@ -39,7 +39,7 @@ std::string TitleOfPiece(const Application& app) {
 
 // MusicXML, MXL or MIDI: the notes on the score, sounding as playback is set.
 bool ExportNotes(Application& app, const std::string& path, ExportFormat format) {
-    const ExchangePiece piece = PieceOnScore(app.composition, SopranoShown(app), TitleOfPiece(app));
+    const ExchangePiece piece = PieceOnScore(app.piece, SopranoShown(app), TitleOfPiece(app));
     const auto bytes = ExportBytes(piece, format, app.settings);
     if (const auto* refused = std::get_if<ExchangeRefusal>(&bytes)) {
         Refuse(app, refused->message);

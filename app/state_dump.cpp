@@ -3,7 +3,9 @@
 #include "app/application.h"
 #include "app/tutor_state_dump.h"
 #include "app/window_registry.h"
+#include "editing/memory_slots.h"
 #include "editing/piece_changes.h"
+#include "model/record_grid.h"
 
 namespace discant {
 
@@ -33,9 +35,9 @@ bool Visible(const std::shared_ptr<Window>& window) {
 }  // namespace
 
 Json StateDump(Application& app) {
-    const Composition& c = app.composition;
+    const Piece& piece = app.piece;
     Json note = Json::array();
-    for (const VoicePair& pair : c.note)
+    for (const VoicePair& pair : GridOf(piece))
         note.push_back({RecordJson(pair[kCantus]), RecordJson(pair[kSoprano])});
 
     Json windows = Json::object();
@@ -47,7 +49,7 @@ Json StateDump(Application& app) {
         Control* button =
             app.drawerWindow ? app.drawerWindow->FindControl({"drwr", slot + 5}) : nullptr;
         slotTitles.push_back(button ? button->Title() : std::string());
-        slotLengths.push_back(c.memorySave[static_cast<std::size_t>(slot)][0][kCantus].pitch);
+        slotLengths.push_back(SlotLength(app.memorySave[static_cast<std::size_t>(slot)]));
     }
 
     Control* entry = app.mainWindow ? app.mainWindow->FindControl({"ZELQ", 128}) : nullptr;
@@ -56,11 +58,11 @@ Json StateDump(Application& app) {
     for (const auto& [command, checked] : app.toolkit.MenuChecks()) checks[command] = checked;
 
     Json state{
-        {"playHead", c.playHead},
-        {"lengthOfPiece", c.lengthOfPiece},
-        {"keyNumber", c.keyNumber},
-        {"keyModeNumber", c.keyModeNumber},
-        {"solutionFound", c.solutionFound},
+        {"playHead", piece.playHead},
+        {"lengthOfPiece", piece.lengthOfPiece},
+        {"keyNumber", piece.keyNumber},
+        {"keyModeNumber", piece.mode},
+        {"solutionFound", piece.counterpointShown ? 1 : 0},
         {"note", note},
         {"kRulesCheckBox", Switches(app.rules.kRulesCheckBox)},
         {"kRulesTempCheckBox", Switches(app.rules.kRulesTempCheckBox)},

@@ -7,6 +7,7 @@
 #include "engine/solve.h"
 #include "storage/samples.h"
 #include "tests/support/literal_search.h"
+#include "tests/support/piece.h"
 #include "tests/support/problems.h"
 
 namespace discant {
@@ -14,16 +15,16 @@ namespace {
 
 // The first mode, from Major on, in which the sample has a soprano (Modal when none has).
 SearchProblem SampleProblem(const SampleCantus& sample) {
-    Composition c;
+    Piece c;
     SetSampleCantus(c, sample.records);
-    c.keyNumber = static_cast<std::int16_t>(c.note[1][kCantus].pitch % 12);
+    c.keyNumber = static_cast<std::int16_t>(c.Cantus().front().pitch % 12);
     RandomSource random(1);
     for (std::int16_t mode = kMajor; mode <= kPenta; ++mode) {
-        c.keyModeNumber = mode;
+        c.mode = mode;
         if (SearchSoprano(ProblemOf(c, DefaultRuleSwitches()), random).complete)
             return ProblemOf(c, DefaultRuleSwitches());
     }
-    c.keyModeNumber = kModal;
+    c.mode = kModal;
     return ProblemOf(c, DefaultRuleSwitches());
 }
 
@@ -54,15 +55,16 @@ void Literal(benchmark::State& state, const SearchProblem& problem) {
         benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kAvgIterations);
 }
 
-// A whole solve as the program runs it: model steps, search and filling the soprano.
+// A whole solve as the program runs it: model steps, search and the notes of the soprano.
 void Solve(benchmark::State& state, const SampleCantus& sample, std::int16_t mode,
            Rulebook rulebook = Rulebook::Classic) {
-    Composition c;
+    Piece c;
     SetSampleCantus(c, sample.records);
-    c.keyModeNumber = mode;
+    c.mode = mode;
     RandomSource random(12345);
     const RuleSwitchSet rules = DefaultSwitches(rulebook);
-    for (auto _ : state) benchmark::DoNotOptimize(SolveCantus(c, rulebook, rules, false, random));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(testing::SolveTypedCantus(c, rules, rulebook, false, random));
 }
 
 // A 15-note cantus that ends by a leap: no Textbook soprano can close it with a cadence, and the

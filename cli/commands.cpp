@@ -12,6 +12,7 @@
 #include "engine/solve.h"
 #include "engine/violation_words.h"
 #include "engine/violations.h"
+#include "model/piece_edit.h"
 #include "model/spelling.h"
 #include "storage/composition_file.h"
 #include "storage/file_checks.h"
@@ -22,21 +23,21 @@ namespace discant::cli {
 namespace {
 
 // A cantus, key mode and rule set read from the options, or the reason they could not be.
-struct Piece {
-    Composition composition;  // the cantus typed in, ready for a solve
+struct Request {
+    Piece piece;  // the cantus typed in, ready for a solve
     RuleSwitchSet rules{};
     Rulebook rulebook = Rulebook::Classic;
     std::string error;
 };
 
 // The key mode and the rule set of the options; false, with the error set, when one is unreadable.
-bool TakeModeAndRules(const PieceOptions& options, Piece& piece) {
+bool TakeModeAndRules(const PieceOptions& options, Request& piece) {
     const std::optional<int> mode = ParseKeyMode(options.mode);
     if (!mode) {
         piece.error = "no key mode '" + options.mode + "' (major, minor, modal or penta)";
         return false;
     }
-    piece.composition.keyModeNumber = static_cast<std::int16_t>(*mode);
+    piece.piece.mode = static_cast<std::int16_t>(*mode);
     const std::optional<Rulebook> rulebook = ParseRulebook(options.rulebook);
     if (!rulebook) {
         piece.error = "no rulebook '" + options.rulebook + "' (classic or textbook)";
@@ -52,9 +53,9 @@ bool TakeModeAndRules(const PieceOptions& options, Piece& piece) {
     return true;
 }
 
-Piece PieceFrom(const PieceOptions& options) {
-    Piece piece;
-    Composition& c = piece.composition;
+Request PieceFrom(const PieceOptions& options) {
+    Request piece;
+    Piece& c = piece.piece;
     if (options.sample.empty() == options.cantus.empty()) {
         piece.error = "give either --sample or --cantus";
         return piece;
@@ -81,17 +82,25 @@ Piece PieceFrom(const PieceOptions& options) {
                 piece.error = "a cantus note has a pitch of 1 to 127";
                 return piece;
             }
-            FillNote(c, pitch, c.playHead++, kCantus);
+            PutWholeNote(c, kCantusVoice, c.playHead++, pitch);
         }
     }
     TakeModeAndRules(options, piece);
     return piece;
 }
 
-// Opens a composition file as the program does, into `c`; the message when it is refused.
-std::optional<std::string> OpenFile(Composition& c, const std::string& path) {
-    const std::optional<FileRefusal> refused = OpenCompositionFileAt(c, path);
-    if (!refused) return std::nullopt;
+// Opens a composition file as the program does, into `c`; the message when it is refused. The
+// key and the mode stay.
+std::optional<std::string> OpenFile(Piece& c, const std::string& path) {
+    const auto read = ReadCompositionFileAt(path);
+    if (const Piece* opened = std::get_if<Piece>(&read)) {
+        const std::int16_t mode = c.mode, key = c.keyNumber;
+        c = *opened;
+        c.mode = mode;
+        c.keyNumber = key;
+        return std::nullopt;
+    }
+    const FileRefusal* refused = &std::get<FileRefusal>(read);
     const std::string name = "'" + path + "'";
     switch (refused->kind) {
         case FileRefusal::Kind::Folder:
@@ -100,6 +109,8 @@ std::optional<std::string> OpenFile(Composition& c, const std::string& path) {
             return name + " is not a regular file";
         case FileRefusal::Kind::Unreadable:
             return "cannot read " + name;
+        case FileRefusal::Kind::NotAComposition:
+            return name + " is not a Discant composition: " + refused->reason;
         case FileRefusal::Kind::Damaged:
             break;
     }
@@ -107,12 +118,12 @@ std::optional<std::string> OpenFile(Composition& c, const std::string& path) {
 }
 
 // Why the transposition moves a sounding soprano note outside MIDI's 0 to 127; empty when not.
-std::string TranspositionError(const Composition& c, const PlaybackSwitches& switches,
+std::string TranspositionError(const Piece& c, const PlaybackSwitches& switches,
                                std::int32_t octaves) {
     if (switches.sopranoOn == 0) return {};
-    for (int p = 1; p <= c.lengthOfPiece && p < kPositions; ++p) {
-        const int pitch = c.note[static_cast<std::size_t>(p)][kSoprano].pitch;
-        if (pitch == 0) continue;
+    for (const Note& note : c.Counterpoint()) {
+        if (note.onset >= c.lengthOfPiece * kTicksPerBar) break;
+        const int pitch = note.pitch;
         const std::int64_t moved = pitch + std::int64_t{12} * octaves;
         if (moved < 0 || moved > 127) {
             return "--transpose " + std::to_string(octaves) + " moves the soprano's " +
@@ -123,10 +134,10 @@ std::string TranspositionError(const Composition& c, const PlaybackSwitches& swi
 }
 
 // The piece after a solve: solved only when every position has its soprano.
-PieceReport SolveReport(const Composition& c, bool shown, Rulebook rulebook) {
+PieceReport SolveReport(const Piece& c, bool shown, Rulebook rulebook) {
     bool complete = shown;
     for (int p = 1; p <= c.lengthOfPiece && complete; ++p)
-        complete = c.note[static_cast<std::size_t>(p)][kSoprano].pitch != 0;
+        complete = NoteAtBar(c.Counterpoint(), p) != nullptr;
     PieceReport report = ReportOf(c, shown, rulebook);
     report.solved = complete;
     report.partial = shown && !complete;
@@ -164,6 +175,14 @@ std::string SettingsError(const PlaybackSettings& settings) {
 
 }  // namespace
 
+bool SolveInto(Piece& c, Rulebook rulebook, const RuleSwitchSet& rules, bool partial,
+               RandomSource& random) {
+    if (c.playHead <= 1) return false;
+    StartSolve(c);
+    SolvedLine line = SolveLine(ProblemOf(c, rules, rulebook), random);
+    return TakeSolvedLine(c, std::move(line.notes), line.complete, partial);
+}
+
 int RunSamples(std::ostream& out) {
     for (const SampleCantus& sample : SampleLibrary()) {
         out << sample.command << "  " << std::left << std::setw(11) << sample.mode << std::right
@@ -176,17 +195,17 @@ int RunSamples(std::ostream& out) {
 }
 
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
-    Piece piece = PieceFrom(options);
+    Request piece = PieceFrom(options);
     if (!piece.error.empty()) return BadInput(err, piece.error);
     if (options.count < 1) return BadInput(err, "--count says how many times to solve: 1 or more");
     if (options.count > kMostSolves)
         return BadInput(err, "--count " + std::to_string(options.count) + " is more than " +
                                  std::to_string(kMostSolves) + " solves");
     RandomSource random(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));
-    Composition& c = piece.composition;
+    Piece& c = piece.piece;
     int status = kExitOk;
     for (int run = 0; run < options.count; ++run) {
-        const bool shown = SolveCantus(c, piece.rulebook, piece.rules, options.partial, random);
+        const bool shown = SolveInto(c, piece.rulebook, piece.rules, options.partial, random);
         const PieceReport report = SolveReport(c, shown, piece.rulebook);
         if (options.json) {
             out << ToJson(report).dump() << '\n';
@@ -202,20 +221,18 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-    Piece piece = PieceFrom(options);
+    Request piece = PieceFrom(options);
     if (!piece.error.empty()) return BadInput(err, piece.error);
     const PitchList soprano = ParsePitchList(options.soprano);
     if (!soprano.error.empty()) return BadInput(err, soprano.error);
-    Composition& c = piece.composition;
+    const Piece& c = piece.piece;
     const int length = c.playHead - 1;
     if (static_cast<int>(soprano.pitches.size()) != length) {
         return BadInput(err, "the soprano has " + std::to_string(soprano.pitches.size()) +
                                  " notes and the cantus " + std::to_string(length));
     }
-    c.lengthOfPiece = static_cast<std::int16_t>(length);
-    c.keyNumber = static_cast<std::int16_t>(PitchClass(c.note[1][kCantus].pitch));
     const std::vector<std::int16_t> notes(soprano.pitches.begin(), soprano.pitches.end());
-    const SearchProblem problem = ProblemOf(c, piece.rules, piece.rulebook);
+    const SearchProblem problem = TypedCantusProblem(c, piece.rules, piece.rulebook);
     const std::vector<Violation> violations = CheckSoprano(problem, notes);
 
     if (options.json) {
@@ -238,7 +255,7 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
-    Composition c;
+    Piece c;
     if (const auto error = OpenFile(c, path)) return BadInput(err, *error);
     PieceReport report = ReportOf(c, true);
     report.count = c.playHead;
@@ -258,8 +275,8 @@ int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream&
 }
 
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
-    Piece piece;
-    Composition& c = piece.composition;
+    Request piece;
+    Piece& c = piece.piece;
     if (!options.file.empty()) {
         if (!options.sample.empty() || !options.cantus.empty())
             return BadInput(err, "give one of --sample, --cantus or FILE");
@@ -278,11 +295,11 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         return BadInput(err, error);
     if (const auto refused = WavOutputRefusal(options.wav)) return BadInput(err, *refused);
 
-    bool shown = c.solutionFound != 0;
+    bool shown = c.counterpointShown;
     if (options.solve) {
         RandomSource random(options.seed ? *options.seed
                                          : static_cast<unsigned>(std::time(nullptr)));
-        shown = SolveCantus(c, piece.rulebook, piece.rules, false, random);
+        shown = SolveInto(c, piece.rulebook, piece.rules, false, random);
     }
 
     if (const std::string error =
@@ -293,7 +310,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
 
     // The sound stack is loaded by a helper, only here.
     HelperRequest sound;
-    sound.composition = c;
+    sound.piece = c;
     sound.settings = options.settings;
     sound.switches = options.switches;
     sound.output = options.wav;
@@ -315,7 +332,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
 }
 
 PieceInput ReadPieceOptions(const PieceOptions& options, bool notesFromFile) {
-    Piece piece;
+    Request piece;
     if (!notesFromFile) {
         piece = PieceFrom(options);
     } else if (!options.sample.empty() || !options.cantus.empty()) {
@@ -323,7 +340,7 @@ PieceInput ReadPieceOptions(const PieceOptions& options, bool notesFromFile) {
     } else {
         TakeModeAndRules(options, piece);
     }
-    return {piece.composition, piece.rules, piece.error};
+    return {piece.piece, piece.rules, piece.error};
 }
 
 }  // namespace discant::cli

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/random_source.h"
 #include "engine/rules.h"
-#include "model/composition.h"
+#include "model/piece.h"
 #include "playback/settings.h"
 
 namespace discant::cli {
@@ -48,6 +49,11 @@ struct RenderOptions : PieceOptions {
     std::string wav;
 };
 
+// A solve of the piece's typed cantus, as the window makes it, into the piece; true when a
+// soprano is shown: a whole one, or with `partial` the longest admissible prefix.
+bool SolveInto(Piece& c, Rulebook rulebook, const RuleSwitchSet& rules, bool partial,
+               RandomSource& random);
+
 int RunSamples(std::ostream& out);
 // 0 when every run found a whole soprano; 1 when one did not, even with --partial showing a part.
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);
@@ -65,7 +71,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
 // them; with `notesFromFile`, where a file gives the notes, only the key mode and rules. The
 // error says what could not be read.
 struct PieceInput {
-    Composition composition;
+    Piece piece;
     RuleSwitchSet rules{};
     std::string error;
 };

@@ -12,6 +12,7 @@
 #include "engine/solve.h"
 #include "exchange/export_format.h"
 #include "exchange/musicxml_reader.h"
+#include "model/piece_edit.h"
 #include "model/spelling.h"
 #include "storage/composition_file.h"
 #include "storage/file_checks.h"
@@ -32,7 +33,7 @@ bool IsMusicXmlPath(const std::string& path) {
 }
 
 // A MusicXML score, or a composition file read as the program opens one.
-std::variant<Composition, std::string> ReadPieceFile(const std::string& path) {
+std::variant<Piece, std::string> ReadPieceFile(const std::string& path) {
     const bool musicXml = IsMusicXmlPath(path);
     // Only the first bytes of a composition file mean anything; one byte past the largest
     // score is enough to see that a score is too large.
@@ -43,12 +44,12 @@ std::variant<Composition, std::string> ReadPieceFile(const std::string& path) {
         auto decoded = DecodeMusicXml(read);
         if (auto* refused = std::get_if<ExchangeRefusal>(&decoded))
             return "'" + path + "' cannot be imported: " + refused->message;
-        return std::get<Composition>(decoded);
+        return std::get<Piece>(decoded);
     }
-    Composition c;
-    if (auto refused = ReadCompositionFile(c, read))
+    auto decoded = DecodeCompositionFile(read);
+    if (const auto* refused = std::get_if<FileRefusal>(&decoded))
         return "'" + path + "' is not a composition: " + refused->reason;
-    return c;
+    return std::get<Piece>(decoded);
 }
 
 std::string TitleOf(const ExportOptions& options) {
@@ -65,7 +66,7 @@ std::optional<ExportFormat> FormatOf(const ExportOptions& options) {
 }
 
 // Writes the soprano of --soprano beside the cantus, note against note.
-std::string WriteSoprano(Composition& c, const std::string& text) {
+std::string WriteSoprano(Piece& c, const std::string& text) {
     const PitchList soprano = ParsePitchList(text);
     if (!soprano.error.empty()) return soprano.error;
     const int length = c.playHead - 1;
@@ -76,12 +77,12 @@ std::string WriteSoprano(Composition& c, const std::string& text) {
     for (int p = 1; p <= length; ++p) {
         const int pitch = soprano.pitches[static_cast<std::size_t>(p - 1)];
         if (pitch < 1) return "a soprano note has a pitch of 1 to 127";
-        FillNote(c, pitch, p, kSoprano);
+        PutWholeNote(c, kCounterpointVoice, p, pitch);
     }
     // As a solve leaves the piece, so that its drawing shows the soprano and its key.
     c.lengthOfPiece = static_cast<std::int16_t>(length);
-    c.keyNumber = static_cast<std::int16_t>(PitchClass(c.note[1][kCantus].pitch));
-    c.solutionFound = 1;
+    c.keyNumber = static_cast<std::int16_t>(PitchClass(NoteAtBar(c.Cantus(), 1)->pitch));
+    c.counterpointShown = true;
     return {};
 }
 
@@ -102,24 +103,24 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     if (!options.soprano.empty() && (options.solve || !options.file.empty()))
         return BadInput(err, "--soprano goes with --sample or --cantus, without --solve");
 
-    Composition& c = piece.composition;
-    const std::int16_t keyMode = c.keyModeNumber;
+    Piece& c = piece.piece;
+    const std::int16_t keyMode = c.mode;
     if (!options.file.empty()) {
         auto read = ReadPieceFile(options.file);
         if (auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
-        c = std::get<Composition>(read);
+        c = std::get<Piece>(read);
         // A composition file holds no key mode; the options give it, as the pop-up does.
-        if (!IsMusicXmlPath(options.file)) c.keyModeNumber = keyMode;
+        if (!IsMusicXmlPath(options.file)) c.mode = keyMode;
     }
     if (!options.soprano.empty()) {
         const std::string error = WriteSoprano(c, options.soprano);
         if (!error.empty()) return BadInput(err, error);
     }
-    bool shown = c.solutionFound != 0;
+    bool shown = c.counterpointShown;
     if (options.solve) {
         RandomSource random(options.seed ? *options.seed
                                          : static_cast<unsigned>(std::time(nullptr)));
-        shown = SolveCantus(c, piece.rules, options.partial, random);
+        shown = SolveInto(c, Rulebook::Classic, piece.rules, options.partial, random);
     }
 
     if (IsPicture(*format)) {
@@ -127,7 +128,7 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
         // the file a link leads to.
         const std::optional<std::string> target = WriteTarget(options.output);
         if (!target) return BadInput(err, NotWritable(options.output));
-        c.solutionFound = shown ? 1 : 0;
+        c.counterpointShown = shown;
         const int status =
             WriteScorePicture(c, options.intervals, ExportFormatName(*format), *target, err);
         if (status != kExitOk) return status;
@@ -153,10 +154,10 @@ int RunImport(const std::string& input, const std::string& output, std::ostream&
         return BadInput(err, "'" + input + "' is not named as MusicXML (.musicxml, .xml or .mxl)");
     auto read = ReadPieceFile(input);
     if (auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
-    const Composition& c = std::get<Composition>(read);
-    const CompositionFileImage image = EncodeCompositionFile(c.playHead, c.note);
+    const Piece& c = std::get<Piece>(read);
+    const CompositionFileImage image = EncodeCompositionFile(c);
     if (auto error = WriteFileAtomically(output, image)) return BadInput(err, *error);
-    PrintTable(out, ReportOf(c, c.solutionFound != 0));
+    PrintTable(out, ReportOf(c, c.counterpointShown));
     return kExitOk;
 }
 

@@ -44,14 +44,14 @@ std::optional<std::vector<std::uint8_t>> Bytes(const std::string& hex) {
 }  // namespace
 
 std::string EncodeHelperRequest(const HelperRequest& request) {
-    const Composition& c = request.composition;
-    // The grid travels as a composition file, so the helper reads it with the program's checks.
+    const Piece& c = request.piece;
+    // The notes travel as a composition file, so the helper reads them with the program's checks.
     const Json json = {
-        {"piece", Hex(EncodeCompositionFile(c.playHead, c.note))},
+        {"piece", Hex(EncodeCompositionFile(c))},
         {"lengthOfPiece", c.lengthOfPiece},
         {"keyNumber", c.keyNumber},
-        {"keyModeNumber", c.keyModeNumber},
-        {"solutionFound", c.solutionFound},
+        {"keyModeNumber", c.mode},
+        {"solutionFound", c.counterpointShown ? 1 : 0},
         {"tempo", request.settings.tempo},
         {"velocity", request.settings.velocity},
         {"instrument", request.settings.instrument},
@@ -72,17 +72,18 @@ std::optional<HelperRequest> DecodeHelperRequest(const std::string& text) {
         const auto bytes = Bytes(json.at("piece").get<std::string>());
         if (!bytes) return std::nullopt;
         const auto decoded = DecodeCompositionFile(*bytes);
-        const auto* contents = std::get_if<CompositionFileContents>(&decoded);
+        const auto* contents = std::get_if<Piece>(&decoded);
         if (contents == nullptr) return std::nullopt;
         HelperRequest request;
-        Composition& c = request.composition;
-        c.note = contents->note;
-        c.playHead = contents->count;
+        Piece& c = request.piece;
+        c = *contents;
         json.at("lengthOfPiece").get_to(c.lengthOfPiece);
         json.at("keyNumber").get_to(c.keyNumber);
-        json.at("keyModeNumber").get_to(c.keyModeNumber);
-        json.at("solutionFound").get_to(c.solutionFound);
-        if (c.lengthOfPiece < 0 || c.lengthOfPiece >= kPositions) return std::nullopt;
+        json.at("keyModeNumber").get_to(c.mode);
+        int shown = 0;
+        json.at("solutionFound").get_to(shown);
+        c.counterpointShown = shown != 0;
+        if (PieceFault(c)) return std::nullopt;
         json.at("tempo").get_to(request.settings.tempo);
         json.at("velocity").get_to(request.settings.velocity);
         json.at("instrument").get_to(request.settings.instrument);

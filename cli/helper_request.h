@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "model/composition.h"
+#include "model/piece.h"
 #include "playback/settings.h"
 
 namespace discant::cli {
 
 struct HelperRequest {
-    Composition composition;  // the grid, playHead, lengthOfPiece, key and solutionFound
+    Piece piece;  // its notes, entry point, length, key, mode and shown counterpoint
     PlaybackSettings settings;
     PlaybackSwitches switches;
     bool harmonicRow = false;  // the interval rows drawn with the score

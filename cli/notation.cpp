@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "model/composition.h"
+#include "model/key_mode.h"
 #include "model/spelling.h"
 
 namespace discant::cli {

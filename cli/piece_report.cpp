@@ -8,11 +8,12 @@
 #include "engine/candidates.h"
 #include "engine/intervals.h"
 #include "engine/mode_spelling.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
 
 namespace discant::cli {
 
-PieceReport ReportOf(const Composition& c, bool showSoprano, Rulebook rulebook) {
+PieceReport ReportOf(const Piece& c, bool showSoprano, Rulebook rulebook) {
     PieceReport report;
     const int length = std::min<int>(c.lengthOfPiece, kPositions - 1);
     const IntervalRow harmonic = HarmonicLabels(c, rulebook);
@@ -20,8 +21,9 @@ PieceReport ReportOf(const Composition& c, bool showSoprano, Rulebook rulebook) 
     std::optional<ModeSpelling> spelling;
     if (rulebook == Rulebook::Textbook)
         spelling = SpellingOf(ProblemOf(c, DefaultSwitches(rulebook), rulebook));
+    const Grid note = GridOf(c);
     for (int p = 1; p <= length; ++p) {
-        const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
+        const VoicePair& pair = note[static_cast<std::size_t>(p)];
         report.cantus.push_back(pair[kCantus].pitch);
         const bool sounding = showSoprano && pair[kSoprano].pitch != 0;
         report.soprano.push_back(sounding ? std::optional<int>(pair[kSoprano].pitch)
@@ -37,7 +39,7 @@ PieceReport ReportOf(const Composition& c, bool showSoprano, Rulebook rulebook) 
         report.melodic.push_back(label(melodic[static_cast<std::size_t>(p)]));
     }
     report.key = c.keyNumber;
-    report.mode = c.keyModeNumber;
+    report.mode = c.mode;
     return report;
 }
 

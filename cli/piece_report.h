@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/rule_switches.h"
-#include "model/composition.h"
+#include "model/piece.h"
 
 namespace discant::cli {
 
@@ -29,7 +29,7 @@ struct PieceReport {
 
 // Positions 1..lengthOfPiece of the composition. Without `showSoprano` the soprano and both
 // interval rows are empty, as on a score after a failed search.
-PieceReport ReportOf(const Composition& c, bool showSoprano, Rulebook rulebook = Rulebook::Classic);
+PieceReport ReportOf(const Piece& c, bool showSoprano, Rulebook rulebook = Rulebook::Classic);
 
 // Keys in the order solved, partial, cantus, soprano, key, mode, harmonic, melodic[, count].
 nlohmann::ordered_json ToJson(const PieceReport& report);

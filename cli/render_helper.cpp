@@ -26,8 +26,7 @@ int main() {
         std::cerr << "discant-cli: cannot render into '" << path << "'\n";
         return kExitBadInput;
     }
-    playComposition({request->composition, request->settings, request->switches, false},
-                    LendTo(*wav));
+    playComposition({request->piece, request->settings, request->switches, false}, LendTo(*wav));
     if (!wav->Finish()) {
         std::cerr << "discant-cli: cannot write all of '" << path << "'\n";
         return kExitBadInput;

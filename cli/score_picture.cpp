@@ -4,10 +4,10 @@
 
 namespace discant::cli {
 
-int WriteScorePicture(const Composition& c, bool intervalRows, std::string_view format,
+int WriteScorePicture(const Piece& c, bool intervalRows, std::string_view format,
                       const std::string& output, std::ostream& err) {
     HelperRequest picture;
-    picture.composition = c;
+    picture.piece = c;
     picture.harmonicRow = intervalRows;
     picture.melodicRow = intervalRows;
     picture.format = format;

@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "model/composition.h"
+#include "model/piece.h"
 
 namespace discant::cli {
 
 // Draws the staves, the cantus, the soprano when solutionFound is set and, with `intervalRows`,
 // both interval rows into `output` as a "pdf", "svg" or "png" file. A failure leaves no partial
 // file. The exit status: 0, or 2 with the reason on `err`.
-int WriteScorePicture(const Composition& c, bool intervalRows, std::string_view format,
+int WriteScorePicture(const Piece& c, bool intervalRows, std::string_view format,
                       const std::string& output, std::ostream& err);
 
 }  // namespace discant::cli

@@ -21,10 +21,7 @@ struct Problem {
 Problem ProblemFrom(const PieceOptions& options) {
     PieceInput input = ReadPieceOptions(options, false);
     if (!input.error.empty()) return {{}, input.error};
-    Composition& c = input.composition;
-    c.lengthOfPiece = static_cast<std::int16_t>(c.playHead - 1);
-    c.keyNumber = static_cast<std::int16_t>(PitchClass(c.note[1][kCantus].pitch));
-    return {ProblemOf(c, input.rules, *ParseRulebook(options.rulebook)), {}};
+    return {TypedCantusProblem(input.piece, input.rules, *ParseRulebook(options.rulebook)), {}};
 }
 
 int BadInput(std::ostream& err, const std::string& message) {

@@ -12,12 +12,8 @@ void ToggleShowPartial(Session& session, const CommandEvent& event) {
 
     // A local position, not playHead: moving the entry position to the end of the piece would
     // make the next typed note overwrite the cantus being typed.
-    const Composition& c = session.composition;
-    ScoreView score = session.Score();
-    for (std::int16_t p = 1; p <= c.lengthOfPiece && p < kPositions; ++p) {
-        const NoteRecord& soprano = c.note[static_cast<std::size_t>(p)][kSoprano];
-        if (soprano.pitch != 0) score.PlotNote(p, soprano, true);
-    }
+    for (int bar = 1; bar <= session.piece.lengthOfPiece && bar < kPositions; ++bar)
+        PlotPieceNote(session, bar, kCounterpointVoice, true, kBlack, false);
     RedrawIntervalRows(session);
 }
 

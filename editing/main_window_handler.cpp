@@ -7,6 +7,7 @@
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
 #include "engine/solve.h"
+#include "model/piece_edit.h"
 #include "model/spelling.h"
 #include "view/score_layout.h"
 
@@ -18,6 +19,30 @@ constexpr std::string_view noSolutionFoundMessage = "No Solution Found";
 
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kSpace = 32;
+
+// Searches a counterpoint for the cantus typed so far and shows it: the score cleared but for the
+// cantus and its key, then the counterpoint found, the interval rows and automatic play. True
+// when a counterpoint is shown: a whole one, or with partial results shown the longest
+// admissible prefix. A failed search leaves that prefix in the piece, unshown.
+bool SolveTypedCantus(Session& session) {
+    Piece& piece = session.piece;
+    if (piece.playHead <= 1) return false;
+    StartSolve(piece);
+    ClearScore(session);
+    const int length = piece.lengthOfPiece;
+    for (int bar = 1; bar <= length; ++bar) PlotPieceNote(session, bar, kCantusVoice);
+    DrawKey(session);  // the mode the pop-up shows, which the search takes
+
+    SolvedLine line = SolveLine(
+        ProblemOf(piece, session.rules.kRulesCheckBox, session.rules.rulebook), session.random);
+    if (!TakeSolvedLine(piece, std::move(line.notes), line.complete, session.display.showPartial))
+        return false;
+    for (int bar = 1; bar <= length; ++bar)
+        PlotPieceNote(session, bar, kCounterpointVoice, true, kBlack, false);
+    ShowIntervalRows(session, piece);
+    AutoPlay(session);
+    return true;
+}
 
 }  // namespace
 
@@ -34,8 +59,8 @@ OSStatus MainWindowKey(Session& session, const KeyEvent& event) {
 
 OSStatus AddNote(Session& session) {
     if (EnteringSoprano(session)) return AddSopranoNote(session);
-    Composition& c = session.composition;
-    if (c.playHead > 15) {
+    Piece& piece = session.piece;
+    if (piece.playHead > 15) {
         session.toolkit.SysBeep(30);
         return noErr;
     }
@@ -46,73 +71,61 @@ OSStatus AddNote(Session& session) {
     const std::optional<TypedNote> typed = ParseTypedNote(field->Text());
     if (!typed) {
         session.toolkit.SysBeep(30);
-        score.PlotNextEntryMarker(c.playHead, static_cast<std::int16_t>(c.playHead - 1));
+        score.PlotNextEntryMarker(piece.playHead, static_cast<std::int16_t>(piece.playHead - 1));
         return noErr;
     }
     if (typed->badThirdCharacter) session.toolkit.SysBeep(30);
 
-    // The typed letter and sign stay: the pitch is not spelled again. The reserved fields keep
-    // what they held.
-    NoteRecord& record = c.note[static_cast<std::size_t>(c.playHead)][kCantus];
-    record.name = typed->name;
-    record.pitch = typed->pitch;
-    record.accidental = typed->accidental;
-    record.filled = 1;
-    record.octave = typed->octave;
-    record.ledgerLines = GetLegerLines(record.pitch, record.ledgerShift);
-    record.voice = kCantus;
-
-    score.PlotNote(c.playHead, record, true, kBlack, ShownPartner(c, c.playHead, kCantus));
+    // The typed letter and sign stay: the pitch is not spelled again.
+    const std::int8_t alter = typed->accidental == kSharp ? 1 : typed->accidental == kFlat ? -1 : 0;
+    PutWholeNote(piece, kCantusVoice, piece.playHead, typed->pitch, {typed->name, alter});
+    PlotPieceNote(session, piece.playHead, kCantusVoice);
     field->SetText("");
-    ++c.playHead;
-    score.PlotNextEntryMarker(c.playHead, static_cast<std::int16_t>(c.playHead - 1));
+    ++piece.playHead;
+    score.PlotNextEntryMarker(piece.playHead, static_cast<std::int16_t>(piece.playHead - 1));
     return noErr;
 }
 
 void DeleteNote(Session& session) {
     if (EnteringSoprano(session)) return DeleteSopranoNote(session);
-    Composition& c = session.composition;
-    if (c.playHead <= 1) {
+    Piece& piece = session.piece;
+    if (piece.playHead <= 1) {
         session.toolkit.SysBeep(30);
         return;
     }
     ScoreView score = session.Score();
-    score.PlotNextEntryMarker(static_cast<std::int16_t>(c.playHead - 1), c.playHead);
-    --c.playHead;
-    // The record keeps its data until a note is typed over it.
-    score.PlotNote(c.playHead, c.note[static_cast<std::size_t>(c.playHead)][kCantus], false, kBlack,
-                   ShownPartner(c, c.playHead, kCantus));
+    score.PlotNextEntryMarker(static_cast<std::int16_t>(piece.playHead - 1), piece.playHead);
+    --piece.playHead;
+    // The note keeps its place in the piece until one is typed over it.
+    PlotPieceNote(session, piece.playHead, kCantusVoice, false);
 }
 
 void MoveLastNoteByOctave(Session& session, int direction) {
     if (EnteringSoprano(session)) return MoveLastSopranoNote(session, 12 * direction);
-    Composition& c = session.composition;
-    if (c.playHead <= 1) return;
-    const auto last = static_cast<std::int16_t>(c.playHead - 1);
-    NoteRecord& record = c.note[static_cast<std::size_t>(last)][kCantus];
-    if (direction > 0 && record.pitch > 67) return;
-    if (direction < 0 && record.pitch <= 45) return;
+    Piece& piece = session.piece;
+    if (piece.playHead <= 1) return;
+    const int last = piece.playHead - 1;
+    const Note* note = NoteAtBar(piece.Cantus(), last);
+    if (note == nullptr) return;
+    if (direction > 0 && note->pitch > 67) return;
+    if (direction < 0 && note->pitch <= 45) return;
 
-    ScoreView score = session.Score();
-    const NoteRecord* partner = ShownPartner(c, last, kCantus);
-    score.PlotNote(last, record, false, kBlack, partner);
-    record.pitch = static_cast<std::int16_t>(record.pitch + 12 * direction);
-    // Name and sign stay, so a typed flat A keeps the octave number of its natural letter.
-    record.octave = DrawnOctave(record.pitch, record.accidental);
-    record.ledgerLines = GetLegerLines(record.pitch, record.ledgerShift);
-    score.PlotNote(last, record, true, kBlack, partner);
+    PlotPieceNote(session, last, kCantusVoice, false);
+    // Letter and sign stay, so a typed flat A keeps the octave number of its natural letter.
+    PutWholeNote(piece, kCantusVoice, last, note->pitch + 12 * direction, note->spelling);
+    PlotPieceNote(session, last, kCantusVoice, true);
 }
 
 OSStatus TakeKeyMode(Session& session) {
     Control* mode = session.mainWindow->FindControl(ModeCtrlID);
     if (mode == nullptr) return controlNotFoundErr;
-    session.composition.keyModeNumber = static_cast<std::int16_t>(mode->Value() - 1);
+    session.piece.mode = static_cast<std::int16_t>(mode->Value() - 1);
     return noErr;
 }
 
 void ResetPiece(Session& session) {
-    MainWindowScore score(session);
-    ResetAll(session.composition, score);
+    ClearScore(session);
+    ResetAll(session.piece);
 }
 
 void ToggleToolDrawer(Session& session) {
@@ -121,10 +134,7 @@ void ToggleToolDrawer(Session& session) {
 
 void Solve(Session& session) {
     session.playback.Stop();  // the piece it plays is about to change
-    MainWindowScore score(session);
-    const bool shown =
-        SolveCantus(session.composition, session.rules.rulebook, session.rules.kRulesCheckBox,
-                    session.display.showPartial, session.random, score);
+    const bool shown = SolveTypedCantus(session);
     if (!shown) {
         session.toolkit.SysBeep(30);
         session.Score().Message(noSolutionFoundMessage);

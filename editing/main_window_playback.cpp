@@ -38,7 +38,7 @@ void MainWindowPlayback::PlotNextEntryMarker(std::int16_t position, std::int16_t
 
 void PlayFromMainWindow(Session& session, const SynthOpener& openSynth) {
     session.playback.Stop();
-    const PlaybackInput input{session.composition, session.settings, session.switches,
+    const PlaybackInput input{session.piece, session.settings, session.switches,
                               session.display.showPartial};
     MainWindowPlayback view(session);
     SoundingPiece piece = PieceToSound(input);

@@ -2,62 +2,72 @@
 
 #include "editing/entry_field.h"
 #include "editing/tutor_commands.h"
-#include "view/score_layout.h"
+#include "model/record_grid.h"
 
 namespace discant {
 
-void MainWindowScore::EmptyEntryField() {
-    if (Control* field = EntryField(*session_.mainWindow)) field->SetText("");
+void ClearScore(Session& session) {
+    if (!session.mainWindow) return;
+    if (Control* field = EntryField(*session.mainWindow)) field->SetText("");
+    session.Score().ClearScore();
+    ForgetCheckMarks(session);
 }
 
-void MainWindowScore::RedrawEmptyScore() {
-    session_.Score().ClearScore();
-    ForgetCheckMarks(session_);
+void PlotPieceNote(Session& session, int bar, int voice, bool draw, RGBA color, bool partnered) {
+    const Note* note = NoteAtBar(session.piece.voices[static_cast<std::size_t>(voice)], bar);
+    if (note == nullptr || !session.mainWindow) return;
+    const auto partner =
+        partnered ? ShownPartner(session.piece, bar, voice) : std::optional<NoteRecord>();
+    session.Score().PlotNote(static_cast<std::int16_t>(bar), RecordOfNote(*note, voice), draw,
+                             color, partner);
 }
 
-void MainWindowScore::PlotNote(std::int16_t position, const NoteRecord& note, bool draw) {
-    // Drawn beside the other voice's note at the same position.
-    const NoteRecord* partner =
-        draw ? ShownPartner(session_.composition, position, note.voice) : nullptr;
-    session_.Score().PlotNote(position, note, draw, kBlack, partner);
+void DrawKey(Session& session) {
+    if (session.mainWindow) session.Score().DrawKey(session.piece);
 }
 
-void MainWindowScore::DrawKey(Composition& c) {
-    session_.Score().DrawKey(c);
-}
-
-void MainWindowScore::ShowIntervalRows(const Composition& c) {
-    ScoreView score = session_.Score();
-    if (session_.display.showHIntervals) {
-        score.Analyze(c, kHarmonicRow, false);
-        score.Analyze(c, kHarmonicRow, true);
+void ShowIntervalRows(Session& session, const Piece& piece) {
+    ScoreView score = session.Score();
+    if (session.display.showHIntervals) {
+        score.Analyze(piece, kHarmonicRow, false);
+        score.Analyze(piece, kHarmonicRow, true);
     }
-    if (session_.display.showMIntervals) {
-        score.Analyze(c, kMelodicRow, false);
-        score.Analyze(c, kMelodicRow, true);
+    if (session.display.showMIntervals) {
+        score.Analyze(piece, kMelodicRow, false);
+        score.Analyze(piece, kMelodicRow, true);
     }
 }
 
-void MainWindowScore::AutoPlay(Composition& /*c*/) {
-    if (session_.switches.autoPlay && session_.playComposition) session_.playComposition();
+void AutoPlay(Session& session) {
+    if (session.switches.autoPlay && session.playComposition) session.playComposition();
 }
 
-Composition PieceOnScore(const Session& session) {
-    Composition c = session.composition;
-    if (!SopranoOnScore(session))
-        for (VoicePair& pair : c.note) ClearANoteRecord(pair[kSoprano]);
-    return c;
+Piece PieceOnScore(const Session& session) {
+    return PieceOnScore(session.piece, session.display.showPartial);
 }
 
 void RedrawIntervalRows(Session& session) {
-    if (session.mainWindow) MainWindowScore(session).ShowIntervalRows(PieceOnScore(session));
+    if (session.mainWindow) ShowIntervalRows(session, PieceOnScore(session));
 }
 
 void RedrawKeyAndRows(Session& session) {
     if (!session.mainWindow) return;
-    Composition& c = session.composition;
-    if (c.solutionFound && c.note[1][kCantus].pitch != 0) MainWindowScore(session).DrawKey(c);
+    const Piece& piece = session.piece;
+    if (piece.counterpointShown && NoteAtBar(piece.Cantus(), 1) != nullptr) DrawKey(session);
     RedrawIntervalRows(session);
+}
+
+void ShowLoadedPiece(Session& session, const Piece& loaded) {
+    ClearScore(session);
+    session.piece = loaded;
+    AssertPieceOk(session.piece);
+    // Bar by bar, as the notes come in: each counterpoint note is drawn before the cantus of the
+    // next bar, beside no partner.
+    for (int bar = 1; bar <= loaded.lengthOfPiece; ++bar) {
+        PlotPieceNote(session, bar, kCantusVoice);
+        if (loaded.counterpointShown)
+            PlotPieceNote(session, bar, kCounterpointVoice, true, kBlack, false);
+    }
 }
 
 }  // namespace discant

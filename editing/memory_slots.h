@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "editing/session.h"
-#include "model/composition.h"
 
 namespace discant {
 
@@ -18,16 +17,16 @@ constexpr ControlID memControlID(int slot) {
 }
 
 // The length of the piece a slot holds.
-inline std::int16_t SlotLength(const MemorySlot& slot) {
-    return slot[0][kCantus].pitch;
+inline std::int16_t SlotLength(const Piece& slot) {
+    return slot.lengthOfPiece;
 }
 
 // Recalls slot 1..6 when nothing is entered (playHead 1), else stores the piece of length
 // lengthOfPiece into it. Another slot number does nothing.
 void MemorySave(Session& session, std::int16_t slot);
 
-// Empties every record of the six slots, so that each holds a piece of length 0.
-void MemoryClearAll(Composition& c);
+// Empties the six slots, so that each holds a piece of length 0.
+void MemoryClearAll(Session& session);
 
 // "MemC": the slot buttons lose their titles, then the slots are emptied.
 void ClearMemorySlots(Session& session);

@@ -2,6 +2,8 @@
 
 #include "editing/main_window_score.h"
 #include "editing/soprano_entry.h"
+#include "model/piece_edit.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
 
 namespace discant {
@@ -26,48 +28,45 @@ int DirectionOf(std::int16_t part) {
 
 void StepLastNote(Session& session, int direction) {
     if (EnteringSoprano(session)) return MoveLastSopranoNote(session, direction);
-    Composition& c = session.composition;
-    if (c.playHead <= 1 || !session.mainWindow) return;
-    const auto last = static_cast<std::int16_t>(c.playHead - 1);
-    NoteRecord& record = c.note[static_cast<std::size_t>(last)][kCantus];
-    // An empty record (a recalled piece may end in one) has no note to move: stepping it would
-    // make a note of pitch 1 out of nothing.
-    const bool refused = record.pitch == 0 || (direction > 0 && record.pitch >= kHighestStepped) ||
-                         (direction < 0 && record.pitch <= kLowestStepped);
+    Piece& piece = session.piece;
+    if (piece.playHead <= 1 || !session.mainWindow) return;
+    const int last = piece.playHead - 1;
+    const Note* note = NoteAtBar(piece.Cantus(), last);
+    // An empty bar (a recalled piece may end in one) has no note to move: stepping it would make a
+    // note of pitch 1 out of nothing.
+    const bool refused = note == nullptr || (direction > 0 && note->pitch >= kHighestStepped) ||
+                         (direction < 0 && note->pitch <= kLowestStepped);
     if (refused) {
         session.toolkit.SysBeep(30);
         return;
     }
-
     ScoreView score = session.Score();
-    score.PlotNote(last, record, false);
-    record.pitch = static_cast<std::int16_t>(record.pitch + direction);
-    // Spelled anew, so a typed flat becomes a natural or a sharp; filled and voice stay.
-    record.name = GetNoteName(record.pitch);
-    record.accidental = GetAccidental(record.pitch);
-    record.octave = GetOctave(record);
-    record.ledgerLines = GetLegerLines(record.pitch, record.ledgerShift);
-    score.PlotNote(last, record, true);
+    score.PlotNote(static_cast<std::int16_t>(last), RecordOfNote(*note, kCantus), false);
+    // Spelled anew, so a typed flat becomes a natural or a sharp.
+    PutWholeNote(piece, kCantusVoice, last, note->pitch + direction);
+    score.PlotNote(static_cast<std::int16_t>(last),
+                   RecordOfNote(*NoteAtBar(piece.Cantus(), last), kCantus), true);
 }
 
-void Transpose(Composition& c, std::int16_t voice, std::int16_t interval, CompositionView& view) {
-    const auto v = static_cast<std::size_t>(voice);
-    if (c.note[1][v].pitch == 0) return;
-    for (std::int16_t p = 1; p <= c.lengthOfPiece && p < kPositions; ++p) {
-        const NoteRecord& record = c.note[static_cast<std::size_t>(p)][v];
-        if (record.pitch == 0) continue;
-        FillNote(c, record.pitch + interval, p, voice);
-        view.PlotNote(p, record, true);
+void Transpose(Piece& piece, int voice, int interval) {
+    VoiceNotes& notes = piece.voices[static_cast<std::size_t>(voice)];
+    if (NoteAtBar(notes, 1) == nullptr) return;
+    for (Note& note : notes) {
+        if (note.onset >= piece.lengthOfPiece * kTicksPerBar) break;
+        note.pitch = static_cast<std::int16_t>(note.pitch + interval);
+        note.spelling = SharpSpelling(note.pitch);
     }
+    AssertPieceOk(piece);
 }
 
 void TransposePiece(Session& session, std::int16_t interval) {
-    Composition& c = session.composition;
+    Piece& piece = session.piece;
     if (!session.mainWindow) return;
     std::int16_t low = 0;
-    const std::int16_t high = FindHighLow(c, low);
+    const std::int16_t high = FindHighLow(piece, low);
     const bool octave = interval == 12 || interval == -12;
-    const bool positionOneEmpty = c.note[1][kCantus].pitch == 0 && c.note[1][kSoprano].pitch == 0;
+    const bool positionOneEmpty =
+        NoteAtBar(piece.Cantus(), 1) == nullptr && NoteAtBar(piece.Counterpoint(), 1) == nullptr;
     const bool refused = (interval > 0 && high + interval > kHighestTransposed) ||
                          (interval < 0 && low + interval < kLowestTransposed) ||
                          (octave && positionOneEmpty);
@@ -75,12 +74,14 @@ void TransposePiece(Session& session, std::int16_t interval) {
         session.toolkit.SysBeep(30);
         return;
     }
-    session.Score().EraseAllNotes(c, c.lengthOfPiece);
-    MainWindowScore view(session);
-    // A soprano the score does not show moves with the piece, unseen.
-    CompositionView& sopranoView = SopranoOnScore(session) ? view : NoView();
-    Transpose(c, kSoprano, interval, sopranoView);
-    Transpose(c, kCantus, interval, view);
+    session.Score().EraseAllNotes(piece, piece.lengthOfPiece);
+    // A soprano the score does not show moves with the piece, unseen. Each voice is drawn as it
+    // moves, the soprano first.
+    for (const int voice : {kCounterpointVoice, kCantusVoice}) {
+        Transpose(piece, voice, interval);
+        if (voice == kCounterpointVoice && !SopranoOnScore(session)) continue;
+        for (int bar = 1; bar <= piece.lengthOfPiece; ++bar) PlotPieceNote(session, bar, voice);
+    }
     RedrawKeyAndRows(session);
 }
 

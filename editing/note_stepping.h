@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "editing/session.h"
-#include "model/composition.h"
+#include "model/piece.h"
 #include "view/toolkit.h"
 
 namespace discant {
@@ -21,9 +21,9 @@ inline constexpr ControlID StepOCtrlID{"drwr", 5};
 // note is entered. Refused above 91 going up and at 33 or below going down.
 void StepLastNote(Session& session, int direction);
 
-// Moves every note of one voice at positions 1..lengthOfPiece by `interval` semitones, spelling
-// and drawing each anew; a voice whose first position is empty is left alone.
-void Transpose(Composition& c, std::int16_t voice, std::int16_t interval, CompositionView& view);
+// Moves every note of one voice in bars 1..lengthOfPiece by `interval` semitones, spelling each
+// anew; a voice without a note in the first bar is left alone.
+void Transpose(Piece& piece, int voice, int interval);
 
 // The piece by +-1 or +-12 semitones, soprano first. Refused when a note would rise above 79 or
 // fall to 33 or below, and by an octave also when position 1 is empty in both voices.

@@ -9,16 +9,17 @@ namespace discant {
 namespace {
 
 void StepThroughHistory(Session& session, bool back) {
-    Composition& c = session.composition;
-    const std::int16_t previousPlayHead = c.playHead;
+    Piece& piece = session.piece;
+    const std::int16_t previousPlayHead = piece.playHead;
+    const Piece now = SnapshotOf(piece);
     const std::optional<Piece> target =
-        back ? session.history.Undo(PieceOf(c)) : session.history.Redo(PieceOf(c));
+        back ? session.history.Undo(now) : session.history.Redo(now);
     if (!target) {
         session.toolkit.SysBeep(30);
         return;
     }
     session.playback.Stop();
-    SetPiece(c, *target);
+    RestoreSnapshot(piece, *target);
     if (session.mainWindow) RedrawPiece(session, previousPlayHead);
     KeepTutorAnswersCurrent(session);
     ShowDocumentState(session);
@@ -28,7 +29,7 @@ void StepThroughHistory(Session& session, bool back) {
 
 PieceChange::PieceChange(Session& session)
     : session_(session),
-      before_(PieceOf(session.composition)),
+      before_(SnapshotOf(session.piece)),
       playbackStarts_(session.playback.Starts()) {
     // Handlers draw on the score as the check left it, not with a fault chosen in the pane.
     if (session_.changeDepth == 0) TakeAwayChosenFault(session_);
@@ -38,7 +39,7 @@ PieceChange::PieceChange(Session& session)
 PieceChange::~PieceChange() {
     if (--session_.changeDepth > 0) return;
     KeepTutorAnswersCurrent(session_);
-    if (PieceOf(session_.composition) == before_) return;
+    if (SnapshotOf(session_.piece) == before_) return;
     session_.history.Record(before_);
     // A playback the change started itself (play after solving) goes on.
     if (session_.playback.Starts() == playbackStarts_) session_.playback.Stop();
@@ -54,7 +55,7 @@ void RedoChange(Session& session) {
 }
 
 bool IsModified(const Session& session) {
-    return PieceOf(session.composition) != session.savedPiece;
+    return SnapshotOf(session.piece) != session.savedPiece;
 }
 
 std::string DocumentName(const Session& session) {
@@ -65,7 +66,7 @@ std::string DocumentName(const Session& session) {
 
 void MarkSaved(Session& session, const std::string& path) {
     session.filePath = path;
-    session.savedPiece = PieceOf(session.composition);
+    session.savedPiece = SnapshotOf(session.piece);
     ShowDocumentState(session);
 }
 
@@ -79,18 +80,16 @@ void ShowDocumentState(Session& session) {
 }
 
 void RedrawPiece(Session& session, std::int16_t previousPlayHead) {
-    Composition& c = session.composition;
+    const Piece& piece = session.piece;
     ScoreView score = session.Score();
     score.ClearScore();
     ForgetCheckMarks(session);
     for (std::int16_t p = 1; p < kPositions; ++p) {
-        const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
-        if (p < c.playHead && pair[kCantus].pitch != 0) score.PlotNote(p, pair[kCantus], true);
-        if (pair[kSoprano].pitch != 0 && SopranoOnScore(session))
-            score.PlotNote(p, pair[kSoprano], true, kBlack, ShownPartner(c, p, kSoprano));
+        if (p < piece.playHead) PlotPieceNote(session, p, kCantusVoice);
+        if (SopranoOnScore(session)) PlotPieceNote(session, p, kCounterpointVoice);
     }
     RedrawKeyAndRows(session);
-    score.PlotNextEntryMarker(c.playHead, previousPlayHead);
+    score.PlotNextEntryMarker(piece.playHead, previousPlayHead);
 }
 
 }  // namespace discant

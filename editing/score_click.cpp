@@ -21,12 +21,11 @@ int LetterIndex(char name) {
     return (name - 'C' + 7) % 7;
 }
 
-// The staff place a record is drawn at, in diatonic steps.
-int StepOf(const NoteRecord& note) {
-    const int sign = note.accidental == kSharp ? 1 : note.accidental == kFlat ? -1 : 0;
-    const int natural = note.pitch - sign;
+// The staff place a note is drawn at, in diatonic steps.
+int StepOf(const Note& note) {
+    const int natural = note.pitch - note.spelling.alter;
     const int octave = natural >= 0 ? natural / 12 : -((11 - natural) / 12);
-    return 7 * octave + LetterIndex(note.name);
+    return 7 * octave + LetterIndex(note.spelling.letter);
 }
 
 // The key's note at a staff place: the letter's natural, sharpened or flattened as the scale of
@@ -53,10 +52,10 @@ void Beep(Session& session) {
 
 void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
     if (!session.mainWindow) return;
-    Composition& c = session.composition;
+    Piece& piece = session.piece;
     const int position = static_cast<int>(std::lround((x - NoteX(0)) / NOTE_SPACE_X));
     const bool soprano = EnteringSoprano(session);
-    const int last = soprano ? c.playHead - 1 : std::min<int>(c.playHead, kPositions - 1);
+    const int last = soprano ? piece.playHead - 1 : std::min<int>(piece.playHead, kPositions - 1);
     if (position < 1 || position > last || std::abs(x - NoteX(position)) > kColumnHalfWidth) {
         Beep(session);
         return;
@@ -67,7 +66,7 @@ void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
                                                        : 0;
     const int pitch = PitchAt(step, SpellingOf(TutorProblem(session))) + shift;
     if (soprano) {
-        const NoteRecord* there = SopranoNoteAt(session, position);
+        const Note* there = SopranoNoteAt(session, position);
         if (there != nullptr && StepOf(*there) == step) {
             EraseSopranoNote(session, position);
         } else if (IsCandidate(pitch)) {
@@ -78,15 +77,14 @@ void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
         return;
     }
 
-    NoteRecord& there = c.note[static_cast<std::size_t>(position)][kCantus];
-    const bool written = position < c.playHead;
-    const NoteRecord* partner = ShownPartner(c, position, kCantus);
+    const Note* there = NoteAtBar(piece.Cantus(), position);
+    const bool written = position < piece.playHead && there != nullptr;
     ScoreView score = session.Score();
-    if (written && StepOf(there) == step) {
-        if (position == c.playHead - 1) {
-            score.PlotNote(static_cast<std::int16_t>(position), there, false, kBlack, partner);
-            score.PlotNextEntryMarker(static_cast<std::int16_t>(position), c.playHead);
-            --c.playHead;
+    if (written && StepOf(*there) == step) {
+        if (position == piece.playHead - 1) {
+            PlotPieceNote(session, position, kCantusVoice, false);
+            score.PlotNextEntryMarker(static_cast<std::int16_t>(position), piece.playHead);
+            --piece.playHead;
         } else {
             Beep(session);  // the cantus has no gaps
         }
@@ -96,12 +94,12 @@ void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
         Beep(session);
         return;
     }
-    if (written) score.PlotNote(static_cast<std::int16_t>(position), there, false, kBlack, partner);
-    FillNote(c, pitch, position, kCantus);
-    score.PlotNote(static_cast<std::int16_t>(position), there, true, kBlack, partner);
-    if (position == c.playHead) {
-        ++c.playHead;
-        score.PlotNextEntryMarker(c.playHead, static_cast<std::int16_t>(c.playHead - 1));
+    if (written) PlotPieceNote(session, position, kCantusVoice, false);
+    PutWholeNote(piece, kCantusVoice, position, pitch);
+    PlotPieceNote(session, position, kCantusVoice);
+    if (position == piece.playHead) {
+        ++piece.playHead;
+        score.PlotNextEntryMarker(piece.playHead, static_cast<std::int16_t>(piece.playHead - 1));
     }
 }
 

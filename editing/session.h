@@ -4,6 +4,7 @@
 // display and playback switches, the settings, the windows and the random generator. The
 // application owns one (app/application.h); the handlers of every window receive it.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +14,8 @@
 #include "editing/undo_history.h"
 #include "engine/random_source.h"
 #include "engine/rules.h"
-#include "model/composition.h"
+#include "model/piece.h"
+#include "model/piece_edit.h"
 #include "playback/settings.h"
 #include "view/score_view.h"
 #include "view/toolkit.h"
@@ -36,7 +38,10 @@ struct Session {
     ScoreView Score() { return ScoreView(toolkit, *mainWindow, &messageLine, rules.rulebook); }
 
     Toolkit& toolkit;
-    Composition composition;
+    // The piece on the score, with its entry point, and the drawer's six memory slots (index 0
+    // unused), each the piece last stored in it.
+    Piece piece;
+    std::array<Piece, 7> memorySave{};
     RuleSwitches rules;
     DisplaySwitches display;
     PlaybackSettings settings;
@@ -75,10 +80,10 @@ struct Session {
     LivePlayback playback{*this};
 };
 
-// The soprano in the records stands on the score (model/composition.h); the tutor, the score,
+// The counterpoint in the piece stands on the score (model/piece_edit.h); the tutor, the score,
 // playback, saving and exporting all ask this.
 inline bool SopranoOnScore(const Session& session) {
-    return SopranoOnScore(session.composition, session.display.showPartial);
+    return CounterpointOnScore(session.piece, session.display.showPartial);
 }
 
 }  // namespace discant

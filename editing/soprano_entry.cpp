@@ -16,13 +16,13 @@ namespace discant {
 namespace {
 
 // The cantus typed so far ends before playHead; the soprano is written against it.
-int CantusLength(const Composition& c) {
-    return c.playHead - 1;
+int CantusLength(const Piece& piece) {
+    return TypedCantusBars(piece);
 }
 
 // The last position with a soprano note on the score, 0 when none.
 int LastSoprano(const Session& session) {
-    for (int p = CantusLength(session.composition); p >= 1; --p)
+    for (int p = CantusLength(session.piece); p >= 1; --p)
         if (SopranoNoteAt(session, p) != nullptr) return p;
     return 0;
 }
@@ -33,29 +33,26 @@ void Beep(Session& session) {
 
 // The soprano note at `position` wiped off the score; its record stays.
 void EraseFromScore(Session& session, int position) {
-    const Composition& c = session.composition;
-    session.Score().PlotNote(static_cast<std::int16_t>(position),
-                             c.note[static_cast<std::size_t>(position)][kSoprano], false, kBlack,
-                             ShownPartner(c, position, kSoprano));
+    PlotPieceNote(session, position, kCounterpointVoice, false);
 }
 
 // Before a note is written by hand: a soprano the score does not show (what a failed search left
 // unseen) goes, and the soprano counts as the piece's from now on, over the cantus typed so far,
 // as a found one does; its key is drawn with it.
 void TakeSopranoForWriting(Session& session) {
-    Composition& c = session.composition;
-    const bool leftover = std::ranges::any_of(
-        c.note, [](const VoicePair& pair) { return pair[kSoprano].pitch != 0; });
+    Piece& piece = session.piece;
+    const bool leftover = !piece.Counterpoint().empty();
     if (leftover && !SopranoOnScore(session)) {
-        for (VoicePair& pair : c.note) ClearANoteRecord(pair[kSoprano]);
+        ClearVoice(piece, kCounterpointVoice);
         // Partial results switched off leave the partial soprano drawn; it goes from the score.
-        RedrawPiece(session, c.playHead);
+        RedrawPiece(session, piece.playHead);
     }
-    const bool keyShown = c.solutionFound != 0;
-    c.solutionFound = 1;
-    c.lengthOfPiece = static_cast<std::int16_t>(CantusLength(c));
-    c.keyNumber = static_cast<std::int16_t>(PitchClass(c.note[1][kCantus].pitch));
-    if (!keyShown) MainWindowScore(session).DrawKey(c);
+    const bool keyShown = piece.counterpointShown;
+    piece.counterpointShown = true;
+    piece.lengthOfPiece = static_cast<std::int16_t>(CantusLength(piece));
+    const Note* first = NoteAtBar(piece.Cantus(), 1);
+    piece.keyNumber = static_cast<std::int16_t>(first ? PitchClass(first->pitch) : 0);
+    if (!keyShown) DrawKey(session);
 }
 
 }  // namespace
@@ -71,27 +68,24 @@ bool EnteringSoprano(const Session& session) {
     return session.tutor.entryVoice == kSopranoEntry;
 }
 
-const NoteRecord* SopranoNoteAt(const Session& session, int position) {
-    const NoteRecord& note = session.composition.note[static_cast<std::size_t>(position)][kSoprano];
-    return note.pitch != 0 && SopranoOnScore(session) ? &note : nullptr;
+const Note* SopranoNoteAt(const Session& session, int position) {
+    if (!SopranoOnScore(session)) return nullptr;
+    return NoteAtBar(session.piece.Counterpoint(), position);
 }
 
 void WriteSopranoNote(Session& session, int position, int pitch) {
     ClearHintMarks(session);
     if (SopranoNoteAt(session, position) != nullptr) EraseFromScore(session, position);
     TakeSopranoForWriting(session);
-    Composition& c = session.composition;
-    FillNote(c, pitch, position, kSoprano);
-    session.Score().PlotNote(static_cast<std::int16_t>(position),
-                             c.note[static_cast<std::size_t>(position)][kSoprano], true, kBlack,
-                             ShownPartner(c, position, kSoprano));
+    PutWholeNote(session.piece, kCounterpointVoice, position, pitch);
+    PlotPieceNote(session, position, kCounterpointVoice);
     SopranoChanged(session);
 }
 
 void EraseSopranoNote(Session& session, int position) {
     ClearHintMarks(session);
     EraseFromScore(session, position);
-    ClearANoteRecord(session.composition, position, kSoprano);
+    RemoveNoteAtBar(session.piece, kCounterpointVoice, position);
     SopranoChanged(session);
 }
 
@@ -100,7 +94,7 @@ OSStatus AddSopranoNote(Session& session) {
     if (field == nullptr) return controlNotFoundErr;
     const int position = LastSoprano(session) + 1;
     const std::optional<TypedNote> typed = ParseTypedNote(field->Text());
-    if (!typed || position > CantusLength(session.composition) || !IsCandidate(typed->pitch)) {
+    if (!typed || position > CantusLength(session.piece) || !IsCandidate(typed->pitch)) {
         Beep(session);
         return noErr;
     }

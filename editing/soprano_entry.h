@@ -26,7 +26,7 @@ void DeleteSopranoNote(Session& session);
 void MoveLastSopranoNote(Session& session, int semitones);
 
 // The soprano note on the score at `position`, none when it has none.
-const NoteRecord* SopranoNoteAt(const Session& session, int position);
+const Note* SopranoNoteAt(const Session& session, int position);
 // `pitch` as the soprano at `position` (within the cantus typed), in place of the note there,
 // spelled as a found soprano is, drawn and checked as you write.
 void WriteSopranoNote(Session& session, int position, int pitch);

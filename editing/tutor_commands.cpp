@@ -13,6 +13,7 @@
 #include "engine/soprano_count.h"
 #include "engine/tutor_json.h"
 #include "engine/violation_words.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
 #include "view/check_marks.h"
 #include "view/score_layout.h"
@@ -31,6 +32,11 @@ struct PaneLine {
     int position = 0;
 };
 
+// A hint's note head, spelled as the program spells a pitch.
+NoteRecord PaleRecord(int pitch) {
+    return RecordOfNote(WholeNote(1, pitch, SharpSpelling(pitch)), kSoprano);
+}
+
 void ShowInPane(Session& session, const std::vector<PaneLine>& lines, PaneAnswer answer) {
     session.tutor.paneAnswer = answer;
     std::vector<int>& positions = session.tutor.checkShown.lines;
@@ -46,14 +52,9 @@ void ShowInPane(Session& session, const std::vector<PaneLine>& lines, PaneAnswer
 
 // The soprano note at `position` drawn again in `color`, after a white square took the old one.
 void ReplotSoprano(Session& session, int position, RGBA color) {
-    const Composition& c = session.composition;
-    const NoteRecord& note = c.note[static_cast<std::size_t>(position)][kSoprano];
-    if (note.pitch == 0 || !SopranoOnScore(session)) return;
-    ScoreView score = session.Score();
-    const auto at = static_cast<std::int16_t>(position);
-    const NoteRecord* partner = ShownPartner(c, position, kSoprano);
-    score.PlotNote(at, note, false, kBlack, partner);
-    score.PlotNote(at, note, true, color, partner);
+    if (!SopranoOnScore(session)) return;
+    PlotPieceNote(session, position, kCounterpointVoice, false);
+    PlotPieceNote(session, position, kCounterpointVoice, true, color);
 }
 
 // The check's marks off the score: its red notes black again, its numbers and "No broken rules"
@@ -83,30 +84,30 @@ std::optional<SearchProblem> ProblemOnScore(Session& session) {
 }  // namespace
 
 SearchProblem TutorProblem(const Session& session) {
-    Composition c = session.composition;
-    c.lengthOfPiece = static_cast<std::int16_t>(std::max(0, c.playHead - 1));
-    c.keyNumber = static_cast<std::int16_t>(PitchClass(c.note[1][kCantus].pitch));
-    return ProblemOf(c, session.rules.kRulesCheckBox, session.rules.rulebook);
+    return TypedCantusProblem(session.piece, session.rules.kRulesCheckBox, session.rules.rulebook);
 }
 
 std::vector<std::int16_t> WrittenSoprano(const Session& session) {
-    const Composition& c = session.composition;
+    const Piece& piece = session.piece;
     const bool shown = SopranoOnScore(session);
     std::vector<std::int16_t> soprano;
-    for (int p = 1; p < c.playHead && p < kPositions; ++p)
-        soprano.push_back(shown ? c.note[static_cast<std::size_t>(p)][kSoprano].pitch
-                                : static_cast<std::int16_t>(kNoNote));
+    for (int p = 1; p < piece.playHead && p < kPositions; ++p) {
+        const Note* note = shown ? NoteAtBar(piece.Counterpoint(), p) : nullptr;
+        soprano.push_back(note ? note->pitch : static_cast<std::int16_t>(kNoNote));
+    }
     return soprano;
 }
 
 std::vector<std::int16_t> TutorSubject(const Session& session) {
-    const Composition& c = session.composition;
-    std::vector<std::int16_t> subject{c.keyModeNumber,
+    const Piece& piece = session.piece;
+    std::vector<std::int16_t> subject{piece.mode,
                                       static_cast<std::int16_t>(session.rules.rulebook)};
     subject.insert(subject.end(), session.rules.kRulesCheckBox.begin(),
                    session.rules.kRulesCheckBox.end());
-    for (int p = 1; p < c.playHead && p < kPositions; ++p)
-        subject.push_back(c.note[static_cast<std::size_t>(p)][kCantus].pitch);
+    for (int p = 1; p < piece.playHead && p < kPositions; ++p) {
+        const Note* note = NoteAtBar(piece.Cantus(), p);
+        subject.push_back(note ? note->pitch : std::int16_t{0});
+    }
     const std::vector<std::int16_t> soprano = WrittenSoprano(session);
     subject.insert(subject.end(), soprano.begin(), soprano.end());
     return subject;
@@ -137,14 +138,15 @@ void CheckSopranoOnScore(Session& session) {
             if (numbers.find(number) == std::string::npos)
                 numbers += (numbers.empty() ? "" : " ") + number;
         }
-        const NoteRecord* note = SopranoNoteAt(session, b);
+        const Note* note = SopranoNoteAt(session, b);
         if (note == nullptr) {
             numbers = "?";
             DrawCheckMark(window, b, numbers);
             lines.push_back({"Bar " + std::to_string(b) + ": no soprano note yet", b});
             continue;
         }
-        score.PlotNote(static_cast<std::int16_t>(b), *note, true, numbers.empty() ? kBlack : kRed);
+        score.PlotNote(static_cast<std::int16_t>(b), RecordOfNote(*note, kSoprano), true,
+                       numbers.empty() ? kBlack : kRed);
         if (!numbers.empty()) DrawCheckMark(window, b, numbers);
     }
     if (check.Valid()) {
@@ -166,11 +168,8 @@ void ShowHint(Session& session) {
     ClearHintMarks(session);
     if (hint.position) {
         ScoreView score = session.Score();
-        Composition pale;
-        const auto at = static_cast<std::size_t>(*hint.position);
         for (int pitch : hint.notes) {
-            FillNote(pale, pitch, *hint.position, kSoprano);
-            score.PlotNote(static_cast<std::int16_t>(*hint.position), pale.note[at][kSoprano], true,
+            score.PlotNote(static_cast<std::int16_t>(*hint.position), PaleRecord(pitch), true,
                            kPale);
         }
         session.tutor.hintShown = {*hint.position, hint.notes};
@@ -185,17 +184,12 @@ void ClearHintMarks(Session& session) {
         return;
     }
     ScoreView score = session.Score();
-    Composition pale;
-    const auto at = static_cast<std::size_t>(shown.position);
-    for (int pitch : shown.notes) {
-        FillNote(pale, pitch, shown.position, kSoprano);
-        score.PlotNote(static_cast<std::int16_t>(shown.position), pale.note[at][kSoprano], false);
-    }
+    for (int pitch : shown.notes)
+        score.PlotNote(static_cast<std::int16_t>(shown.position), PaleRecord(pitch), false);
     // The white squares took the notes standing there too.
-    const NoteRecord& cantus = session.composition.note[at][kCantus];
-    if (cantus.pitch != 0) score.PlotNote(static_cast<std::int16_t>(shown.position), cantus, true);
-    if (const NoteRecord* soprano = SopranoNoteAt(session, shown.position))
-        score.PlotNote(static_cast<std::int16_t>(shown.position), *soprano, true);
+    PlotPieceNote(session, shown.position, kCantusVoice, true, kBlack, false);
+    if (SopranoNoteAt(session, shown.position) != nullptr)
+        PlotPieceNote(session, shown.position, kCounterpointVoice, true, kBlack, false);
     shown = {};
 }
 

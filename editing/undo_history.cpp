@@ -2,29 +2,30 @@
 
 namespace discant {
 
-Piece PieceOf(const Composition& c) {
-    return {c.note, c.savedNote, c.playHead, c.lengthOfPiece, c.keyNumber, c.solutionFound};
+Piece SnapshotOf(const Piece& piece) {
+    Piece snapshot = piece;
+    snapshot.mode = kModal;
+    return snapshot;
 }
 
-void SetPiece(Composition& c, const Piece& piece) {
-    c.note = piece.note;
-    c.savedNote = piece.savedNote;
-    c.playHead = piece.playHead;
-    c.lengthOfPiece = piece.lengthOfPiece;
-    c.keyNumber = piece.keyNumber;
-    c.solutionFound = piece.solutionFound;
+void RestoreSnapshot(Piece& piece, const Piece& snapshot) {
+    const std::int16_t mode = piece.mode;
+    piece = snapshot;
+    piece.mode = mode;
+    AssertPieceOk(piece);
 }
 
 void UndoHistory::Record(const Piece& before) {
     undo_.push_back(before);
+    if (undo_.size() > kUndoDepth) undo_.pop_front();
     redo_.clear();
 }
 
 namespace {
 
-std::optional<Piece> Move(std::vector<Piece>& from, std::vector<Piece>& to, const Piece& current) {
+std::optional<Piece> Move(std::deque<Piece>& from, std::deque<Piece>& to, const Piece& current) {
     if (from.empty()) return std::nullopt;
-    Piece target = from.back();
+    Piece target = std::move(from.back());
     from.pop_back();
     to.push_back(current);
     return target;

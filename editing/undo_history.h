@@ -1,30 +1,25 @@
 #pragma once
 
-// The piece as undo sees it, and the two stacks of undo and redo. A piece is under a kilobyte,
-// so every change keeps a whole copy and the depth is unlimited. The key mode, the rules and the
-// options are settings, not the piece: they are not kept.
+// The two stacks of undo and redo. A piece is a few hundred bytes, so every change keeps a whole
+// copy; the oldest steps are forgotten beyond kUndoDepth. The key mode, the rules and the options
+// are settings, not the piece: a step keeps no mode (SnapshotOf), and going back leaves the mode
+// as it is.
 
-#include <cstdint>
+#include <cstddef>
+#include <deque>
 #include <optional>
 #include <vector>
 
-#include "model/composition.h"
+#include "model/piece.h"
 
 namespace discant {
 
-struct Piece {
-    Grid note{};
-    std::array<NoteRecord, kPositions> savedNote{};
-    std::int16_t playHead = 1;
-    std::int16_t lengthOfPiece = 0;
-    std::int16_t keyNumber = 0;
-    std::uint8_t solutionFound = 0;
-    friend bool operator==(const Piece&, const Piece&) = default;
-};
+inline constexpr std::size_t kUndoDepth = 1000;
 
-Piece PieceOf(const Composition& c);
-// The piece into the composition; the key mode and the memory slots stay.
-void SetPiece(Composition& c, const Piece& piece);
+// The piece as undo and the saved-or-not mark compare it: its mode left out.
+Piece SnapshotOf(const Piece& piece);
+// A snapshot put in place of the piece; the piece's mode stays.
+void RestoreSnapshot(Piece& piece, const Piece& snapshot);
 
 class UndoHistory {
   public:
@@ -35,10 +30,11 @@ class UndoHistory {
     // The piece to go back (or forward) to from `current`; nothing when there is none.
     std::optional<Piece> Undo(const Piece& current);
     std::optional<Piece> Redo(const Piece& current);
+    std::size_t UndoSteps() const { return undo_.size(); }
 
   private:
-    std::vector<Piece> undo_;
-    std::vector<Piece> redo_;
+    std::deque<Piece> undo_;
+    std::deque<Piece> redo_;
 };
 
 }  // namespace discant

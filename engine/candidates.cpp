@@ -1,5 +1,6 @@
 #include "engine/candidates.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <map>
@@ -138,18 +139,27 @@ PairTable AllPass() {
 
 }  // namespace
 
-SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules, Rulebook rulebook) {
+SearchProblem ProblemOf(const Piece& piece, const RuleSwitchSet& rules, Rulebook rulebook) {
     SearchProblem problem;
-    problem.length = c.lengthOfPiece;
-    for (int p = 1; p <= c.lengthOfPiece && p < kPositions; ++p) {
-        problem.cantus[static_cast<std::size_t>(p)] =
-            c.note[static_cast<std::size_t>(p)][kCantus].pitch;
+    problem.length = piece.lengthOfPiece;
+    for (int p = 1; p <= piece.lengthOfPiece && p < kPositions; ++p) {
+        const Note* cantus = NoteAtBar(piece.Cantus(), p);
+        problem.cantus[static_cast<std::size_t>(p)] = cantus ? cantus->pitch : std::int16_t{0};
     }
-    problem.keyNumber = c.keyNumber;
-    problem.keyModeNumber = c.keyModeNumber;
+    problem.keyNumber = piece.keyNumber;
+    problem.keyModeNumber = piece.mode;
     problem.rules = rules;
     problem.rulebook = rulebook;
     return problem;
+}
+
+SearchProblem TypedCantusProblem(const Piece& piece, const RuleSwitchSet& rules,
+                                 Rulebook rulebook) {
+    Piece typed = piece;
+    typed.lengthOfPiece = static_cast<std::int16_t>(std::max(0, TypedCantusBars(piece)));
+    const Note* first = NoteAtBar(piece.Cantus(), 1);
+    typed.keyNumber = static_cast<std::int16_t>(first ? first->pitch % 12 : 0);
+    return ProblemOf(typed, rules, rulebook);
 }
 
 CandidateMasks::CandidateMasks(const SearchProblem& problem, RuleTests* shared)

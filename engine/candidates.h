@@ -12,7 +12,8 @@
 #include "engine/mode_spelling.h"
 #include "engine/rule_catalogue.h"
 #include "engine/rules.h"
-#include "model/composition.h"
+#include "model/note_record.h"
+#include "model/piece.h"
 
 namespace discant {
 
@@ -48,9 +49,14 @@ inline bool NoteFacts::On(int rule) const {
     return RuleOn(problem.rules, rule);
 }
 
-// The problem of the composition's cantus 1..lengthOfPiece under `rules` of `rulebook`.
-SearchProblem ProblemOf(const Composition& c, const RuleSwitchSet& rules,
+// The problem of the piece's cantus in bars 1..lengthOfPiece, in its key and mode, under `rules`
+// of `rulebook`.
+SearchProblem ProblemOf(const Piece& piece, const RuleSwitchSet& rules,
                         Rulebook rulebook = Rulebook::Classic);
+// What a solve, a check and a hint ask: the problem of the cantus typed so far (bars 1 to
+// playHead - 1), in the key of its first note.
+SearchProblem TypedCantusProblem(const Piece& piece, const RuleSwitchSet& rules,
+                                 Rulebook rulebook = Rulebook::Classic);
 
 // The candidates later notes that a pitch-pair test accepts, by the earlier note's index.
 using PairTable = std::array<CandidateMask, kCandidates>;

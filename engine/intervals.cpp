@@ -5,6 +5,7 @@
 
 #include "engine/candidates.h"
 #include "engine/mode_spelling.h"
+#include "model/record_grid.h"
 
 namespace discant {
 
@@ -38,30 +39,31 @@ std::string_view SpelledLabel(const SpelledInterval& interval) {
 }
 
 // The rows under Textbook; `harmonic` picks the row.
-IntervalRow SpelledLabels(const Composition& c, bool harmonic) {
+IntervalRow SpelledLabels(const Piece& piece, bool harmonic) {
     const ModeSpelling spelling =
-        SpellingOf(ProblemOf(c, DefaultSwitches(Rulebook::Textbook), Rulebook::Textbook));
+        SpellingOf(ProblemOf(piece, DefaultSwitches(Rulebook::Textbook), Rulebook::Textbook));
+    const Grid note = GridOf(piece);
     IntervalRow row;
-    for (int i = harmonic ? 1 : 2; i <= c.lengthOfPiece && i < kPositions; ++i) {
-        if (!SopranoPresent(c.note, i) || (!harmonic && !SopranoPresent(c.note, i - 1))) continue;
-        const int from = harmonic ? c.note[static_cast<std::size_t>(i)][kCantus].pitch
-                                  : SopranoPitch(c.note, i - 1);
+    for (int i = harmonic ? 1 : 2; i <= piece.lengthOfPiece && i < kPositions; ++i) {
+        if (!SopranoPresent(note, i) || (!harmonic && !SopranoPresent(note, i - 1))) continue;
+        const int from =
+            harmonic ? note[static_cast<std::size_t>(i)][kCantus].pitch : SopranoPitch(note, i - 1);
         row[static_cast<std::size_t>(i)] =
-            SpelledLabel(IntervalBetween(spelling, from, SopranoPitch(c.note, i)));
+            SpelledLabel(IntervalBetween(spelling, from, SopranoPitch(note, i)));
     }
     return row;
 }
 
 }  // namespace
 
-IntervalRow HarmonicLabels(const Composition& c, Rulebook rulebook) {
-    if (rulebook == Rulebook::Textbook) return SpelledLabels(c, true);
-    return HarmonicLabels(c.note, c.lengthOfPiece);
+IntervalRow HarmonicLabels(const Piece& piece, Rulebook rulebook) {
+    if (rulebook == Rulebook::Textbook) return SpelledLabels(piece, true);
+    return HarmonicLabels(GridOf(piece), piece.lengthOfPiece);
 }
 
-IntervalRow MelodicLabels(const Composition& c, Rulebook rulebook) {
-    if (rulebook == Rulebook::Textbook) return SpelledLabels(c, false);
-    return MelodicLabels(c.note, c.lengthOfPiece);
+IntervalRow MelodicLabels(const Piece& piece, Rulebook rulebook) {
+    if (rulebook == Rulebook::Textbook) return SpelledLabels(piece, false);
+    return MelodicLabels(GridOf(piece), piece.lengthOfPiece);
 }
 
 std::string_view IntervalLabel(int semitones) {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/rule_switches.h"
-#include "model/composition.h"
 #include "model/note_record.h"
+#include "model/piece.h"
 
 namespace discant {
 
@@ -27,7 +27,7 @@ IntervalRow MelodicLabels(const Grid& note, int length);  // the step from i - 1
 // The rows of positions 1..lengthOfPiece as the rulebook names them: under Classic as above;
 // under Textbook spelled in the mode and named by their simple names ("P8 " for the octave and
 // the double octave, "M3 " for a tenth, "A5 " for C# over F).
-IntervalRow HarmonicLabels(const Composition& c, Rulebook rulebook);
-IntervalRow MelodicLabels(const Composition& c, Rulebook rulebook);
+IntervalRow HarmonicLabels(const Piece& piece, Rulebook rulebook);
+IntervalRow MelodicLabels(const Piece& piece, Rulebook rulebook);
 
 }  // namespace discant

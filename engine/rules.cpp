@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "model/composition.h"
+#include "model/key_mode.h"
 #include "model/spelling.h"
 
 namespace discant {

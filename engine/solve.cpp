@@ -1,55 +1,28 @@
 #include "engine/solve.h"
 
-#include "engine/search.h"
-#include "model/spelling.h"
+#include "engine/mode_spelling.h"
 
 namespace discant {
 
-SolveView& NoSolveView() {
-    static SolveView none;
-    return none;
-}
-
-bool SolveCantus(Composition& c, const RuleSwitchSet& rules, bool showPartial, RandomSource& random,
-                 SolveView& view) {
-    return SolveCantus(c, Rulebook::Classic, rules, showPartial, random, view);
-}
-
-bool SolveCantus(Composition& c, Rulebook rulebook, const RuleSwitchSet& rules, bool showPartial,
-                 RandomSource& random, SolveView& view) {
-    if (c.playHead <= 1) return false;
-    const auto length = static_cast<std::int16_t>(c.playHead - 1);
-    c.keyNumber = static_cast<std::int16_t>(PitchClass(c.note[1][kCantus].pitch));
-    c.lengthOfPiece = length;
-    SaveCantus(c);
-    ResetAll(c, view);
-    RestoreCantus(c, view);
-    view.DrawKey(c);
-
-    const SearchProblem problem = ProblemOf(c, rules, rulebook);
-    const SearchOutcome outcome = SearchSoprano(problem, random);
+VoiceNotes LineNotes(const SearchProblem& problem, const SearchOutcome& outcome) {
+    const bool inMode = problem.rulebook == Rulebook::Textbook;
+    const ModeSpelling spelling = inMode ? SpellingOf(problem) : ModeSpelling{};
+    VoiceNotes notes;
     for (int b = 1; b <= outcome.filled; ++b) {
-        FillNote(c, outcome.soprano[static_cast<std::size_t>(b)], b, kSoprano);
-    }
-    // Under Textbook the soprano is spelled from the mode: C# at a Dorian cadence, B flat.
-    if (rulebook == Rulebook::Textbook) {
-        const ModeSpelling spelling = SpellingOf(problem);
-        for (int b = 1; b <= outcome.filled; ++b) {
-            NoteRecord& record = c.note[static_cast<std::size_t>(b)][kSoprano];
-            SpellRecordAs(record, record.pitch, spelling.Spell(record.pitch).accidental);
+        const int pitch = outcome.soprano[static_cast<std::size_t>(b)];
+        Spelling written = SharpSpelling(pitch);
+        if (inMode) {
+            const SpelledPitch spelled = spelling.Spell(pitch);
+            written = {"CDEFGAB"[spelled.letter], static_cast<std::int8_t>(spelled.accidental)};
         }
+        notes.push_back(WholeNote(b, pitch, written));
     }
-    c.playHead = static_cast<std::int16_t>(length + 1);
-    if (!outcome.complete && !showPartial) return false;
+    return notes;
+}
 
-    for (c.playHead = 1; c.playHead <= length; ++c.playHead) {
-        const NoteRecord& soprano = c.note[static_cast<std::size_t>(c.playHead)][kSoprano];
-        if (soprano.pitch != 0) view.PlotNote(c.playHead, soprano, true);
-    }
-    view.ShowIntervalRows(c);
-    c.solutionFound = 1;
-    view.AutoPlay(c);
-    return true;
+SolvedLine SolveLine(const SearchProblem& problem, RandomSource& random) {
+    const SearchOutcome outcome = SearchSoprano(problem, random);
+    return {outcome.complete, LineNotes(problem, outcome)};
 }
 
 }  // namespace discant

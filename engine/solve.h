@@ -1,32 +1,26 @@
 #pragma once
 
+// A solve answers and does not act: the counterpoint line the search found for a problem, as
+// notes spelled the way the rulebook spells them, or, without a whole line, the longest prefix
+// whose every note passes the rules. The editing layer puts it into the piece and shows it.
+
+#include "engine/candidates.h"
 #include "engine/random_source.h"
-#include "engine/rules.h"
-#include "model/composition.h"
+#include "engine/search.h"
+#include "model/piece.h"
 
 namespace discant {
 
-// The screen side of a solve, in the order the solve reaches each step. The default draws
-// nothing and leaves the key mode as the composition holds it.
-class SolveView : public CompositionView {
-  public:
-    // Takes the key mode from the mode pop-up into keyModeNumber and draws the key text.
-    virtual void DrawKey(Composition& /*c*/) {}
-    // Redraws the interval rows that are switched on.
-    virtual void ShowIntervalRows(const Composition& /*c*/) {}
-    // Plays the piece when automatic play is on.
-    virtual void AutoPlay(Composition& /*c*/) {}
+struct SolvedLine {
+    bool complete = false;  // a note in every bar
+    VoiceNotes notes;       // bars 1..n: the whole line, or the longest admissible prefix
 };
 
-SolveView& NoSolveView();
+// Searches a counterpoint for the problem's cantus. Classic spells a black key as a sharp;
+// Textbook spells each note in the mode (C# at a Dorian cadence, B flat).
+SolvedLine SolveLine(const SearchProblem& problem, RandomSource& random);
 
-// Searches a soprano for the cantus typed at positions 1..playHead-1 and shows the outcome.
-// True when a soprano is shown: a whole one, or with `showPartial` the longest admissible
-// prefix. A failed search still leaves that prefix in the model, undrawn.
-bool SolveCantus(Composition& c, const RuleSwitchSet& rules, bool showPartial, RandomSource& random,
-                 SolveView& view = NoSolveView());
-// The same under the rules of `rulebook`.
-bool SolveCantus(Composition& c, Rulebook rulebook, const RuleSwitchSet& rules, bool showPartial,
-                 RandomSource& random, SolveView& view = NoSolveView());
+// The notes of a search's outcome, spelled as above.
+VoiceNotes LineNotes(const SearchProblem& problem, const SearchOutcome& outcome);
 
 }  // namespace discant

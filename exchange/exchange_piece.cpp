@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "model/record_grid.h"
+
 namespace discant {
 
-ExchangePiece PieceOnScore(const Composition& c, bool sopranoShown, std::string title) {
+ExchangePiece PieceOnScore(const Piece& shown, bool sopranoShown, std::string title) {
     ExchangePiece piece;
     piece.title = std::move(title);
-    piece.keyModeNumber = c.keyModeNumber;
-    const int length = std::clamp(c.playHead - 1, 0, kPositions - 1);
+    piece.keyModeNumber = shown.mode;
+    const Grid note = GridOf(shown);
+    const int length = std::clamp(shown.playHead - 1, 0, kPositions - 1);
     for (int p = 1; p <= length; ++p) {
-        const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
+        const VoicePair& pair = note[static_cast<std::size_t>(p)];
         piece.cantus.push_back(pair[kCantus]);
         piece.soprano.push_back(pair[kSoprano]);
     }

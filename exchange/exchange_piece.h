@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/composition.h"
+#include "model/note_record.h"
+#include "model/piece.h"
 
 namespace discant {
 
@@ -24,6 +25,6 @@ struct ExchangePiece {
 // The cantus typed so far (positions 1..playHead - 1) and, when `sopranoShown` (a found, a
 // partial or a loaded soprano is on the score), the soprano beside it. A soprano without a
 // single note counts as none.
-ExchangePiece PieceOnScore(const Composition& c, bool sopranoShown, std::string title);
+ExchangePiece PieceOnScore(const Piece& piece, bool sopranoShown, std::string title);
 
 }  // namespace discant

@@ -8,9 +8,11 @@
 
 #include <pugixml.hpp>
 
-#include "model/key_signature.h"
 #include "exchange/mxl_archive.h"
 #include "exchange/written_pitch.h"
+#include "model/key_signature.h"
+#include "model/piece_edit.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
 
 namespace discant {
@@ -199,14 +201,14 @@ NoteRecord Held(const Part& part, const Event& event, int voice) {
     return *record;
 }
 
-Composition PieceOf(const Part& cantus, const Part* soprano) {
-    Composition c;
+Piece PieceOf(const Part& cantus, const Part* soprano) {
+    Grid note{};
     const int length = static_cast<int>(cantus.events.size());
     for (int i = 0; i < length; ++i) {
         const Event& event = cantus.events[static_cast<std::size_t>(i)];
         if (!event.pitch)
             Refuse(Where(cantus, event.bar) + " has a rest; a cantus firmus is a line of notes.");
-        c.note[static_cast<std::size_t>(i + 1)][kCantus] = Held(cantus, event, kCantus);
+        note[static_cast<std::size_t>(i + 1)][kCantus] = Held(cantus, event, kCantus);
     }
     if (soprano != nullptr) {
         if (soprano->events.size() > cantus.events.size()) {
@@ -216,22 +218,25 @@ Composition PieceOf(const Part& cantus, const Part* soprano) {
         }
         for (std::size_t i = 0; i < soprano->events.size(); ++i) {
             const Event& event = soprano->events[i];
-            if (event.pitch) c.note[i + 1][kSoprano] = Held(*soprano, event, kSoprano);
+            if (event.pitch) note[i + 1][kSoprano] = Held(*soprano, event, kSoprano);
         }
-        c.solutionFound = 1;
     }
-    c.lengthOfPiece = static_cast<std::int16_t>(length);
-    c.playHead = static_cast<std::int16_t>(length + 1);
-    c.keyNumber = static_cast<std::int16_t>(PitchClass(c.note[1][kCantus].pitch));
+    Piece piece;
+    TakeNotesFromGrid(piece, note);
+    piece.counterpointShown = soprano != nullptr;
+    piece.lengthOfPiece = static_cast<std::int16_t>(length);
+    piece.playHead = static_cast<std::int16_t>(length + 1);
+    piece.keyNumber = static_cast<std::int16_t>(PitchClass(note[1][kCantus].pitch));
     std::optional<int> mode = cantus.keyMode;
     if (!mode && soprano != nullptr) mode = soprano->keyMode;
-    c.keyModeNumber = static_cast<std::int16_t>(mode.value_or(kModal));
-    return c;
+    piece.mode = static_cast<std::int16_t>(mode.value_or(kModal));
+    AssertPieceOk(piece);
+    return piece;
 }
 
 }  // namespace
 
-std::variant<Composition, ExchangeRefusal> DecodeMusicXml(std::span<const std::uint8_t> bytes) {
+std::variant<Piece, ExchangeRefusal> DecodeMusicXml(std::span<const std::uint8_t> bytes) {
     try {
         if (bytes.size() > kLargestMusicXmlFile)
             Refuse("This file is far too large for a piece of at most 15 notes.");
@@ -258,26 +263,6 @@ std::variant<Composition, ExchangeRefusal> DecodeMusicXml(std::span<const std::u
     } catch (Refused& refused) {
         return std::move(refused.refusal);
     }
-}
-
-std::optional<ExchangeRefusal> ImportMusicXml(Composition& c, std::span<const std::uint8_t> bytes,
-                                              CompositionView& view) {
-    auto decoded = DecodeMusicXml(bytes);
-    if (auto* refused = std::get_if<ExchangeRefusal>(&decoded)) return std::move(*refused);
-    const Composition& piece = std::get<Composition>(decoded);
-    ResetAll(c, view);
-    c.note = piece.note;
-    c.lengthOfPiece = piece.lengthOfPiece;
-    c.playHead = piece.playHead;
-    c.keyNumber = piece.keyNumber;
-    c.keyModeNumber = piece.keyModeNumber;
-    c.solutionFound = piece.solutionFound;
-    for (std::int16_t p = 1; p <= c.lengthOfPiece; ++p) {
-        for (const NoteRecord& record : c.note[static_cast<std::size_t>(p)]) {
-            if (record.pitch != 0) view.PlotNote(p, record, true);
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace discant

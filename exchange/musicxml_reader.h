@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "exchange/exchange_refusal.h"
-#include "model/composition.h"
+#include "model/piece.h"
 
 namespace discant {
 
@@ -19,14 +19,9 @@ namespace discant {
 // program's layout data some tens more. The same bound holds for the score inside an archive.
 inline constexpr std::size_t kLargestMusicXmlFile = 2 * 1024 * 1024;
 
-// The piece the bytes hold, as a loaded piece stands: notes 1..n, lengthOfPiece n, playHead
-// n + 1, the key of the first cantus note, the key mode the score names (Modal when it names
-// none), and solutionFound 1 when there is a soprano. Or why the bytes are refused.
-std::variant<Composition, ExchangeRefusal> DecodeMusicXml(std::span<const std::uint8_t> bytes);
-
-// Puts an imported piece in place of the one in `c`, keeping the memory slots; a refused file
-// leaves `c` as it was. The new notes are drawn as a loaded file's are.
-std::optional<ExchangeRefusal> ImportMusicXml(Composition& c, std::span<const std::uint8_t> bytes,
-                                              CompositionView& view = NoView());
+// The piece the bytes hold, as a loaded piece stands: notes in bars 1..n, lengthOfPiece n,
+// playHead n + 1, the key of the first cantus note, the key mode the score names (Modal when it
+// names none), and its counterpoint on the score when it has one. Or why the bytes are refused.
+std::variant<Piece, ExchangeRefusal> DecodeMusicXml(std::span<const std::uint8_t> bytes);
 
 }  // namespace discant

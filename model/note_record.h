@@ -54,8 +54,4 @@ inline std::string_view NameOf(const NoteRecord& record) {
 using VoicePair = std::array<NoteRecord, kVoices>;
 using Grid = std::array<VoicePair, kPositions>;
 
-// A memory slot is laid out like the grid; its length sits in the pitch of the position-0 cantus
-// record.
-using MemorySlot = Grid;
-
 }  // namespace discant

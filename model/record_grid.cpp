@@ -4,7 +4,7 @@
 
 namespace discant {
 
-NoteRecord RecordOf(const Note& note, int voice) {
+NoteRecord RecordOfNote(const Note& note, int voice) {
     NoteRecord record;
     const std::int16_t sign = note.spelling.alter > 0   ? kSharp
                               : note.spelling.alter < 0 ? kFlat
@@ -45,7 +45,7 @@ Grid GridOf(const Piece& piece) {
         for (const Note& note : piece.voices[static_cast<std::size_t>(voice)]) {
             const auto bar = static_cast<std::size_t>(note.onset / kTicksPerBar + 1);
             if (bar < kPositions)
-                grid[bar][static_cast<std::size_t>(voice)] = RecordOf(note, voice);
+                grid[bar][static_cast<std::size_t>(voice)] = RecordOfNote(note, voice);
         }
     }
     return grid;

@@ -15,7 +15,7 @@
 namespace discant {
 
 // The record of a note of `voice` (kCantus or kSoprano), spelled as the note is.
-NoteRecord RecordOf(const Note& note, int voice);
+NoteRecord RecordOfNote(const Note& note, int voice);
 // The whole note in bar `bar` that a record holds (pitch not 0), spelled as the record is.
 Note NoteOfRecord(const NoteRecord& record, int bar);
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "model/piece_edit.h"
+#include "model/record_grid.h"
+
 namespace discant {
 
 namespace {
@@ -34,13 +37,13 @@ PlaybackView& NoPlaybackView() {
 }
 
 SoundingPiece PieceToSound(const PlaybackInput& input) {
-    const Composition& c = input.composition;
-    const bool cantusPlays = c.note[1][kCantus].pitch != 0;
-    const int end = std::clamp<int>(c.lengthOfPiece, 0, kPositions - 1);
+    const Grid note = GridOf(input.piece);
+    const bool cantusPlays = note[1][kCantus].pitch != 0;
+    const int end = std::clamp<int>(input.piece.lengthOfPiece, 0, kPositions - 1);
     // A soprano written by hand may leave its first bars empty.
     const bool sopranoPlays =
-        SopranoOnScore(c, input.showPartial) &&
-        std::any_of(c.note.begin() + 1, c.note.begin() + end + 1,
+        CounterpointOnScore(input.piece, input.showPartial) &&
+        std::any_of(note.begin() + 1, note.begin() + end + 1,
                     [](const VoicePair& pair) { return pair[kSoprano].pitch != 0; });
     SoundingPiece piece;
     piece.anything = cantusPlays || sopranoPlays;
@@ -49,7 +52,7 @@ SoundingPiece PieceToSound(const PlaybackInput& input) {
     const bool soprano = input.switches.sopranoOn != 0 && sopranoPlays;
     const bool cantus = input.switches.bassOn != 0 && cantusPlays;
     for (int p = 1; p <= end; ++p) {
-        const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
+        const VoicePair& pair = note[static_cast<std::size_t>(p)];
         piece.positions.push_back(
             {soprano ? SoundingPitch(pair[kSoprano], input.settings.transpose) : std::nullopt,
              cantus ? SoundingPitch(pair[kCantus], 0) : std::nullopt});

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/composition.h"
+#include "model/note_record.h"
+#include "model/piece.h"
 #include "playback/settings.h"
 #include "playback/synth.h"
 
@@ -47,7 +48,7 @@ class PlaybackView {
 PlaybackView& NoPlaybackView();
 
 struct PlaybackInput {
-    const Composition& composition;
+    const Piece& piece;
     const PlaybackSettings& settings;
     const PlaybackSwitches& switches;
     bool showPartial = false;  // a partial soprano is shown, so it sounds too (SopranoOnScore)

@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QtToolkit toolkit;
 
-    const Composition& c = request->composition;
+    const Piece& c = request->piece;
     const ScorePictureContent content{
-        .sopranoShown = c.solutionFound != 0,
+        .sopranoShown = c.counterpointShown,
         .harmonicRow = request->harmonicRow,
         .melodicRow = request->melodicRow,
     };

@@ -1,5 +1,7 @@
 #include "storage/composition_file.h"
 
+#include "model/piece_edit.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
 #include "storage/file_checks.h"
 #include "storage/record_image.h"
@@ -7,6 +9,11 @@
 namespace discant {
 
 namespace {
+
+// The pitches the staves hold, from the lowest ledger line below the bass staff to the highest
+// above the treble.
+constexpr int kLowestFilePitch = MIN_PITCH;
+constexpr int kHighestFilePitch = 92;
 
 // The signs a note of this pitch carries in a file the program wrote: its own spelling (a sharp
 // on a black key), or a sign typed with its letter: the flat of the letter above, the sharp of
@@ -23,6 +30,8 @@ bool WrittenSign(int pitch, std::int16_t accidental) {
 // that disagrees would be drawn as another note, or far off the staff.
 std::string RecordFault(const NoteRecord& record, std::int16_t voice) {
     const std::string pitch = std::to_string(record.pitch);
+    if (record.pitch < kLowestFilePitch || record.pitch > kHighestFilePitch)
+        return "pitch " + pitch + " is off the staves";
     if (record.voice != voice) {
         return "voice " + std::to_string(record.voice) + " in the " +
                (voice == kCantus ? "cantus" : "soprano") + " row";
@@ -44,6 +53,10 @@ std::string RecordFault(const NoteRecord& record, std::int16_t voice) {
     return {};
 }
 
+FileRefusal Damaged(std::string reason) {
+    return FileRefusal{std::move(reason), FileRefusal::Kind::Damaged};
+}
+
 }  // namespace
 
 CompositionFileImage EncodeCompositionFile(std::int16_t count, const Grid& note) {
@@ -55,60 +68,49 @@ CompositionFileImage EncodeCompositionFile(std::int16_t count, const Grid& note)
     return image;
 }
 
-std::variant<CompositionFileContents, FileRefusal> DecodeCompositionFile(
-    std::span<const std::uint8_t> bytes) {
+CompositionFileImage EncodeCompositionFile(const Piece& piece) {
+    return EncodeCompositionFile(piece.playHead, GridOf(piece));
+}
+
+std::variant<Piece, FileRefusal> DecodeCompositionFile(std::span<const std::uint8_t> bytes) {
+    constexpr auto kNotOne = FileRefusal::Kind::NotAComposition;
     if (bytes.size() < kCompositionFileSize) {
-        return FileRefusal{"too short for a composition (" + std::to_string(bytes.size()) +
-                           " bytes)"};
+        return FileRefusal{std::to_string(bytes.size()) + " bytes, not 770", kNotOne};
     }
-    CompositionFileContents contents;
-    contents.count =
+    const auto count =
         static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
-    if (contents.count < 1 || contents.count > kPositions) {
-        return FileRefusal{"note count " + std::to_string(contents.count) + " is outside 1 to 16"};
+    if (count < 1 || count > kPositions) {
+        return FileRefusal{"count " + std::to_string(count) + ", not 1 to 16", kNotOne};
     }
-    contents.note = ReadGridImage(bytes.subspan<2, kGridImageSize>());
-    for (std::size_t p = 0; p < kPositions; ++p) {
+    const Grid records = ReadGridImage(bytes.subspan<2, kGridImageSize>());
+    if (records[0][kCantus].pitch != 0 || records[0][kSoprano].pitch != 0)
+        return Damaged("a note stands before the first bar");
+    Grid notes{};
+    for (std::size_t bar = 1; bar < static_cast<std::size_t>(count); ++bar) {
         for (std::int16_t voice = 0; voice < kVoices; ++voice) {
-            NoteRecord& record = contents.note[p][static_cast<std::size_t>(voice)];
-            if (record.pitch < 0 || record.pitch > 127) {
-                return FileRefusal{"pitch " + std::to_string(record.pitch) + " at position " +
-                                   std::to_string(p) + " is outside 0 to 127"};
-            }
+            const NoteRecord& record = records[bar][static_cast<std::size_t>(voice)];
             if (record.pitch == 0) continue;
             if (const std::string fault = RecordFault(record, voice); !fault.empty())
-                return FileRefusal{"position " + std::to_string(p) + ": " + fault};
-            record.name = DrawnNoteName(record.pitch, record.accidental);
+                return Damaged("position " + std::to_string(bar) + ": " + fault);
+            notes[bar][static_cast<std::size_t>(voice)] = record;
         }
+        if (notes[bar][kCantus].pitch == 0)
+            return Damaged("position " + std::to_string(bar) + ": the cantus has no note");
     }
-    return contents;
+    Piece piece;
+    TakeNotesFromGrid(piece, notes);
+    piece.playHead = count;
+    piece.lengthOfPiece = static_cast<std::int16_t>(count - 1);
+    piece.counterpointShown = true;
+    AssertPieceOk(piece);
+    return piece;
 }
 
-std::optional<FileRefusal> ReadCompositionFile(Composition& c, std::span<const std::uint8_t> bytes,
-                                               CompositionView& view) {
-    auto decoded = DecodeCompositionFile(bytes);
-    if (auto* refused = std::get_if<FileRefusal>(&decoded)) return std::move(*refused);
-    const auto& contents = std::get<CompositionFileContents>(decoded);
-
-    ResetAll(c, view);
-    c.note = contents.note;
-    c.lengthOfPiece = static_cast<std::int16_t>(contents.count - 1);
-    for (std::int16_t p = 1; p <= c.lengthOfPiece; ++p) {
-        for (const NoteRecord& record : c.note[static_cast<std::size_t>(p)]) {
-            if (record.pitch != 0) view.PlotNote(p, record, true);
-        }
-    }
-    c.playHead = contents.count;
-    c.solutionFound = 1;
-    return std::nullopt;
-}
-
-std::optional<FileRefusal> OpenCompositionFileAt(Composition& c, const std::string& path,
-                                                 CompositionView& view) {
+std::variant<Piece, FileRefusal> ReadCompositionFileAt(const std::string& path) {
     using Kind = FileRefusal::Kind;
     const auto head = ReadFileHead(path, kCompositionFileSize);
     if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&head))
-        return ReadCompositionFile(c, *bytes, view);
+        return DecodeCompositionFile(*bytes);
     switch (std::get<Unreadable>(head)) {
         case Unreadable::Folder:
             return FileRefusal{"a folder, not a composition file", Kind::Folder};

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "model/composition.h"
+#include "model/key_mode.h"
 #include "storage/preference_store.h"
 
 namespace discant {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "model/piece_edit.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
 
 namespace discant {
@@ -66,13 +68,14 @@ const SampleCantus* FindSample(std::string_view command) {
     return it == kLibrary.end() ? nullptr : &*it;
 }
 
-void SetSampleCantus(Composition& c, std::span<const NoteRecord> sample, CompositionView& view) {
-    c.lengthOfPiece = sample[0].pitch;
-    for (c.playHead = 1; c.playHead <= c.lengthOfPiece; ++c.playHead) {
-        const auto p = static_cast<std::size_t>(c.playHead);
-        c.note[p][kCantus] = sample[p];
-        view.PlotNote(c.playHead, c.note[p][kCantus], true);
+void SetSampleCantus(Piece& piece, std::span<const NoteRecord> sample) {
+    piece.lengthOfPiece = sample[0].pitch;
+    for (int bar = 1; bar <= piece.lengthOfPiece; ++bar) {
+        const NoteRecord& record = sample[static_cast<std::size_t>(bar)];
+        PutWholeNote(piece, kCantusVoice, bar, record.pitch, NoteOfRecord(record, bar).spelling);
     }
+    piece.playHead = static_cast<std::int16_t>(piece.lengthOfPiece + 1);
+    AssertPieceOk(piece);
 }
 
 }  // namespace discant

@@ -6,7 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "model/composition.h"
+#include "model/note_record.h"
+#include "model/piece.h"
 
 namespace discant {
 
@@ -22,9 +23,8 @@ struct SampleCantus {
 std::span<const SampleCantus> SampleLibrary();
 const SampleCantus* FindSample(std::string_view command);
 
-// Copies the sample's notes into the cantus voice of positions 1..n, drawing each right after it
-// is copied; leaves lengthOfPiece n and playHead n + 1 and touches nothing else.
-void SetSampleCantus(Composition& c, std::span<const NoteRecord> sample,
-                     CompositionView& view = NoView());
+// Writes the sample's notes into the cantus of bars 1..n; leaves lengthOfPiece n and playHead
+// n + 1 and touches nothing else.
+void SetSampleCantus(Piece& piece, std::span<const NoteRecord> sample);
 
 }  // namespace discant

@@ -66,9 +66,9 @@ TEST(RunDiscant, TwoStartUpsWithTheSameSeedSolveAlike) {
             toolkit.Post([&toolkit] { toolkit.ChooseMenuItem("Ion3"); });
             toolkit.Post([&toolkit] { toolkit.Command("Conv"); });
             toolkit.Post([&toolkit, &app, &soprano] {
-                for (int p = 1; p <= app.composition.lengthOfPiece; ++p) {
+                for (int p = 1; p <= app.piece.lengthOfPiece; ++p) {
                     soprano.push_back(
-                        app.composition.note[static_cast<std::size_t>(p)][kSoprano].pitch);
+                        GridOf(app.piece)[static_cast<std::size_t>(p)][kSoprano].pitch);
                 }
                 toolkit.saveAnswers = {SaveAnswer::Discard};  // the sample is not kept
                 toolkit.ChooseMenuItem("quit");
@@ -87,8 +87,8 @@ TEST(RunDiscant, TwoStartUpsWithTheSameSeedSolveAlike) {
 TEST_F(AppTest, ASampleReplacesTheCompositionOnlyWhileTheMainWindowIsShown) {
     Field().SetText("G");
     EXPECT_EQ(toolkit.ChooseMenuItem("Dor3"), noErr);
-    EXPECT_EQ(app.composition.lengthOfPiece, 8);
-    EXPECT_EQ(app.composition.playHead, 9);
+    EXPECT_EQ(app.piece.lengthOfPiece, 8);
+    EXPECT_EQ(app.piece.playHead, 9);
     EXPECT_EQ(Cantus(4).pitch, 57);
     EXPECT_EQ(Field().Text(), "");
     const std::vector<Mark>& marks = Main().canvas.marks;
@@ -97,11 +97,11 @@ TEST_F(AppTest, ASampleReplacesTheCompositionOnlyWhileTheMainWindowIsShown) {
     EXPECT_EQ(marks.front(), Fill({0, 60, 780, 200}, kWhite));
 
     app.mainWindow->Hide();
-    const Composition before = app.composition;
+    const Piece before = app.piece;
     toolkit.ClearLogs();
     EXPECT_EQ(toolkit.Command("Ion1"), noErr);
-    EXPECT_EQ(app.composition.note, before.note);
-    EXPECT_EQ(app.composition.lengthOfPiece, 8);
+    EXPECT_EQ(GridOf(app.piece), GridOf(before));
+    EXPECT_EQ(app.piece.lengthOfPiece, 8);
     EXPECT_TRUE(Main().canvas.marks.empty());
 }
 
@@ -119,13 +119,13 @@ TEST_F(AppTest, MainRebuildsAHiddenMainWindow) {
     app.mainWindow->Select();
     EXPECT_EQ(toolkit.Key(u'w'), noErr);
     EXPECT_FALSE(app.mainWindow->IsVisible());
-    const Composition before = app.composition;
+    const Piece before = app.piece;
 
     EXPECT_EQ(toolkit.ChooseMenuItem("Main"), noErr);
     EXPECT_EQ(toolkit.WindowsMade("MainWindow"), 2);
     EXPECT_EQ(toolkit.FrontWindow(), app.mainWindow.get());
-    EXPECT_EQ(app.composition.note, before.note);
-    EXPECT_EQ(app.composition.playHead, 10);
+    EXPECT_EQ(GridOf(app.piece), GridOf(before));
+    EXPECT_EQ(app.piece.playHead, 10);
     EXPECT_EQ(Main().canvas.marks,
               Join({{Fill({444, 250, 2, 10}, kDarkGreen), Fill({404, 250, 2, 10}, kWhite)},
                     StaffLines(),
@@ -134,7 +134,7 @@ TEST_F(AppTest, MainRebuildsAHiddenMainWindow) {
 
     // The new window answers the main window's commands.
     Type("B");
-    EXPECT_EQ(app.composition.playHead, 11);
+    EXPECT_EQ(app.piece.playHead, 11);
 
     EXPECT_EQ(toolkit.ChooseMenuItem("Main"), noErr);  // shown: only brought to the front
     EXPECT_EQ(toolkit.WindowsMade("MainWindow"), 2);
@@ -157,7 +157,7 @@ TEST_F(AppTest, KeysOtherThanEscapeAndLowerCaseWPassOn) {
 
 TEST_F(AppTest, EditCommandsAreClaimedAndOthersPassOn) {
     Type("C");
-    const Composition before = app.composition;
+    const Piece before = app.piece;
     toolkit.ClearLogs();
     // Undo and redo have work of their own (undo_test.cpp).
     for (FourCC command :
@@ -167,8 +167,8 @@ TEST_F(AppTest, EditCommandsAreClaimedAndOthersPassOn) {
     for (FourCC command : std::initializer_list<FourCC>{"zzzz", "Open", "hlp "}) {
         EXPECT_EQ(toolkit.Command(command), eventNotHandledErr) << command.String();
     }
-    EXPECT_EQ(app.composition.note, before.note);
-    EXPECT_EQ(app.composition.playHead, before.playHead);
+    EXPECT_EQ(GridOf(app.piece), GridOf(before));
+    EXPECT_EQ(app.piece.playHead, before.playHead);
     EXPECT_TRUE(Main().canvas.marks.empty());
     EXPECT_TRUE(toolkit.beeps.empty());
     EXPECT_FALSE(toolkit.quitRequested);

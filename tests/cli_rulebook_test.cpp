@@ -9,6 +9,7 @@
 #include "cli/piece_report.h"
 #include "cli/rules_command.h"
 #include "engine/rule_catalogue.h"
+#include "model/piece_edit.h"
 
 namespace discant::cli {
 namespace {
@@ -131,11 +132,11 @@ TEST(SolveCommand, FindsATextbookSopranoForEverySampleThatEndsByStep) {
 
 // Under Textbook the printed soprano and interval rows are spelled from the mode.
 TEST(PieceReport, SpellsTheSopranoFromTheModeUnderTextbook) {
-    Composition c;
+    Piece c;
     const int cantus[] = {62, 67, 65, 64, 62}, soprano[] = {74, 70, 69, 73, 74};
     for (int p = 1; p <= 5; ++p) {
-        FillNote(c, cantus[p - 1], p, kCantus);
-        FillNote(c, soprano[p - 1], p, kSoprano);
+        PutWholeNote(c, kCantusVoice, p, cantus[p - 1]);
+        PutWholeNote(c, kCounterpointVoice, p, soprano[p - 1]);
     }
     c.lengthOfPiece = 5;
     const PieceReport textbook = ReportOf(c, true, Rulebook::Textbook);

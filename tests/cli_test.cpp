@@ -248,12 +248,16 @@ TEST_F(ShowCommand, PrintsThePieceOfAFileAndRefusesDamagedOnes) {
     badCount[0] = 17;
     std::vector<std::uint8_t> badPitch(image.begin(), image.end());
     badPitch[2 + 48 + 5] = 0x80;
-    for (const auto& bytes :
-         {std::vector<std::uint8_t>{},
-          std::vector<std::uint8_t>(image.begin(), image.begin() + 100), badCount, badPitch}) {
+    const std::pair<std::vector<std::uint8_t>, const char*> refusals[] = {
+        {{}, "is not a Discant composition: 0 bytes, not 770"},
+        {{image.begin(), image.begin() + 100}, "is not a Discant composition: 100 bytes"},
+        {badCount, "is not a Discant composition: count 17, not 1 to 16"},
+        {badPitch, "is not a composition: position 1: pitch -32718"},
+    };
+    for (const auto& [bytes, says] : refusals) {
         const Outcome refused = Show(Write(bytes));
         EXPECT_EQ(refused.status, kExitBadInput);
-        EXPECT_NE(refused.err.find("is not a composition"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find(says), std::string::npos) << refused.err;
     }
     EXPECT_EQ(Show("/nonexistent/discant").status, kExitBadInput);
 }

@@ -52,22 +52,8 @@ int NotesDrawn(testing::RecordingWindow& main) {
     }));
 }
 
-// Everything a refused file must leave alone.
-struct Snapshot {
-    explicit Snapshot(const Composition& c)
-        : note(c.note),
-          savedNote(c.savedNote),
-          playHead(c.playHead),
-          lengthOfPiece(c.lengthOfPiece),
-          keyNumber(c.keyNumber),
-          solutionFound(c.solutionFound) {}
-    friend bool operator==(const Snapshot&, const Snapshot&) = default;
-
-    Grid note;
-    std::array<NoteRecord, kPositions> savedNote;
-    std::int16_t playHead, lengthOfPiece, keyNumber;
-    std::uint8_t solutionFound;
-};
+// Everything a refused file must leave alone: the whole piece.
+using Snapshot = Piece;
 
 class CompositionFilesTest : public ::testing::Test {
   protected:
@@ -90,23 +76,20 @@ TEST_F(CompositionFilesTest, SaveThenOpenGivesBackTheSameGridByteForByte) {
     StartedApp solved;
     solved.toolkit.ChooseMenuItem("Ion1");
     solved.toolkit.SendCommand(&solved.Main(), {"Conv"});
-    ASSERT_EQ(solved.app.composition.solutionFound, 1);
-    // Bytes the program never reads travel with the file all the same.
-    solved.app.composition.note[3][kCantus].trailer = {7, 9};
-    solved.app.composition.note[2][kSoprano].reserved4 = 5;
-    const Composition& c = solved.app.composition;
+    ASSERT_TRUE(solved.app.piece.counterpointShown);
+    const Piece& c = solved.app.piece;
 
     StartedApp opened;
     SaveAndOpenElsewhere(solved, opened, "piece.discant");
     const auto bytes = ReadBytes(dir / "piece.discant");
-    const CompositionFileImage expected = EncodeCompositionFile(13, c.note);
+    const CompositionFileImage expected = EncodeCompositionFile(13, GridOf(c));
     EXPECT_TRUE(std::ranges::equal(bytes, expected)) << "count 13, then the grid";
 
-    const Composition& back = opened.app.composition;
-    EXPECT_EQ(back.note, c.note) << "every record, names rebuilt";
+    const Piece& back = opened.app.piece;
+    EXPECT_EQ(GridOf(back), GridOf(c)) << "every record, names rebuilt";
     EXPECT_EQ(back.playHead, 13);
     EXPECT_EQ(back.lengthOfPiece, 12);
-    EXPECT_EQ(back.solutionFound, 1);
+    EXPECT_TRUE(back.counterpointShown);
     EXPECT_EQ(NotesDrawn(opened.Main()), 24) << "both voices";
     EXPECT_TRUE(opened.toolkit.beeps.empty());
 
@@ -153,23 +136,33 @@ TEST_F(CompositionFilesTest, TheCountIsTheEntryPositionWhenSaved) {
         const auto bytes = ReadBytes(dir / file);
         ASSERT_EQ(bytes.size(), kCompositionFileSize);
         EXPECT_EQ(bytes[0] | (bytes[1] << 8), edge.count);
-        const Composition& c = to.app.composition;
+        const Piece& c = to.app.piece;
         EXPECT_EQ(c.playHead, edge.count);
         EXPECT_EQ(c.lengthOfPiece, edge.count - 1);
-        EXPECT_EQ(c.solutionFound, 1);
-        EXPECT_EQ(c.note, from.app.composition.note);
+        EXPECT_TRUE(c.counterpointShown);
+        // The piece's records come back; what lies from the count on is not read.
+        const Grid written = GridOf(from.app.piece), read = GridOf(c);
+        for (std::size_t p = 0; p < kPositions; ++p) {
+            const VoicePair expected =
+                p < static_cast<std::size_t>(edge.count) ? written[p] : VoicePair{};
+            EXPECT_EQ(read[p], expected) << p;
+        }
         EXPECT_EQ(NotesDrawn(to.Main()), edge.notesDrawn);
     }
 }
 
-TEST_F(CompositionFilesTest, AnOpenedFileKeepsTypedFlatsAndDeletedRecords) {
+// A deleted note is written with the file, as it stays in the piece, but it is not read back:
+// it is no note of the piece, and a note typed later would otherwise bring back a soprano that
+// nobody saw beside it.
+TEST_F(CompositionFilesTest, AnOpenedFileKeepsTypedFlatsAndLeavesDeletedNotesBehind) {
     StartedApp from, to;
     for (const char* note : {"D", "Bb", "A", "G"}) from.Type(note);
     from.toolkit.SendCommand(&from.Main(), {"Del "});
     SaveAndOpenElsewhere(from, to, "flat.discant");
     EXPECT_EQ(to.Cantus(2).name, 'B');
     EXPECT_EQ(to.Cantus(2).accidental, kFlat);
-    EXPECT_EQ(to.Cantus(4).pitch, 55) << "the deleted note is in the grid, not in the piece";
+    EXPECT_EQ(ReadBytes(dir / "flat.discant")[2 + 48 * 4 + 4], 55) << "written";
+    EXPECT_EQ(to.Cantus(4).pitch, 0) << "not read";
 }
 
 // Everything the program writes opens again as it was: every text the entry field takes, each
@@ -180,7 +173,7 @@ TEST_F(CompositionFilesTest, EveryPieceTheProgramWritesOpensAgain) {
         StartedApp to;
         SaveAndOpenElsewhere(from, to, "round.discant");
         EXPECT_TRUE(to.toolkit.beeps.empty()) << to.app.messageLine;
-        EXPECT_EQ(to.app.composition.note, from.app.composition.note);
+        EXPECT_EQ(GridOf(to.app.piece), GridOf(from.app.piece));
     };
     for (const char letter : std::string_view("ABCDEFGc")) {
         for (const char* move : {"", "Oct+", "Oct-"}) {
@@ -234,23 +227,27 @@ std::vector<std::uint8_t> WithField(CompositionFileImage image, int position, in
 TEST_F(CompositionFilesTest, DamagedFilesAreRefusedAndTheCompositionStays) {
     const Damage damages[] = {
         {"empty", [](auto) { return std::vector<std::uint8_t>{}; },
-         "Can't open: too short for a composition (0 bytes)"},
+         "Not a Discant composition: 0 bytes, not 770"},
         {"one byte short",
          [](auto image) { return std::vector<std::uint8_t>(image.begin(), image.end() - 1); },
-         "Can't open: too short for a composition (769 bytes)"},
+         "Not a Discant composition: 769 bytes, not 770"},
         {"count 0", [](auto image) { return WithCount(image, 0); },
-         "Can't open: note count 0 is outside 1 to 16"},
+         "Not a Discant composition: count 0, not 1 to 16"},
         {"count 17", [](auto image) { return WithCount(image, 17); },
-         "Can't open: note count 17 is outside 1 to 16"},
+         "Not a Discant composition: count 17, not 1 to 16"},
         {"count -1", [](auto image) { return WithCount(image, 0xffff); },
-         "Can't open: note count -1 is outside 1 to 16"},
+         "Not a Discant composition: count -1, not 1 to 16"},
+        {"a picture", [](auto image) { return WithCount(image, 20617); },
+         "Not a Discant composition: count 20617, not 1 to 16"},
         {"pitch 128", [](auto image) { return WithField(image, 7, kSoprano, 4, 128); },
-         "Can't open: pitch 128 at position 7 is outside 0 to 127"},
-        {"the longest reason", [](auto image) { return WithField(image, 15, kCantus, 4, 0x8000); },
-         "Can't open: pitch -32768 at position 15 is outside 0 to 127"},
+         "Can't open: position 7: pitch 128 is off the staves"},
+        {"the longest reason", [](auto image) { return WithField(image, 11, kCantus, 4, 0x8000); },
+         "Can't open: position 11: pitch -32768 is off the staves"},
         {"a pitch in position 0",
          [](auto image) { return WithField(image, 0, kCantus, 4, 0xfff0); },
-         "Can't open: pitch -16 at position 0 is outside 0 to 127"},
+         "Can't open: a note stands before the first bar"},
+        {"a hole in the cantus", [](auto image) { return WithField(image, 4, kCantus, 4, 0); },
+         "Can't open: position 4: the cantus has no note"},
         {"ledger lines", [](auto image) { return WithField(image, 2, kCantus, 8, 40); },
          "Can't open: position 2: 40 ledger lines for pitch 65"},
         {"an octave", [](auto image) { return WithField(image, 3, kCantus, 20, 0x7fff); },
@@ -259,7 +256,7 @@ TEST_F(CompositionFilesTest, DamagedFilesAreRefusedAndTheCompositionStays) {
     const CompositionFileImage good = [] {
         StartedApp s;
         s.toolkit.ChooseMenuItem("Dor1");
-        return EncodeCompositionFile(s.app.composition.playHead, s.app.composition.note);
+        return EncodeCompositionFile(s.app.piece.playHead, GridOf(s.app.piece));
     }();
 
     const auto expectRefused = [&](const std::string& path, const std::string& message) {
@@ -267,7 +264,7 @@ TEST_F(CompositionFilesTest, DamagedFilesAreRefusedAndTheCompositionStays) {
         s.toolkit.ChooseMenuItem("Phy2");
         s.toolkit.SendCommand(&s.Main(), {"Conv"});
         s.Type("E1");
-        const Snapshot before(s.app.composition);
+        const Snapshot before = s.app.piece;
         s.toolkit.ClearLogs();
         s.toolkit.openAnswer = path;
         s.toolkit.saveAnswers = {SaveAnswer::Discard};  // the typed note is not kept
@@ -275,7 +272,7 @@ TEST_F(CompositionFilesTest, DamagedFilesAreRefusedAndTheCompositionStays) {
         EXPECT_EQ(s.toolkit.beeps, std::vector<int>{30});
         EXPECT_EQ(s.app.messageLine, message);
         EXPECT_LE(message.size(), 59u) << "the message line's limit";
-        EXPECT_TRUE(Snapshot(s.app.composition) == before);
+        EXPECT_TRUE(s.app.piece == before);
         EXPECT_EQ(NotesDrawn(s.Main()), 0);
         const auto fills = s.Main().Fills();
         EXPECT_EQ(std::ranges::count(fills, testing::Fill(staffArea, kWhite)), 0)
@@ -295,18 +292,18 @@ TEST_F(CompositionFilesTest, DamagedFilesAreRefusedAndTheCompositionStays) {
 TEST_F(CompositionFilesTest, ReadingStopsAfterTheCompositionAndOpensLongerFiles) {
     StartedApp from, to;
     from.toolkit.ChooseMenuItem("Mix1");
-    const Composition& c = from.app.composition;
-    auto bytes = Bytes(EncodeCompositionFile(c.playHead, c.note));
+    const Piece& c = from.app.piece;
+    auto bytes = Bytes(EncodeCompositionFile(c.playHead, GridOf(c)));
     bytes.resize(1 << 20, 0xEE);
     WriteBytes(dir / "long", bytes);
     EXPECT_TRUE(OpenCompositionFile(to.app, (dir / "long").string()));
-    EXPECT_EQ(to.app.composition.note, c.note);
+    EXPECT_EQ(GridOf(to.app.piece), GridOf(c));
 }
 
 TEST_F(CompositionFilesTest, CancelledDialogsChangeNothing) {
     StartedApp s;
     s.toolkit.ChooseMenuItem("Aeo2");
-    const Snapshot before(s.app.composition);
+    const Snapshot before = s.app.piece;
     s.toolkit.ClearLogs();
     s.toolkit.saveAnswers = {SaveAnswer::Discard};  // the sample is not kept
     EXPECT_EQ(s.toolkit.ChooseMenuItem("open"), noErr);
@@ -316,20 +313,20 @@ TEST_F(CompositionFilesTest, CancelledDialogsChangeNothing) {
     EXPECT_TRUE(s.toolkit.writes.empty());
     EXPECT_TRUE(s.toolkit.beeps.empty());
     EXPECT_TRUE(s.Main().canvas.marks.empty());
-    EXPECT_TRUE(Snapshot(s.app.composition) == before);
+    EXPECT_TRUE(s.app.piece == before);
 }
 
 TEST_F(CompositionFilesTest, AFailedSaveSaysSoAndChangesNothing) {
     StartedApp s;
     s.toolkit.ChooseMenuItem("Lyd1");
-    const Snapshot before(s.app.composition);
+    const Snapshot before = s.app.piece;
     s.toolkit.failWrites = true;
     s.toolkit.saveAnswer = (dir / "x.discant").string();
     s.toolkit.ClearLogs();
     s.toolkit.ChooseMenuItem("save");
     EXPECT_EQ(s.toolkit.beeps, std::vector<int>{30});
     EXPECT_EQ(s.app.messageLine, "Couldn't save the composition to that file");
-    EXPECT_TRUE(Snapshot(s.app.composition) == before);
+    EXPECT_TRUE(s.app.piece == before);
     EXPECT_EQ(NotesDrawn(s.Main()), 0);
 }
 
@@ -395,7 +392,7 @@ TEST_F(CompositionFilesTest, ASopranoTheScoreDoesNotShowIsNotSaved) {
     s.toolkit.ChooseMenuItem("wtch");
     StartedApp shown;
     SaveAndOpenElsewhere(s, shown, "shown.discant");
-    EXPECT_EQ(shown.app.composition.note, s.app.composition.note);
+    EXPECT_EQ(GridOf(shown.app.piece), GridOf(s.app.piece));
 }
 
 TEST(PathForSaving, CutsAFileNameToWhatTheFileSystemTakes) {

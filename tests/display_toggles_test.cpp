@@ -33,8 +33,8 @@ Mark Label(const char* text, double x, double y) {
 TEST_F(DisplayTogglesTest, RowSwitchesDrawAndClearTheirRows) {
     // 19 above the cantus reads as a fifth, 12 as a unison, 15 as a minor third; the soprano
     // steps a fourth down (-5), then 5 up again.
-    testing::SetPiece(app.composition, {60, 62, 64}, {79, 74, 79});
-    app.composition.solutionFound = 1;  // a found soprano, on the score
+    testing::SetPiece(app.piece, {60, 62, 64}, {79, 74, 79});
+    app.piece.counterpointShown = 1;  // a found soprano, on the score
     struct Case {
         FourCC command;
         int item;
@@ -82,9 +82,9 @@ TEST_F(DisplayTogglesTest, PartialResultsShowWhatAFailedSearchLeft) {
     for (const char* text : {"C", "E", "D", "C"}) Type(text);
     toolkit.Command("Conv");
     ASSERT_EQ(toolkit.beeps.size(), 1u);
-    const Composition failed = app.composition;
-    EXPECT_NE(failed.note[3][kSoprano].pitch, 0) << "the search got as far as position 3";
-    EXPECT_EQ(failed.note[4][kSoprano].pitch, 0);
+    const Piece failed = app.piece;
+    EXPECT_NE(GridOf(failed)[3][kSoprano].pitch, 0) << "the search got as far as position 3";
+    EXPECT_EQ(GridOf(failed)[4][kSoprano].pitch, 0);
     toolkit.ClearLogs();
     toolkit.ChooseMenuItem("intH");
     EXPECT_TRUE(Marks().empty()) << "the soprano left unseen gets no labels";
@@ -95,11 +95,12 @@ TEST_F(DisplayTogglesTest, PartialResultsShowWhatAFailedSearchLeft) {
     EXPECT_TRUE(toolkit.MenuChecks().at("wtch"));
     EXPECT_EQ(Marks(), Painted([&](ScoreView& score) {
                   for (std::int16_t p = 1; p <= 3; ++p)
-                      score.PlotNote(p, failed.note[static_cast<std::size_t>(p)][kSoprano], true);
+                      score.PlotNote(p, GridOf(failed)[static_cast<std::size_t>(p)][kSoprano],
+                                     true);
                   score.Analyze(failed, kHarmonicRow, false);
                   score.Analyze(failed, kHarmonicRow, true);
               }));
-    EXPECT_EQ(app.composition.playHead, 5);
+    EXPECT_EQ(app.piece.playHead, 5);
     EXPECT_TRUE(toolkit.beeps.empty());
 
     toolkit.ClearLogs();
@@ -107,7 +108,7 @@ TEST_F(DisplayTogglesTest, PartialResultsShowWhatAFailedSearchLeft) {
     EXPECT_FALSE(app.display.showPartial);
     EXPECT_FALSE(toolkit.MenuChecks().at("wtch"));
     EXPECT_TRUE(Marks().empty());
-    EXPECT_EQ(app.composition.note, failed.note);
+    EXPECT_EQ(GridOf(app.piece), GridOf(failed));
 }
 
 TEST_F(DisplayTogglesTest, WithPartialResultsOnAFailedSearchShowsItsSopranoWithoutComplaint) {
@@ -118,7 +119,7 @@ TEST_F(DisplayTogglesTest, WithPartialResultsOnAFailedSearchShowsItsSopranoWitho
     EXPECT_EQ(toolkit.Command("Conv"), noErr);
     EXPECT_TRUE(toolkit.beeps.empty());
     EXPECT_EQ(app.messageLine, "");
-    EXPECT_EQ(app.composition.solutionFound, 1);
+    EXPECT_EQ(app.piece.counterpointShown, 1);
     const auto heads = std::ranges::count_if(Marks(), [](const Mark& m) { return m.text == "w"; });
     EXPECT_EQ(heads, 4 + 3) << "the cantus and the soprano of positions 1 to 3";
 }
@@ -137,7 +138,7 @@ TEST_F(DisplayTogglesTest, PartialResultsKeepTheEntryPosition) {
     EXPECT_EQ(toolkit.ChooseMenuItem("wtch"), noErr);
     EXPECT_EQ(Marks(), (std::vector<Mark>{Fill({60, 279, 675, 17}, kWhite),
                                           Fill({60, 262, 675, 17}, kWhite)}));
-    EXPECT_EQ(app.composition.playHead, 3);
+    EXPECT_EQ(app.piece.playHead, 3);
     Type("G");
     EXPECT_EQ(Cantus(3).pitch, 55);
     EXPECT_EQ(Cantus(1).pitch, 48);

@@ -16,6 +16,7 @@
 #include "cli/exchange_commands.h"
 #include "exchange/musicxml_reader.h"
 #include "exchange/written_pitch.h"
+#include "model/record_grid.h"
 #include "storage/composition_file.h"
 #include "tests/support/scratch_nodes.h"
 
@@ -53,18 +54,20 @@ void WriteBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
-Composition DecodedFile(const fs::path& path) {
+Piece DecodedFile(const fs::path& path) {
     auto decoded = DecodeMusicXml(FileBytes(path));
-    if (const auto* refused = std::get_if<ExchangeRefusal>(&decoded))
+    if (const auto* refused = std::get_if<ExchangeRefusal>(&decoded)) {
         ADD_FAILURE() << path << ": " << refused->message;
-    return std::get<Composition>(decoded);
+        return {};
+    }
+    return std::get<Piece>(decoded);
 }
 
-std::vector<int> Pitches(const Composition& c, int voice) {
+std::vector<int> Pitches(const Piece& c, int voice) {
     std::vector<int> pitches;
+    const Grid grid = GridOf(c);
     for (int p = 1; p <= c.lengthOfPiece; ++p)
-        pitches.push_back(
-            c.note[static_cast<std::size_t>(p)][static_cast<std::size_t>(voice)].pitch);
+        pitches.push_back(grid[static_cast<std::size_t>(p)][static_cast<std::size_t>(voice)].pitch);
     return pitches;
 }
 
@@ -110,10 +113,10 @@ TEST_F(ExchangeCommand, WritesEachFormatWithTheSopranoSolveFinds) {
         options.output = Path(name);
         const Outcome run = Export(options);
         ASSERT_EQ(run.status, kExitOk) << name << run.err;
-        const Composition c = DecodedFile(options.output);
+        const Piece c = DecodedFile(options.output);
         EXPECT_EQ(Pitches(c, kSoprano), soprano) << name;
         EXPECT_EQ(Pitches(c, kCantus), solved["cantus"].get<std::vector<int>>()) << name;
-        EXPECT_EQ(c.keyModeNumber, kMajor) << name;
+        EXPECT_EQ(c.mode, kMajor) << name;
     }
     // The format said outright wins over the name, and MIDI goes by either.
     for (const auto& [format, name] : {std::pair{"midi", "ion1.bin"}, std::pair{"", "ion1.mid"}}) {
@@ -133,7 +136,7 @@ TEST_F(ExchangeCommand, WritesATypedCantusWithOrWithoutItsSoprano) {
     options.cantus = "D3 F3 E3 D3";
     options.output = Path("typed.musicxml");
     ASSERT_EQ(Export(options).status, kExitOk);
-    Composition c = DecodedFile(options.output);
+    Piece c = DecodedFile(options.output);
     EXPECT_EQ(Pitches(c, kCantus), (std::vector<int>{50, 53, 52, 50}));
     EXPECT_EQ(Pitches(c, kSoprano), (std::vector<int>{0, 0, 0, 0}));
 
@@ -145,12 +148,12 @@ TEST_F(ExchangeCommand, WritesATypedCantusWithOrWithoutItsSoprano) {
 
 TEST_F(ExchangeCommand, WritesACompositionFileWithItsFlatsAndNoSolutionAsACantusAlone) {
     // A cantus typed with flats, saved by the program: F, B flat, A, G flat, F.
-    Composition typed;
+    Grid typed{};
     const WrittenPitch notes[] = {
         {'F', 0, 3}, {'B', -1, 3}, {'A', 0, 3}, {'G', -1, 3}, {'F', 0, 3}};
     for (std::size_t i = 0; i < std::size(notes); ++i)
-        typed.note[i + 1][kCantus] = *RecordOf(notes[i], kCantus);
-    const auto image = EncodeCompositionFile(6, typed.note);
+        typed[i + 1][kCantus] = *RecordOf(notes[i], kCantus);
+    const auto image = EncodeCompositionFile(6, typed);
     WriteBytes(Path("flats.discant"), image);
 
     ExportOptions options;
@@ -158,9 +161,9 @@ TEST_F(ExchangeCommand, WritesACompositionFileWithItsFlatsAndNoSolutionAsACantus
     options.mode = "major";
     options.output = Path("flats.musicxml");
     ASSERT_EQ(Export(options).status, kExitOk);
-    const Composition c = DecodedFile(options.output);
-    EXPECT_EQ(c.keyModeNumber, kMajor);
-    for (std::size_t p = 1; p <= 5; ++p) EXPECT_EQ(c.note[p][kCantus], typed.note[p][kCantus]) << p;
+    const Piece c = DecodedFile(options.output);
+    EXPECT_EQ(c.mode, kMajor);
+    for (std::size_t p = 1; p <= 5; ++p) EXPECT_EQ(GridOf(c)[p][kCantus], typed[p][kCantus]) << p;
     const Bytes text = FileBytes(options.output);
     EXPECT_NE(std::string(text.begin(), text.end()).find("<fifths>-1</fifths>"), std::string::npos);
 
@@ -237,11 +240,11 @@ TEST_F(ExchangeCommand, ImportsAScoreOrSaysWhyNot) {
     EXPECT_NE(run.out.find("key D Modal"), std::string::npos) << run.out;
     const Bytes saved = FileBytes(Path("dor2.discant"));
     auto decoded = DecodeCompositionFile(saved);
-    ASSERT_TRUE(std::holds_alternative<CompositionFileContents>(decoded));
-    const auto& contents = std::get<CompositionFileContents>(decoded);
-    const Composition exported = DecodedFile(Path("dor2.MXL"));
-    EXPECT_EQ(contents.count, exported.playHead);
-    EXPECT_EQ(contents.note, exported.note);
+    ASSERT_TRUE(std::holds_alternative<Piece>(decoded));
+    const Piece& contents = std::get<Piece>(decoded);
+    const Piece exported = DecodedFile(Path("dor2.MXL"));
+    EXPECT_EQ(contents.playHead, exported.playHead);
+    EXPECT_EQ(GridOf(contents), GridOf(exported));
 
     std::ofstream(Path("long.musicxml")) << "<score-partwise><part id='P1'><measure>"
                                          << std::string(16 * 1, ' ') <<

@@ -36,55 +36,58 @@ RuleSwitchSet RulesSolvingEverySample() {
     return rules;
 }
 
-Composition SolvedSample(const SampleCantus& sample, int keyMode = kModal) {
-    Composition c;
-    c.keyModeNumber = static_cast<std::int16_t>(keyMode);
+Piece SolvedSample(const SampleCantus& sample, int keyMode = kModal) {
+    Piece c;
+    c.mode = static_cast<std::int16_t>(keyMode);
     SetSampleCantus(c, sample.records);
     RandomSource random(1);
-    EXPECT_TRUE(SolveCantus(c, RulesSolvingEverySample(), false, random)) << sample.command;
+    EXPECT_TRUE(
+        testing::SolveTypedCantus(c, RulesSolvingEverySample(), Rulebook::Classic, false, random))
+        << sample.command;
     return c;
 }
 
 // A cantus typed with flats, as the entry field stores them: "F", "Bb", "A", "Gb", "Cb1", "F".
-Composition TypedFlatCantus() {
-    Composition c;
+Piece TypedFlatCantus() {
+    Grid grid{};
     const std::pair<WrittenPitch, int> typed[] = {
         {{'F', 0, 3}, 53},  {{'B', -1, 3}, 58}, {{'A', 0, 3}, 57},
         {{'G', -1, 3}, 54}, {{'C', -1, 4}, 59}, {{'F', 0, 3}, 53},
     };
     int p = 1;
     for (const auto& [written, pitch] : typed) {
-        NoteRecord& record = c.note[static_cast<std::size_t>(p++)][kCantus];
+        NoteRecord& record = grid[static_cast<std::size_t>(p++)][kCantus];
         record = *RecordOf(written, kCantus);
         EXPECT_EQ(record.pitch, pitch);
     }
-    c.playHead = static_cast<std::int16_t>(p);
-    c.lengthOfPiece = static_cast<std::int16_t>(p - 1);
-    return c;
+    return testing::PieceOfRecords(grid, p, p - 1);
 }
 
-std::string MusicXmlOf(const Composition& c, bool sopranoShown = true) {
+std::string MusicXmlOf(const Piece& c, bool sopranoShown = true) {
     return MusicXmlText(PieceOnScore(c, sopranoShown, "Exercise\x01"));
 }
 
-Composition Decoded(const Bytes& bytes) {
+Piece Decoded(const Bytes& bytes) {
     auto decoded = DecodeMusicXml(bytes);
-    if (const auto* refused = std::get_if<ExchangeRefusal>(&decoded))
+    if (const auto* refused = std::get_if<ExchangeRefusal>(&decoded)) {
         ADD_FAILURE() << refused->message;
-    return std::get<Composition>(decoded);
+        return {};
+    }
+    return std::get<Piece>(decoded);
 }
 
 // What an exchange must carry of a piece.
-void ExpectSamePiece(const Composition& got, const Composition& expected, bool withSoprano,
+void ExpectSamePiece(const Piece& got, const Piece& expected, bool withSoprano,
                      const std::string& context) {
     SCOPED_TRACE(context);
+    const Grid gotNotes = GridOf(got), expectedNotes = GridOf(expected);
     EXPECT_EQ(got.lengthOfPiece, expected.playHead - 1);
     EXPECT_EQ(got.playHead, expected.playHead);
-    EXPECT_EQ(got.keyModeNumber, expected.keyModeNumber);
-    EXPECT_EQ(got.keyNumber, PitchClass(expected.note[1][kCantus].pitch));
+    EXPECT_EQ(got.mode, expected.mode);
+    EXPECT_EQ(got.keyNumber, PitchClass(expectedNotes[1][kCantus].pitch));
     for (int p = 1; p < expected.playHead; ++p) {
-        const auto& want = expected.note[static_cast<std::size_t>(p)];
-        const auto& have = got.note[static_cast<std::size_t>(p)];
+        const auto& want = expectedNotes[static_cast<std::size_t>(p)];
+        const auto& have = gotNotes[static_cast<std::size_t>(p)];
         EXPECT_EQ(have[kCantus], want[kCantus]) << "cantus at " << p;
         EXPECT_EQ(have[kSoprano], withSoprano ? want[kSoprano] : NoteRecord{})
             << "soprano at " << p;
@@ -202,14 +205,16 @@ struct ScoreReading {
 };
 
 TEST(MusicXmlWriter, WritesTwoPartsOfWholeNotesInTheKeyOfThePiece) {
-    Composition c;
-    c.keyModeNumber = kMajor;
+    Piece typed;
     // F major: the B flat needs no sign, a B natural and an A sharp do.
-    testing::SetPiece(c, {53, 55, 57, 59, 58, 57, 53}, {65, 64, 65, 67, 70, 72, 0});
-    c.note[5][kSoprano] = *RecordOf({'B', -1, 4}, kSoprano);
-    c.note[4][kSoprano] = *RecordOf({'A', 1, 4}, kSoprano);
-    c.note[4][kCantus] = *RecordOf({'B', 0, 3}, kCantus);
-    c.note[5][kCantus] = *RecordOf({'B', -1, 3}, kCantus);
+    testing::SetPiece(typed, {53, 55, 57, 59, 58, 57, 53}, {65, 64, 65, 67, 70, 72, 0});
+    Grid grid = GridOf(typed);
+    grid[5][kSoprano] = *RecordOf({'B', -1, 4}, kSoprano);
+    grid[4][kSoprano] = *RecordOf({'A', 1, 4}, kSoprano);
+    grid[4][kCantus] = *RecordOf({'B', 0, 3}, kCantus);
+    grid[5][kCantus] = *RecordOf({'B', -1, 3}, kCantus);
+    Piece c = testing::PieceOfRecords(grid, typed.playHead, typed.lengthOfPiece);
+    c.mode = kMajor;
     const std::string text = MusicXmlOf(c);
     const ScoreReading reading(text);
     ASSERT_TRUE(reading.score);
@@ -264,7 +269,7 @@ TEST(MusicXmlWriter, PutsAHighCantusOnTheTrebleStaffAndALoneCantusInItsOwnPart) 
     };
     for (const Case& c : {Case{"Ion3", "F"}, Case{"Dor1", "G"}, Case{"Aeo2", "F"},
                           Case{"Dor3", "F"}, Case{"Lyd1", "G"}}) {
-        Composition piece;
+        Piece piece;
         SetSampleCantus(piece, FindSample(c.sample)->records);
         const ScoreReading reading(MusicXmlOf(piece, false));
         const auto parts = reading.Parts();
@@ -279,7 +284,7 @@ TEST(MusicXmlWriter, PutsAHighCantusOnTheTrebleStaffAndALoneCantusInItsOwnPart) 
 
 TEST(MusicXmlRoundTrip, EverySampleSolvedComesBackAsItWent) {
     for (const SampleCantus& sample : SampleLibrary()) {
-        const Composition c = SolvedSample(sample);
+        const Piece c = SolvedSample(sample);
         const std::string text = MusicXmlOf(c);
         ExpectSamePiece(Decoded(BytesOf(text)), c, true, std::string(sample.command) + " xml");
         ExpectSamePiece(Decoded(MxlArchiveOf(text)), c, true, std::string(sample.command) + " mxl");
@@ -287,28 +292,32 @@ TEST(MusicXmlRoundTrip, EverySampleSolvedComesBackAsItWent) {
 }
 
 TEST(MusicXmlRoundTrip, KeepsTypedFlatsKeyModesAPartialSopranoAndALoneCantus) {
-    Composition c = TypedFlatCantus();
+    Piece c = TypedFlatCantus();
     for (int mode : {kMajor, kMinor, kModal, kPenta}) {
-        c.keyModeNumber = static_cast<std::int16_t>(mode);
+        c.mode = static_cast<std::int16_t>(mode);
         ExpectSamePiece(Decoded(BytesOf(MusicXmlOf(c, false))), c, false,
                         "flats, mode " + std::to_string(mode));
     }
     // A soprano found only in part: rests where it has no note.
-    c.note[1][kSoprano] = *RecordOf({'A', 0, 4}, kSoprano);
-    c.note[2][kSoprano] = *RecordOf({'D', -1, 5}, kSoprano);
-    c.note[3][kSoprano] = *RecordOf({'C', 1, 5}, kSoprano);
-    const Composition back = Decoded(BytesOf(MusicXmlOf(c, true)));
+    Grid partial = GridOf(c);
+    partial[1][kSoprano] = *RecordOf({'A', 0, 4}, kSoprano);
+    partial[2][kSoprano] = *RecordOf({'D', -1, 5}, kSoprano);
+    partial[3][kSoprano] = *RecordOf({'C', 1, 5}, kSoprano);
+    const std::int16_t mode = c.mode;
+    c = testing::PieceOfRecords(partial, c.playHead, c.lengthOfPiece);
+    c.mode = mode;
+    const Piece back = Decoded(BytesOf(MusicXmlOf(c, true)));
     ExpectSamePiece(back, c, true, "partial soprano");
-    EXPECT_EQ(back.solutionFound, 1);
+    EXPECT_TRUE(back.counterpointShown);
     // A soprano crossing below the cantus stays the soprano: its part says so.
-    Composition crossing;
+    Piece crossing;
     testing::SetPiece(crossing, {62, 64, 65}, {57, 59, 60});
-    crossing.solutionFound = 1;
+    crossing.counterpointShown = true;
     ExpectSamePiece(Decoded(BytesOf(MusicXmlOf(crossing))), crossing, true, "crossing");
     // A soprano on the model but not on the score stays behind.
-    const Composition alone = Decoded(BytesOf(MusicXmlOf(c, false)));
+    const Piece alone = Decoded(BytesOf(MusicXmlOf(c, false)));
     ExpectSamePiece(alone, c, false, "cantus alone");
-    EXPECT_EQ(alone.solutionFound, 0);
+    EXPECT_FALSE(alone.counterpointShown);
 }
 
 // A score as a notation program might write it, around the notes of each part.
@@ -359,27 +368,27 @@ TEST(MusicXmlReader, TakesNotesOneAgainstOneWhateverTheirLengths) {
         Bar(2, "<attributes><key><fifths>2</fifths><mode>major</mode></key></attributes>" +
                    Note("F", 3, "", 1) + Note("G", 3)) +
         Bar(3, kRest + kRest);
-    const Composition c = Decoded(BytesOf(Score({lower, upper})));
+    const Piece c = Decoded(BytesOf(Score({lower, upper})));
     EXPECT_EQ(c.lengthOfPiece, 4);
     EXPECT_EQ(c.playHead, 5);
     EXPECT_EQ(c.keyNumber, 2);
-    EXPECT_EQ(c.keyModeNumber, kMinor);
-    EXPECT_EQ(c.solutionFound, 1);
+    EXPECT_EQ(c.mode, kMinor);
+    EXPECT_TRUE(c.counterpointShown);
     const int cantus[] = {50, 52, 54, 55}, soprano[] = {69, 71, 72, 73};
     for (int p = 1; p <= 4; ++p) {
-        EXPECT_EQ(c.note[static_cast<std::size_t>(p)][kCantus].pitch, cantus[p - 1]) << p;
-        EXPECT_EQ(c.note[static_cast<std::size_t>(p)][kSoprano].pitch, soprano[p - 1]) << p;
+        EXPECT_EQ(GridOf(c)[static_cast<std::size_t>(p)][kCantus].pitch, cantus[p - 1]) << p;
+        EXPECT_EQ(GridOf(c)[static_cast<std::size_t>(p)][kSoprano].pitch, soprano[p - 1]) << p;
     }
-    EXPECT_EQ(c.note[4][kSoprano].name, 'D');
-    EXPECT_EQ(c.note[4][kSoprano].accidental, kFlat);
+    EXPECT_EQ(GridOf(c)[4][kSoprano].name, 'D');
+    EXPECT_EQ(GridOf(c)[4][kSoprano].accidental, kFlat);
 
     // One part is the cantus, with the default key mode.
-    const Composition alone = Decoded(BytesOf(Score({Line(15, "E", 3)})));
+    const Piece alone = Decoded(BytesOf(Score({Line(15, "E", 3)})));
     EXPECT_EQ(alone.lengthOfPiece, 15);
-    EXPECT_EQ(alone.keyModeNumber, kModal);
-    EXPECT_EQ(alone.solutionFound, 0);
-    EXPECT_EQ(alone.note[15][kCantus].pitch, 52);
-    EXPECT_EQ(alone.note[1][kSoprano], NoteRecord{});
+    EXPECT_EQ(alone.mode, kModal);
+    EXPECT_FALSE(alone.counterpointShown);
+    EXPECT_EQ(GridOf(alone)[15][kCantus].pitch, 52);
+    EXPECT_EQ(GridOf(alone)[1][kSoprano], NoteRecord{});
 }
 
 TEST(MusicXmlReader, RefusesWhatDiscantCannotHold) {
@@ -435,8 +444,8 @@ TEST(MusicXmlReader, RefusesWhatDiscantCannotHold) {
     };
     for (const char* sharp : {"1", " 1.0\n", "+1"}) {
         auto decoded = withAlter(sharp);
-        ASSERT_TRUE(std::holds_alternative<Composition>(decoded)) << sharp;
-        EXPECT_EQ(std::get<Composition>(decoded).note[1][kCantus].pitch, 61) << sharp;
+        ASSERT_TRUE(std::holds_alternative<Piece>(decoded)) << sharp;
+        EXPECT_EQ(std::get<Piece>(decoded).Cantus()[0].pitch, 61) << sharp;
     }
     auto microtone = withAlter("0.5");
     ASSERT_TRUE(std::holds_alternative<ExchangeRefusal>(microtone));
@@ -457,7 +466,7 @@ TEST(MusicXmlReader, DoesNotExpandEntitiesOfTheDocument) {
     std::string text = Score({Line(3)}, doctype);
     text.replace(text.find("Voice 1"), 7, "&l9;&outside;");
     const auto start = std::chrono::steady_clock::now();
-    const Composition c = Decoded(BytesOf(text));
+    const Piece c = Decoded(BytesOf(text));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(c.lengthOfPiece, 3);
 }
@@ -465,7 +474,7 @@ TEST(MusicXmlReader, DoesNotExpandEntitiesOfTheDocument) {
 TEST(MxlArchive, RefusesDamagedArchivesAndOnesThatUnpackTooLarge) {
     const Bytes good = MxlArchiveOf(MusicXmlOf(SolvedSample(*FindSample("Dor2"))));
     ASSERT_TRUE(LooksLikeZip(good));
-    EXPECT_TRUE(std::holds_alternative<Composition>(DecodeMusicXml(good)));
+    EXPECT_TRUE(std::holds_alternative<Piece>(DecodeMusicXml(good)));
 
     Bytes truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
     Bytes corrupted = good;
@@ -495,22 +504,16 @@ TEST(MxlArchive, RefusesDamagedArchivesAndOnesThatUnpackTooLarge) {
     }
 }
 
-TEST(MusicXmlImport, ARefusedFileLeavesThePieceAndAnImportKeepsTheMemorySlots) {
-    Composition c = SolvedSample(*FindSample("Ion1"));
-    c.memorySave[3][1][kCantus].pitch = 60;
-    const Composition before = c;
-    const auto refused = ImportMusicXml(c, BytesOf(Score({Line(16)})));
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(c.note, before.note);
-    EXPECT_EQ(c.playHead, before.playHead);
-    EXPECT_EQ(c.lengthOfPiece, before.lengthOfPiece);
-
-    ASSERT_FALSE(ImportMusicXml(c, BytesOf(Score({Line(4, "D", 3)}))));
+// An import is a piece of its own: nothing of the piece before it (a longer cantus, a soprano)
+// comes with it.
+TEST(MusicXmlImport, AnImportedScoreIsAPieceOfItsOwn) {
+    EXPECT_TRUE(
+        std::holds_alternative<ExchangeRefusal>(DecodeMusicXml(BytesOf(Score({Line(16)})))));
+    const Piece c = Decoded(BytesOf(Score({Line(4, "D", 3)})));
     EXPECT_EQ(c.lengthOfPiece, 4);
     EXPECT_EQ(c.playHead, 5);
-    EXPECT_EQ(c.note[5][kCantus], NoteRecord{});  // the longer piece before is gone
-    EXPECT_EQ(c.note[1][kSoprano], NoteRecord{});
-    EXPECT_EQ(c.memorySave, before.memorySave);
+    EXPECT_EQ(GridOf(c)[5][kCantus], NoteRecord{});
+    EXPECT_EQ(GridOf(c)[1][kSoprano], NoteRecord{});
 }
 
 // The events of a MIDI track: absolute time, status and data bytes; meta events as 0xFF, type.
@@ -570,9 +573,9 @@ std::vector<std::vector<MidiEvent>> ReadTracks(const Bytes& file, int& format, i
 }
 
 TEST(MidiWriter, SoundsAsPlaybackPlays) {
-    Composition c;
+    Piece c;
     testing::SetPiece(c, {50, 53, 52, 50}, {57, 0, 124, 62});
-    c.solutionFound = 1;
+    c.counterpointShown = true;
     PlaybackSettings settings;
     settings.tempo = 60;  // a note a second
     settings.velocity = 200;
@@ -628,7 +631,7 @@ TEST(ExportFormat, NamesFormatsAndRefusesWhatItCannotWrite) {
     EXPECT_EQ(ExportFormatOfPath("b.discant"), std::nullopt);
     EXPECT_EQ(ExportFormatNamed("MIDI"), ExportFormat::Midi);
 
-    Composition c;
+    Piece c;
     const PlaybackSettings settings;
     auto empty = ExportBytes(PieceOnScore(c, true, "T"), ExportFormat::Midi, settings);
     ASSERT_TRUE(std::holds_alternative<ExchangeRefusal>(empty));

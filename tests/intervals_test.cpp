@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/intervals.h"
-#include "model/composition.h"
+#include "model/spelling.h"
 
 namespace discant {
 namespace {
@@ -16,20 +16,27 @@ TEST(IntervalLabel, ReducesModuloTwelveAndIgnoresDirection) {
         EXPECT_EQ(IntervalLabel(semitones), label) << semitones;
 }
 
+// A record of `voice` filled with the pitch, as the search fills one.
+void Fill(Grid& grid, int pitch, int position, int voice) {
+    NoteRecord& record = grid[static_cast<std::size_t>(position)][static_cast<std::size_t>(voice)];
+    SpellRecord(record, pitch);
+    record.voice = static_cast<std::int16_t>(voice);
+}
+
 TEST(IntervalRows, LabelOnlyPositionsWithTheirNotesWithinThePiece) {
-    Composition c;
-    for (int p = 1; p <= 5; ++p) FillNote(c, 50 + p, p, kCantus);
-    FillNote(c, 70, 1, kSoprano);  // 19 above 51
-    FillNote(c, 64, 2, kSoprano);
-    FillNote(c, 70, 4, kSoprano);  // position 3 has none
-    FillNote(c, 76, 5, kSoprano);
-    const IntervalRow harmonic = HarmonicLabels(c.note, 4);
+    Grid c{};
+    for (int p = 1; p <= 5; ++p) Fill(c, 50 + p, p, kCantus);
+    Fill(c, 70, 1, kSoprano);  // 19 above 51
+    Fill(c, 64, 2, kSoprano);
+    Fill(c, 70, 4, kSoprano);  // position 3 has none
+    Fill(c, 76, 5, kSoprano);
+    const IntervalRow harmonic = HarmonicLabels(c, 4);
     EXPECT_EQ(harmonic[1], "P5 ");
     EXPECT_EQ(harmonic[2], "uni");  // an octave
     EXPECT_FALSE(harmonic[3]);
     EXPECT_EQ(harmonic[4], "M3 ");  // a tenth
     EXPECT_FALSE(harmonic[5]) << "beyond the piece";
-    const IntervalRow melodic = MelodicLabels(c.note, 5);
+    const IntervalRow melodic = MelodicLabels(c, 5);
     EXPECT_FALSE(melodic[1]);
     EXPECT_EQ(melodic[2], "tri");
     EXPECT_FALSE(melodic[3]);
@@ -38,11 +45,11 @@ TEST(IntervalRows, LabelOnlyPositionsWithTheirNotesWithinThePiece) {
 }
 
 TEST(IntervalRows, CountASopranoOnlyWhereItsRecordIsInTheSopranoVoice) {
-    Composition c;
-    FillNote(c, 60, 1, kCantus);
-    c.note[1][kSoprano].pitch = 67;  // a pitch without the voice mark is no note
-    EXPECT_FALSE(HarmonicLabels(c.note, 1)[1]);
-    EXPECT_FALSE(HarmonicLabels(c.note, 0)[1]);
+    Grid c{};
+    Fill(c, 60, 1, kCantus);
+    c[1][kSoprano].pitch = 67;  // a pitch without the voice mark is no note
+    EXPECT_FALSE(HarmonicLabels(c, 1)[1]);
+    EXPECT_FALSE(HarmonicLabels(c, 0)[1]);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, TypedTextsBecomeCantusNotes) {
         EXPECT_EQ(r.voice, kCantus);
         EXPECT_EQ(fresh.toolkit.beeps.size(), static_cast<std::size_t>(t.beeps));
         EXPECT_EQ(fresh.Field().Text(), "");
-        EXPECT_EQ(fresh.app.composition.playHead, 2);
+        EXPECT_EQ(fresh.app.piece.playHead, 2);
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, AnUnreadableTextBeepsKeepsTheTextAndShowsTheMarker) {
         EXPECT_EQ(toolkit.beeps, std::vector<int>{30});
         EXPECT_EQ(Field().Text(), text);
         EXPECT_EQ(Cantus(1).pitch, 0);
-        EXPECT_EQ(app.composition.playHead, 1);
+        EXPECT_EQ(app.piece.playHead, 1);
         EXPECT_EQ(Marks(), std::vector<Mark>{Fill({84, 250, 2, 10}, kDarkGreen)});
     }
 }
@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, ASixteenthNoteIsRefused) {
     EXPECT_EQ(Type("D"), noErr);
     EXPECT_EQ(toolkit.beeps, std::vector<int>{30});
     EXPECT_EQ(Field().Text(), "D");
-    EXPECT_EQ(app.composition.playHead, 16);
+    EXPECT_EQ(app.piece.playHead, 16);
     EXPECT_TRUE(Marks().empty());
 }
 
@@ -115,14 +115,14 @@ TEST_F(MainWindowTest, DeleteAndBackspaceTakeTheLastNoteAway) {
     Type("G");
     toolkit.ClearLogs();
     EXPECT_EQ(Send("Del "), noErr);
-    EXPECT_EQ(app.composition.playHead, 2);
+    EXPECT_EQ(app.piece.playHead, 2);
     EXPECT_EQ(Cantus(2).pitch, 55);
     EXPECT_EQ(Marks(), Join({{Fill({124, 250, 2, 10}, kDarkGreen), Fill({164, 250, 2, 10}, kWhite),
                               Fill({105, 135, 40, 40}, kWhite)},
                              StaffLines()}));
 
     EXPECT_EQ(toolkit.SendKey(&Main(), {8}), noErr);
-    EXPECT_EQ(app.composition.playHead, 1);
+    EXPECT_EQ(app.piece.playHead, 1);
     toolkit.ClearLogs();
     EXPECT_EQ(toolkit.SendKey(&Main(), {8}), noErr);
     EXPECT_EQ(Send("Del "), noErr);
@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, OctaveMovesStopSilentlyAtTheirLimits) {
         EXPECT_EQ(moved.name, typed.name);
         EXPECT_EQ(moved.accidental, typed.accidental);
         EXPECT_TRUE(fresh.toolkit.beeps.empty());
-        EXPECT_EQ(fresh.app.composition.playHead, 2);
+        EXPECT_EQ(fresh.app.piece.playHead, 2);
     }
     EXPECT_EQ(Send("Oct+"), noErr);  // nothing entered
     EXPECT_TRUE(toolkit.beeps.empty());
@@ -182,8 +182,8 @@ TEST_F(MainWindowTest, ResetEmptiesTheScoreButKeepsTheLengthOfThePiece) {
     toolkit.ClearLogs();
     EXPECT_EQ(Send("RSET"), noErr);
     EXPECT_EQ(Field().Text(), "");
-    EXPECT_EQ(app.composition.playHead, 1);
-    EXPECT_EQ(app.composition.lengthOfPiece, 9);
+    EXPECT_EQ(app.piece.playHead, 1);
+    EXPECT_EQ(app.piece.lengthOfPiece, 9);
     EXPECT_EQ(Cantus(10).pitch, 0);
     EXPECT_EQ(Marks(),
               Join({{Fill({0, 60, 780, 200}, kWhite)},
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, ResetEmptiesTheScoreButKeepsTheLengthOfThePiece) {
 
 TEST_F(MainWindowTest, ModeTakesThePopUpAndDrawerToggles) {
     Main().ControlAt(ModeCtrlID).Choose(1);
-    EXPECT_EQ(app.composition.keyModeNumber, kMajor);
+    EXPECT_EQ(app.piece.mode, kMajor);
     EXPECT_FALSE(toolkit.IsDrawerOpen(*app.drawerWindow));
     Main().ControlAt({"ZELQ", 136}).Click();
     EXPECT_TRUE(toolkit.IsDrawerOpen(*app.drawerWindow));
@@ -219,8 +219,8 @@ TEST_F(MainWindowTest, ASolveDrawsInOrder) {
     toolkit.ClearLogs();
     EXPECT_EQ(Main().ControlAt({"ZELQ", 135}).SendOwnCommand(), noErr);
 
-    const Composition& c = app.composition;
-    EXPECT_EQ(c.solutionFound, 1);
+    const Piece& c = app.piece;
+    EXPECT_EQ(c.counterpointShown, 1);
     EXPECT_EQ(c.playHead, 10);
     EXPECT_TRUE(toolkit.beeps.empty());
     EXPECT_EQ(Field().Text(), "");
@@ -231,11 +231,11 @@ TEST_F(MainWindowTest, ASolveDrawsInOrder) {
     ScoreView score(expectedToolkit, *expected);
     score.ClearScore();
     for (std::int16_t p = 1; p <= 9; ++p)
-        score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kCantus], true);
-    Composition key = c;
+        score.PlotNote(p, GridOf(c)[static_cast<std::size_t>(p)][kCantus], true);
+    Piece key = c;
     score.DrawKey(key);
     for (std::int16_t p = 1; p <= 9; ++p)
-        score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kSoprano], true);
+        score.PlotNote(p, GridOf(c)[static_cast<std::size_t>(p)][kSoprano], true);
     score.Analyze(c, kMelodicRow, false);
     score.Analyze(c, kMelodicRow, true);
     // Last, the message line tells how many sopranos the rules allow.
@@ -260,8 +260,8 @@ TEST_F(MainWindowTest, AFailedSolveBeepsAndSaysSo) {
     toolkit.ClearLogs();
     EXPECT_EQ(Send("Conv"), noErr);
     EXPECT_EQ(toolkit.beeps, std::vector<int>{30});
-    EXPECT_EQ(app.composition.playHead, 3);
-    EXPECT_EQ(app.composition.solutionFound, 0);
+    EXPECT_EQ(app.piece.playHead, 3);
+    EXPECT_EQ(app.piece.counterpointShown, 0);
     const std::vector<Mark> marks = Marks();
     ASSERT_GE(marks.size(), 2u);
     EXPECT_EQ(std::vector<Mark>(marks.end() - 2, marks.end()), message);

@@ -22,9 +22,9 @@ class MemorySlotsTest : public ::testing::Test, public StartedApp {
     ~MemorySlotsTest() override { EXPECT_EQ(toolkit.DrawingFaults(), 0) << "a drawing nested"; }
     RecordingWindow& Drawer() { return toolkit.Latest("DrawerWindow"); }
     RecordingControl& SlotButton(int slot) { return Drawer().ControlAt(memControlID(slot)); }
-    const MemorySlot& Slot(int slot) const {
-        return app.composition.memorySave[static_cast<std::size_t>(slot)];
-    }
+    const Piece& Slot(int slot) const { return app.memorySave[static_cast<std::size_t>(slot)]; }
+    // The records of a slot's bars, as the composition format lays them out.
+    Grid SlotRecords(int slot) const { return GridOf(Slot(slot)); }
     long NotesDrawn() {
         return std::ranges::count_if(Main().canvas.marks,
                                      [](const Mark& m) { return m.text == "w"; });
@@ -36,32 +36,33 @@ class MemorySlotsTest : public ::testing::Test, public StartedApp {
 TEST_F(MemorySlotsTest, AStoredSolveComesBackAfterReset) {
     toolkit.ChooseMenuItem("Ion4");
     toolkit.Command("Conv");
-    ASSERT_EQ(app.composition.solutionFound, 1);
-    const Composition solved = app.composition;
+    ASSERT_TRUE(app.piece.counterpointShown);
+    const Piece solved = app.piece;
     toolkit.ClearLogs();
     SlotButton(3).Click();
     EXPECT_EQ(SlotButton(3).Title(), "S");
     EXPECT_EQ(SlotLength(Slot(3)), 10);
     for (int p = 1; p <= 10; ++p)
-        EXPECT_EQ(Slot(3)[static_cast<std::size_t>(p)], solved.note[static_cast<std::size_t>(p)]);
-    EXPECT_EQ(app.composition.note, solved.note) << "storing changes nothing";
+        EXPECT_EQ(SlotRecords(3)[static_cast<std::size_t>(p)],
+                  GridOf(solved)[static_cast<std::size_t>(p)]);
+    EXPECT_EQ(GridOf(app.piece), GridOf(solved)) << "storing changes nothing";
     EXPECT_TRUE(Main().canvas.marks.empty());
 
     toolkit.Command("RSET");
     toolkit.ChooseMenuItem("intH");
     toolkit.ClearLogs();
     SlotButton(3).Click();
-    const Composition& c = app.composition;
-    EXPECT_EQ(c.note, solved.note);
+    const Piece& c = app.piece;
+    EXPECT_EQ(GridOf(c), GridOf(solved));
     EXPECT_EQ(c.lengthOfPiece, 10);
     EXPECT_EQ(c.playHead, 11);
-    EXPECT_EQ(c.solutionFound, 1);
+    EXPECT_TRUE(c.counterpointShown);
     EXPECT_EQ(Main().canvas.marks, Painted([&](ScoreView& score) {
                   for (std::int16_t p = 1; p <= 10; ++p) {
-                      score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kCantus], true);
-                      score.PlotNote(p, c.note[static_cast<std::size_t>(p)][kSoprano], true);
+                      score.PlotNote(p, GridOf(c)[static_cast<std::size_t>(p)][kCantus], true);
+                      score.PlotNote(p, GridOf(c)[static_cast<std::size_t>(p)][kSoprano], true);
                   }
-                  Composition keyed = c;  // the key text comes back with the notes
+                  Piece keyed = c;  // the key text comes back with the notes
                   score.DrawKey(keyed);
                   score.Analyze(c, kHarmonicRow, false);
                   score.Analyze(c, kHarmonicRow, true);
@@ -74,14 +75,14 @@ TEST_F(MemorySlotsTest, AHiddenSopranoIsNotStored) {
     app.rules.kRulesCheckBox[kHRulesEndOn135] = 0;  // no last note can pass
     toolkit.ChooseMenuItem("Ion4");
     toolkit.Command("Conv");
-    ASSERT_EQ(app.composition.solutionFound, 0);
-    ASSERT_NE(app.composition.note[1][kSoprano].pitch, 0);
+    ASSERT_FALSE(app.piece.counterpointShown);
+    ASSERT_NE(GridOf(app.piece)[1][kSoprano].pitch, 0);
     SlotButton(2).Click();
     toolkit.Command("RSET");
     SlotButton(2).Click();
     for (int p = 1; p <= 10; ++p)
-        EXPECT_EQ(app.composition.note[static_cast<std::size_t>(p)][kSoprano].pitch, 0) << p;
-    EXPECT_NE(app.composition.note[1][kCantus].pitch, 0);
+        EXPECT_EQ(GridOf(app.piece)[static_cast<std::size_t>(p)][kSoprano].pitch, 0) << p;
+    EXPECT_NE(GridOf(app.piece)[1][kCantus].pitch, 0);
 }
 
 // Storing takes lengthOfPiece positions, not what has been typed: after a 10-note solve, a reset
@@ -93,14 +94,15 @@ TEST_F(MemorySlotsTest, StoringTakesTheLengthOfTheLastPiece) {
     for (const char* text : {"A", "C1", "B", "A", "G", "A"}) Type(text);
     SlotButton(1).Click();
     EXPECT_EQ(SlotLength(Slot(1)), 10);
-    EXPECT_EQ(Slot(1)[6][kCantus].pitch, 45);
-    EXPECT_EQ(Slot(1)[7][kCantus], NoteRecord{});
+    EXPECT_EQ(SlotRecords(1)[6][kCantus].pitch, 45);
+    EXPECT_EQ(SlotRecords(1)[7][kCantus], NoteRecord{});
 
     toolkit.Command("RSET");
     toolkit.ClearLogs();
     SlotButton(1).Click();
     EXPECT_EQ(NotesDrawn(), 6);
-    EXPECT_EQ(app.composition.playHead, 11);
+    EXPECT_EQ(app.piece.lengthOfPiece, 10);
+    EXPECT_EQ(app.piece.playHead, 7) << "the next note goes after the cantus, leaving no hole";
     EXPECT_TRUE(toolkit.beeps.empty());
 }
 
@@ -113,34 +115,35 @@ TEST_F(MemorySlotsTest, AnEmptyPieceStoresNothingAndKeepsTheTitle) {
     toolkit.Command("RSET");
     toolkit.ClearLogs();
     SlotButton(2).Click();
-    EXPECT_EQ(app.composition.lengthOfPiece, 0);
-    EXPECT_EQ(app.composition.playHead, 1);
-    EXPECT_EQ(app.composition.solutionFound, 1);
+    EXPECT_EQ(app.piece.lengthOfPiece, 0);
+    EXPECT_EQ(app.piece.playHead, 1);
+    EXPECT_TRUE(app.piece.counterpointShown);
     EXPECT_TRUE(Main().canvas.marks.empty());
 
     Type("C");
     SlotButton(1).Click();
     EXPECT_EQ(SlotLength(Slot(1)), 0);
     EXPECT_EQ(SlotButton(1).Title(), "S");
-    EXPECT_EQ(Slot(1)[1][kCantus].pitch, 50) << "positions beyond the new length stay as they were";
+    EXPECT_EQ(SlotRecords(1)[1][kCantus].pitch, 50)
+        << "positions beyond the new length stay as they were";
     EXPECT_EQ(SlotButton(2).Title(), "");
 }
 
 TEST_F(MemorySlotsTest, ClearingEmptiesEverySlotAndItsTitle) {
     toolkit.ChooseMenuItem("Dor3");
     for (int slot = 1; slot <= kMemorySlots; ++slot) SlotButton(slot).Click();
-    const Composition before = app.composition;
+    const Piece before = app.piece;
     EXPECT_EQ(toolkit.ChooseMenuItem("MemC"), noErr);
     for (int slot = 1; slot <= kMemorySlots; ++slot) {
         EXPECT_EQ(SlotButton(slot).Title(), "") << slot;
-        EXPECT_EQ(Slot(slot), MemorySlot{}) << slot;
+        EXPECT_EQ(Slot(slot), Piece{}) << slot;
     }
-    EXPECT_EQ(app.composition.note, before.note);
+    EXPECT_EQ(GridOf(app.piece), GridOf(before));
     toolkit.Command("RSET");
     toolkit.ClearLogs();
     SlotButton(4).Click();
     EXPECT_EQ(NotesDrawn(), 0);
-    EXPECT_EQ(app.composition.lengthOfPiece, 0);
+    EXPECT_EQ(app.piece.lengthOfPiece, 0);
 }
 
 // The switches set what playback sounds and draw nothing; the frame of the slots is claimed, and

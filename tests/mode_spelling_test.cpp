@@ -3,8 +3,10 @@
 #include "engine/intervals.h"
 #include "engine/mode_spelling.h"
 #include "engine/solve.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
 #include "storage/samples.h"
+#include "tests/support/piece.h"
 #include "tests/support/problems.h"
 
 namespace discant {
@@ -57,12 +59,12 @@ TEST(ModeSpelling, SpellsNotesAndIntervalsFromTheMode) {
 // Under Textbook the soprano of a solve is spelled from the mode and the rows name octaves "P8";
 // under Classic both stay as they were.
 TEST(ModeSpelling, TextbookSolvesSpellTheSopranoAndNameOctaves) {
-    Composition c;
+    Piece c;
     SetSampleCantus(c, FindSample("Dor1")->records);
     RandomSource random(4);
-    ASSERT_TRUE(
-        SolveCantus(c, Rulebook::Textbook, DefaultSwitches(Rulebook::Textbook), false, random));
-    const NoteRecord& leadingTone = c.note[10][kSoprano];
+    ASSERT_TRUE(testing::SolveTypedCantus(c, DefaultSwitches(Rulebook::Textbook),
+                                          Rulebook::Textbook, false, random));
+    const NoteRecord leadingTone = GridOf(c)[10][kSoprano];
     EXPECT_EQ(leadingTone.pitch, 73);
     EXPECT_EQ(leadingTone.name, 'C');
     EXPECT_EQ(leadingTone.accidental, kSharp);

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "model/composition.h"
+#include "model/piece_edit.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
 
 namespace discant {
 namespace {
 
-struct Spelling {
+struct Filled {
     int pitch;
     char name;
     int accidental;
@@ -17,7 +18,7 @@ struct Spelling {
 
 // Filling a record spells it: letter, sharp for black keys, A-based octave, ledger lines.
 TEST(FillNote, SpellsEveryField) {
-    const Spelling cases[] = {
+    const Filled cases[] = {
         {61, 'C', 1, 6, 1, 0},  {83, 'B', 0, 8, 1, 1},  {38, 'D', 0, 4, -2, 1},
         {44, 'G', 1, 4, 0, 0},  {45, 'A', 0, 5, 0, 0},  {56, 'G', 1, 5, 0, 0},
         {57, 'A', 0, 6, 0, 0},  {60, 'C', 0, 6, 1, 0},  {68, 'G', 1, 6, 0, 0},
@@ -26,10 +27,8 @@ TEST(FillNote, SpellsEveryField) {
         {89, 'F', 0, 8, 3, 1},  {0, 'C', 0, 1, 0, 0},   {8, 'G', 1, 1, 0, 0},
         {9, 'A', 0, 2, 0, 0},
     };
-    for (const Spelling& s : cases) {
-        Composition c;
-        FillNote(c, s.pitch, 3, kSoprano);
-        const NoteRecord& r = c.note[3][kSoprano];
+    for (const Filled& s : cases) {
+        const NoteRecord r = RecordOfNote(WholeNote(3, s.pitch, SharpSpelling(s.pitch)), kSoprano);
         SCOPED_TRACE(s.pitch);
         EXPECT_EQ(r.name, s.name);
         EXPECT_EQ(r.pitch, s.pitch);
@@ -80,93 +79,66 @@ TEST(GetNoteName, SpellsBlackKeysAsTheSharpOfTheLetterBelow) {
     }
 }
 
-TEST(NoteRecord, ClearingAndFillingLeaveTheTrailingBytesAlone) {
-    Composition c;
-    c.note[4][kCantus].trailer = {0xAB, 0xCD};
-    c.note[4][kCantus].reserved4 = 7;
-    FillNote(c, 62, 4, kCantus);
-    EXPECT_EQ(c.note[4][kCantus].trailer, (std::array<std::uint8_t, 2>{0xAB, 0xCD}));
-    EXPECT_EQ(c.note[4][kCantus].reserved4, 7) << "filling keeps the reserved fields";
-    ClearANoteRecord(c, 4, kCantus);
-    EXPECT_EQ(c.note[4][kCantus].trailer, (std::array<std::uint8_t, 2>{0xAB, 0xCD}));
-    EXPECT_EQ(c.note[4][kCantus].reserved4, 0);
-    EXPECT_EQ(c.note[4][kCantus].pitch, 0);
-    EXPECT_EQ(NameOf(c.note[4][kCantus]), "");
-}
-
 TEST(FindHighLow, CoversSopranoAndCantusOfThePieceOnly) {
-    Composition c;
+    Piece c;
     std::int16_t low = 0;
     EXPECT_EQ(FindHighLow(c, low), 0);
     EXPECT_EQ(low, 80);
 
     c.lengthOfPiece = 2;
-    FillNote(c, 82, 1, kSoprano);
-    FillNote(c, 85, 2, kCantus);
+    PutWholeNote(c, kCounterpointVoice, 1, 82);
+    PutWholeNote(c, kCantusVoice, 2, 85);
     EXPECT_EQ(FindHighLow(c, low), 85);
     EXPECT_EQ(low, 80) << "the lowest stays 80 when every note lies above it";
 
-    FillNote(c, 40, 2, kSoprano);
-    FillNote(c, 30, 3, kCantus);  // beyond lengthOfPiece
+    PutWholeNote(c, kCounterpointVoice, 2, 40);
+    PutWholeNote(c, kCantusVoice, 3, 30);  // beyond lengthOfPiece
     EXPECT_EQ(FindHighLow(c, low), 85);
     EXPECT_EQ(low, 40);
 }
 
-TEST(ResetAll, EmptiesTheGridAndCursorButKeepsLengthBackupAndSlots) {
-    Composition c;
-    FillNote(c, 62, 1, kCantus);
-    FillNote(c, 66, 0, kSoprano);
+TEST(ResetAll, EmptiesTheVoicesAndCursorButKeepsLengthKeyAndMode) {
+    Piece c;
+    PutWholeNote(c, kCantusVoice, 1, 62);
+    PutWholeNote(c, kCounterpointVoice, 1, 66);
     c.playHead = 16;
     c.lengthOfPiece = 9;
-    c.solutionFound = 1;
+    c.counterpointShown = true;
     c.keyNumber = 4;
-    c.keyModeNumber = kMinor;
-    c.savedNote[2].pitch = 50;
-    c.memorySave[3][0][0].pitch = 7;
-
-    struct Recorder : CompositionView {
-        std::string calls;
-        void EmptyEntryField() override { calls += "field "; }
-        void RedrawEmptyScore() override { calls += "score"; }
-    } view;
-    ResetAll(c, view);
-
-    EXPECT_EQ(view.calls, "field score");
-    EXPECT_EQ(c.note, Grid{});
+    c.mode = kMinor;
+    ResetAll(c);
+    EXPECT_TRUE(c.Cantus().empty());
+    EXPECT_TRUE(c.Counterpoint().empty());
     EXPECT_EQ(c.playHead, 1);
-    EXPECT_EQ(c.solutionFound, 0);
+    EXPECT_FALSE(c.counterpointShown);
     EXPECT_EQ(c.lengthOfPiece, 9);
     EXPECT_EQ(c.keyNumber, 4);
-    EXPECT_EQ(c.keyModeNumber, kMinor);
-    EXPECT_EQ(c.savedNote[2].pitch, 50);
-    EXPECT_EQ(c.memorySave[3][0][0].pitch, 7);
+    EXPECT_EQ(c.mode, kMinor);
 }
 
-TEST(SaveAndRestoreCantus, GiveBackTheCantusRecordsAndDrawThemInOrder) {
-    Composition c;
-    const int pitches[] = {62, 65, 64, 62};
-    for (int p = 1; p <= 4; ++p) FillNote(c, pitches[p - 1], p, kCantus);
-    c.note[2][kCantus].trailer = {1, 2};
-    FillNote(c, 69, 2, kSoprano);
-    c.lengthOfPiece = 4;
-    const Grid before = c.note;
-
-    SaveCantus(c);
-    ResetAll(c);
-    struct Recorder : CompositionView {
-        std::vector<int> drawn;
-        void PlotNote(std::int16_t position, const NoteRecord& note, bool draw) override {
-            EXPECT_TRUE(draw);
-            EXPECT_EQ(note.voice, kCantus);
-            drawn.push_back(position);
-        }
-    } view;
-    RestoreCantus(c, view);
-
-    EXPECT_EQ(view.drawn, (std::vector<int>{1, 2, 3, 4}));
+// A solve starts from the cantus typed so far: a note a deletion left, an older counterpoint and
+// its being shown all go, and the piece takes the cantus's length and the key of its first note.
+TEST(StartSolve, KeepsOnlyTheTypedCantus) {
+    Piece c;
+    const int pitches[] = {62, 65, 64, 62, 60};
+    for (int p = 1; p <= 5; ++p) PutWholeNote(c, kCantusVoice, p, pitches[p - 1]);
+    PutWholeNote(c, kCounterpointVoice, 2, 69);
+    c.playHead = 5;  // the fifth note deleted
+    c.lengthOfPiece = 2;
+    c.counterpointShown = true;
+    const VoiceNotes cantus(c.Cantus().begin(), c.Cantus().begin() + 4);
+    StartSolve(c);
+    EXPECT_EQ(c.Cantus(), cantus);
+    EXPECT_TRUE(c.Counterpoint().empty());
+    EXPECT_FALSE(c.counterpointShown);
     EXPECT_EQ(c.playHead, 5);
-    for (int p = 1; p <= 4; ++p) EXPECT_EQ(c.note[p][kCantus], before[p][kCantus]);
-    for (int p = 0; p < kPositions; ++p) EXPECT_EQ(c.note[p][kSoprano], NoteRecord{});
+    EXPECT_EQ(c.lengthOfPiece, 4);
+    EXPECT_EQ(c.keyNumber, 2);
+
+    VoiceNotes line{WholeNote(1, 69, {'A', 0})};
+    EXPECT_FALSE(TakeSolvedLine(c, line, false, false)) << "a part of a line, partial results off";
+    EXPECT_EQ(c.Counterpoint(), line) << "stays in the piece, unshown";
+    EXPECT_TRUE(TakeSolvedLine(c, line, false, true));
 }
 
 TEST(KeyModeDisplayName, NamesEveryModeAndNothingElse) {

@@ -47,9 +47,9 @@ TEST_F(MusicXmlImportTest, TheScoreTakesThePlaceOfThePieceWithItsMode) {
     StartedApp other;
     other.toolkit.ChooseMenuItem("Ion3");
     other.toolkit.Command("Conv");
-    Composition written = other.app.composition;
-    ASSERT_EQ(written.solutionFound, 1);
-    written.keyModeNumber = kMinor;
+    Piece written = other.app.piece;
+    ASSERT_TRUE(written.counterpointShown);
+    written.mode = kMinor;
     std::ofstream(dir / "exercise.musicxml") << MusicXmlText(PieceOnScore(written, true, "Ion3"));
 
     toolkit.ChooseMenuItem("Dor1");
@@ -57,14 +57,16 @@ TEST_F(MusicXmlImportTest, TheScoreTakesThePlaceOfThePieceWithItsMode) {
     toolkit.importAnswer = (dir / "exercise.musicxml").string();
     EXPECT_EQ(toolkit.ChooseMenuItem("impo"), noErr);
     EXPECT_EQ(toolkit.importDialogs, 1);
-    const Composition& c = app.composition;
+    const Piece& c = app.piece;
     for (int p = 1; p <= written.lengthOfPiece; ++p) {
-        EXPECT_EQ(Cantus(p).pitch, written.note[static_cast<std::size_t>(p)][kCantus].pitch) << p;
-        EXPECT_EQ(Soprano(p).pitch, written.note[static_cast<std::size_t>(p)][kSoprano].pitch) << p;
+        EXPECT_EQ(Cantus(p).pitch, GridOf(written)[static_cast<std::size_t>(p)][kCantus].pitch)
+            << p;
+        EXPECT_EQ(Soprano(p).pitch, GridOf(written)[static_cast<std::size_t>(p)][kSoprano].pitch)
+            << p;
     }
     EXPECT_EQ(c.lengthOfPiece, written.lengthOfPiece);
     EXPECT_EQ(c.playHead, written.lengthOfPiece + 1);
-    EXPECT_EQ(c.keyModeNumber, kMinor);
+    EXPECT_EQ(c.mode, kMinor);
     // The next solve reads the mode from the pop-up: it must not bring back the old one.
     EXPECT_EQ(ModePopUp().Value(), kMinor + 1);
     EXPECT_EQ(NotesDrawn(), 2 * written.lengthOfPiece) << "both voices";
@@ -96,14 +98,14 @@ TEST_F(MusicXmlImportTest, ARefusedFileBeepsSaysWhyAndLeavesThePiece) {
     };
     toolkit.ChooseMenuItem("Phy1");
     ModePopUp().Choose(kPenta + 1);
-    const Composition before = app.composition;
+    const Piece before = app.piece;
     for (const auto& c : cases) {
         toolkit.ClearLogs();
         EXPECT_FALSE(ImportMusicXmlFile(app, (dir / c.file).string())) << c.file;
         EXPECT_EQ(toolkit.beeps.size(), 1u) << c.file;
         EXPECT_EQ(app.messageLine, c.says) << c.file;
-        EXPECT_EQ(app.composition.note, before.note) << c.file;
-        EXPECT_EQ(app.composition.playHead, before.playHead) << c.file;
+        EXPECT_EQ(GridOf(app.piece), GridOf(before)) << c.file;
+        EXPECT_EQ(app.piece.playHead, before.playHead) << c.file;
         EXPECT_EQ(ModePopUp().Value(), kPenta + 1) << c.file;
     }
 }

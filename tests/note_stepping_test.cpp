@@ -30,7 +30,7 @@ class NoteSteppingTest : public ::testing::Test, public StartedApp {
         std::vector<int> pitches;
         for (int p = 1; p <= count; ++p)
             pitches.push_back(
-                app.composition.note[static_cast<std::size_t>(p)][static_cast<std::size_t>(voice)]
+                GridOf(app.piece)[static_cast<std::size_t>(p)][static_cast<std::size_t>(voice)]
                     .pitch);
         return pitches;
     }
@@ -54,8 +54,8 @@ TEST_F(NoteSteppingTest, StepsStayWithinTheRangeOfTheLedgerTable) {
             SCOPED_TRACE(std::to_string(c.pitch) + (c.direction > 0 ? " up" : " down") +
                          (byMenu ? " by menu" : " by arrow"));
             StartedApp fresh;
-            FillNote(fresh.app.composition, c.pitch, 1, kCantus);
-            fresh.app.composition.playHead = 2;
+            PutWholeNote(fresh.app.piece, kCantusVoice, 1, c.pitch);
+            fresh.app.piece.playHead = 2;
             if (byMenu) {
                 EXPECT_EQ(fresh.toolkit.ChooseMenuItem(c.direction > 0 ? "+stp" : "-stp"), noErr);
             } else {
@@ -68,7 +68,7 @@ TEST_F(NoteSteppingTest, StepsStayWithinTheRangeOfTheLedgerTable) {
             if (c.beeps > 0) {
                 EXPECT_TRUE(fresh.Main().canvas.marks.empty());
             }
-            EXPECT_EQ(fresh.app.composition.playHead, 2);
+            EXPECT_EQ(fresh.app.piece.playHead, 2);
         }
     }
 }
@@ -126,7 +126,7 @@ TEST_F(NoteSteppingTest, NothingEnteredOrAnotherPartDoesNothing) {
 
 // A recalled piece may end in an empty cantus record: there is no note to step there.
 TEST_F(NoteSteppingTest, AnEmptyLastRecordIsRefused) {
-    testing::SetPiece(app.composition, {60, 0}, {67, 0});
+    testing::SetPiece(app.piece, {60, 0}, {67, 0});
     toolkit.ChooseMenuItem("+stp");
     toolkit.ChooseMenuItem("-stp");
     EXPECT_EQ(toolkit.beeps.size(), 2u);
@@ -161,12 +161,12 @@ TEST_F(NoteSteppingTest, TranspositionKeepsThePieceWithin34To79) {
         SCOPED_TRACE(::testing::PrintToString(c.cantus) + ::testing::PrintToString(c.soprano) +
                      (c.part == up ? " up" : " down"));
         StartedApp fresh;
-        testing::SetPiece(fresh.app.composition, c.cantus, c.soprano);
-        const Composition before = fresh.app.composition;
+        testing::SetPiece(fresh.app.piece, c.cantus, c.soprano);
+        const Piece before = fresh.app.piece;
         fresh.toolkit.Latest("DrawerWindow").ControlAt(c.arrows).Track(c.part);
         if (c.movedCantus.empty()) {
             EXPECT_EQ(fresh.toolkit.beeps, std::vector<int>{30});
-            EXPECT_EQ(fresh.app.composition.note, before.note);
+            EXPECT_EQ(GridOf(fresh.app.piece), GridOf(before));
             EXPECT_TRUE(fresh.Main().canvas.marks.empty());
             continue;
         }
@@ -177,7 +177,7 @@ TEST_F(NoteSteppingTest, TranspositionKeepsThePieceWithin34To79) {
             const int soprano = c.soprano[static_cast<std::size_t>(p - 1)];
             EXPECT_EQ(fresh.Soprano(p).pitch, soprano == 0 ? 0 : soprano + interval) << p;
         }
-        EXPECT_EQ(fresh.app.composition.playHead, 3);
+        EXPECT_EQ(fresh.app.piece.playHead, 3);
     }
 }
 
@@ -186,10 +186,10 @@ TEST_F(NoteSteppingTest, TranspositionKeepsThePieceWithin34To79) {
 TEST_F(NoteSteppingTest, TranspositionErasesThenDrawsSopranoThenCantus) {
     Type("Bb");
     Type("D");
-    app.composition.lengthOfPiece = 2;
-    FillNote(app.composition, 57, 1, kSoprano);
+    app.piece.lengthOfPiece = 2;
+    PutWholeNote(app.piece, kCounterpointVoice, 1, 57);
     app.display.showPartial = true;  // the soprano stands on the score as a partial one
-    const Composition before = app.composition;
+    const Piece before = app.piece;
     toolkit.ClearLogs();
     Arrow(StepACtrlID, kControlUpButtonPart);
     EXPECT_EQ(Cantus(1).name, 'B');
@@ -199,22 +199,22 @@ TEST_F(NoteSteppingTest, TranspositionErasesThenDrawsSopranoThenCantus) {
     EXPECT_EQ(Soprano(2).pitch, 0) << "an empty record stays empty";
     EXPECT_EQ(Marks(), Painted([&](ScoreView& score) {
                   score.EraseAllNotes(before, 2);
-                  score.PlotNote(1, app.composition.note[1][kSoprano], true);
-                  score.PlotNote(1, app.composition.note[1][kCantus], true);
-                  score.PlotNote(2, app.composition.note[2][kCantus], true);
+                  score.PlotNote(1, GridOf(app.piece)[1][kSoprano], true);
+                  score.PlotNote(1, GridOf(app.piece)[1][kCantus], true);
+                  score.PlotNote(2, GridOf(app.piece)[2][kCantus], true);
               }));
 }
 
 // Transposition runs over positions 1..lengthOfPiece: notes typed beyond it are neither moved
 // nor tested, and a cantus without a soprano moves alone.
 TEST_F(NoteSteppingTest, TranspositionTakesOnlyThePiece) {
-    testing::SetPiece(app.composition, {50, 52});
+    testing::SetPiece(app.piece, {50, 52});
     Type("G2");  // 79 at position 3, beyond the piece
     Arrow(StepOCtrlID, kControlUpButtonPart);
     EXPECT_TRUE(toolkit.beeps.empty());
     EXPECT_EQ(Pitches(kCantus, 3), (std::vector<int>{62, 64, 79}));
     EXPECT_EQ(Pitches(kSoprano, 3), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(app.composition.playHead, 4);
+    EXPECT_EQ(app.piece.playHead, 4);
 }
 
 // Before anything is solved or loaded the piece is empty: the semitone arrows do nothing at all,

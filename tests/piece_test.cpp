@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "model/composition.h"
 #include "model/piece.h"
 #include "model/record_grid.h"
 #include "model/spelling.h"
@@ -71,12 +70,12 @@ TEST(Spelling, WritesPitchesAndOctavesByTheLetter) {
 TEST(RecordGrid, RecordsOfNotesAreTheRecordsTheProgramFills) {
     for (int pitch = MIN_PITCH; pitch <= 92; ++pitch) {
         for (int voice : {kCantus, kSoprano}) {
-            Composition c;
-            FillNote(c, pitch, 3, voice);
-            const NoteRecord filled = c.note[3][static_cast<std::size_t>(voice)];
+            NoteRecord filled;
+            SpellRecord(filled, pitch);
+            filled.voice = static_cast<std::int16_t>(voice);
             const Note note = NoteOfRecord(filled, 3);
             EXPECT_EQ(note, WholeNote(3, pitch, SharpSpelling(pitch)));
-            EXPECT_EQ(RecordOf(note, voice), filled) << pitch;
+            EXPECT_EQ(RecordOfNote(note, voice), filled) << pitch;
         }
         // A flat typed with its letter, as the entry field writes it.
         if (GetAccidental(pitch + 1) != kNoAccidental) continue;
@@ -89,7 +88,7 @@ TEST(RecordGrid, RecordsOfNotesAreTheRecordsTheProgramFills) {
         typedFlat.ledgerLines = GetLegerLines(pitch, typedFlat.ledgerShift);
         const Note flat = NoteOfRecord(typedFlat, 2);
         EXPECT_EQ(flat.spelling.alter, -1);
-        EXPECT_EQ(RecordOf(flat, kCantus), typedFlat) << "a flat keeps its letter and octave";
+        EXPECT_EQ(RecordOfNote(flat, kCantus), typedFlat) << "a flat keeps its letter and octave";
     }
 }
 

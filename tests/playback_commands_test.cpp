@@ -129,7 +129,7 @@ TEST_F(PlaybackCommandsTest, AutoMarksItsItemAndPlaysAfterEverySuccessfulSolve) 
     EXPECT_TRUE(toolkit.MenuChecks().at("Auto"));
 
     toolkit.Command("Conv");
-    ASSERT_EQ(app.composition.solutionFound, 1);
+    ASSERT_EQ(app.piece.counterpointShown, 1);
     EXPECT_TRUE(app.playback.Playing()) << "the solve's own playback goes on";
     EXPECT_TRUE(app.messageLine.starts_with("One of ")) << app.messageLine;
     PlayToTheEnd();

@@ -6,6 +6,7 @@
 #include <climits>
 #include <deque>
 
+#include "model/piece_edit.h"
 #include "tests/support/recording_synth.h"
 
 namespace discant {
@@ -52,23 +53,23 @@ std::string Trace(const std::vector<std::string>& log, std::string_view prefix =
 }
 
 // A piece as a search or a file leaves it; a pitch of 0 leaves that record empty.
-Composition Piece(const std::vector<int>& cantus, const std::vector<int>& soprano,
-                  bool solved = true) {
-    Composition c;
+Piece PieceOf(const std::vector<int>& cantus, const std::vector<int>& soprano, bool solved = true) {
+    Piece c;
     for (std::size_t i = 0; i < cantus.size(); ++i) {
         const int p = static_cast<int>(i) + 1;
-        if (cantus[i] != 0) FillNote(c, cantus[i], p, kCantus);
-        if (i < soprano.size() && soprano[i] != 0) FillNote(c, soprano[i], p, kSoprano);
+        if (cantus[i] != 0) PutWholeNote(c, kCantusVoice, p, cantus[i]);
+        if (i < soprano.size() && soprano[i] != 0)
+            PutWholeNote(c, kCounterpointVoice, p, soprano[i]);
     }
     c.lengthOfPiece = static_cast<std::int16_t>(cantus.size());
-    c.solutionFound = solved ? 1 : 0;
+    c.counterpointShown = solved;
     return c;
 }
 
 struct Playback {
-    explicit Playback(const Composition& piece) : composition(piece) {}
+    explicit Playback(const Piece& piece) : composition(piece) {}
 
-    Composition composition;
+    Piece composition;
     PlaybackSettings settings;
     PlaybackSwitches switches;
     bool showPartial = false;
@@ -90,7 +91,7 @@ struct Playback {
 constexpr const char* kMessage = "message Press SPACEBAR To Stop Playback";
 
 TEST(PlayComposition, SoundsEachPositionBetweenItsPollAndItsDelay) {
-    Playback play{Piece({50, 52}, {62, 64})};
+    Playback play{PieceOf({50, 52}, {62, 64})};
     EXPECT_EQ(play.Play(), std::string(kMessage) +
                                "; open; channel 51 2; focus; "
                                "poll; on 62 80; on 50 80; marker 1 0; delay 50; off 62; off 50; "
@@ -119,7 +120,7 @@ TEST(PlayComposition, VoicesFollowTheSwitchesAndTheSopranoItsOctaves) {
         {"below MIDI", true, false, true, true, INT_MIN, "on 50 80; on 53 80"},
     };
     for (const Case& k : cases) {
-        Playback play{Piece({50, 53}, {62, 65}, k.solved)};
+        Playback play{PieceOf({50, 53}, {62, 65}, k.solved)};
         play.showPartial = k.showPartial;
         play.switches.sopranoOn = k.sopranoOn ? 1 : 0;
         play.switches.bassOn = k.bassOn ? 1 : 0;
@@ -135,7 +136,7 @@ TEST(PlayComposition, VoicesFollowTheSwitchesAndTheSopranoItsOctaves) {
 // A partial soprano with a gap, and a piece longer than the cantus typed since: the empty
 // records sound nothing (not MIDI note 0), and the positions still take their time.
 TEST(PlayComposition, APositionWithoutANoteIsSilent) {
-    Playback play{Piece({50, 52, 53, 0, 0}, {62, 0, 65}, false)};
+    Playback play{PieceOf({50, 52, 53, 0, 0}, {62, 0, 65}, false)};
     play.showPartial = true;
     play.settings.transpose = 1;
     play.Play();
@@ -145,14 +146,14 @@ TEST(PlayComposition, APositionWithoutANoteIsSilent) {
 }
 
 TEST(PlayComposition, NothingToPlayOnlyEmptiesTheMessageLine) {
-    Playback unsolved{Piece({0, 52}, {62, 64}, false)};
+    Playback unsolved{PieceOf({0, 52}, {62, 64}, false)};
     EXPECT_EQ(unsolved.Play(), "clear");
-    Playback empty{Composition{}};
+    Playback empty{Piece{}};
     EXPECT_EQ(empty.Play(), "clear");
 }
 
 TEST(PlayComposition, WithoutSynthesizerOrChannelTheMessageShowsAndGoes) {
-    const Composition piece = Piece({50, 52}, {62, 64});
+    const Piece piece = PieceOf({50, 52}, {62, 64});
     std::vector<std::string> log;
     TracingView view(log);
     playComposition(
@@ -171,7 +172,7 @@ TEST(PlayComposition, WithoutSynthesizerOrChannelTheMessageShowsAndGoes) {
 // The space bar, pressed while the third of five positions sounds, is seen by the poll before
 // the fourth: the fourth still sounds, the fifth does not.
 TEST(PlayComposition, TheSpaceBarStopsAfterTheNextPosition) {
-    Playback play{Piece({50, 52, 53, 55, 57}, {62, 64, 65, 67, 69})};
+    Playback play{PieceOf({50, 52, 53, 55, 57}, {62, 64, 65, 67, 69})};
     play.view.keys = {Key::None, Key::None, Key::None, Key::SpaceBar};
     play.Play();
     EXPECT_EQ(play.Count("delay"), 4u);
@@ -184,20 +185,20 @@ TEST(PlayComposition, TheSpaceBarStopsAfterTheNextPosition) {
 // Stopped right away, the first position sounds and the marker stays on it: removing it from
 // the position it returns to would leave no marker at all.
 TEST(PlayComposition, AfterOnePositionTheMarkerStaysAtTheFirst) {
-    Playback stopped{Piece({50, 52, 53}, {62, 64, 65})};
+    Playback stopped{PieceOf({50, 52, 53}, {62, 64, 65})};
     stopped.view.keys = {Key::SpaceBar};
     stopped.Play();
     EXPECT_EQ(stopped.Only("marker"), "marker 1 0; marker 1 0");
     EXPECT_EQ(stopped.Count("delay"), 1u);
 
-    Playback single{Piece({50}, {62})};
+    Playback single{PieceOf({50}, {62})};
     single.Play();
     EXPECT_EQ(single.Only("marker"), "marker 1 0; marker 1 0");
 }
 
 // Each beep answers the poll just before it.
 TEST(PlayComposition, OtherKeysBeepOncePerPositionAndPlayOn) {
-    Playback play{Piece({50, 52, 53, 55}, {62, 64, 65, 67})};
+    Playback play{PieceOf({50, 52, 53, 55}, {62, 64, 65, 67})};
     play.view.keys = {Key::Other, Key::Other, Key::None, Key::Other};
     play.Play();
     EXPECT_EQ(play.Count("delay"), 4u);
@@ -210,7 +211,7 @@ TEST(PlayComposition, OtherKeysBeepOncePerPositionAndPlayOn) {
 
 // lengthOfPiece 0 with a typed cantus: nothing sounds and the marker is painted at position 1.
 TEST(PlayComposition, ANoteTypedButNeverSolvedGivesAnEmptyPlayback) {
-    Composition c = Piece({50}, {});
+    Piece c = PieceOf({50}, {});
     c.lengthOfPiece = 0;
     Playback play{c};
     EXPECT_EQ(play.Play(), std::string(kMessage) +
@@ -219,7 +220,7 @@ TEST(PlayComposition, ANoteTypedButNeverSolvedGivesAnEmptyPlayback) {
 }
 
 TEST(PlayComposition, SettingsReachTheSynthesizer) {
-    Playback play{Piece({50}, {62})};
+    Playback play{PieceOf({50}, {62})};
     play.settings = {.tempo = 7, .velocity = 0, .instrument = 13};
     play.Play();
     EXPECT_EQ(play.Only("channel"), "channel 13 2");

@@ -123,7 +123,7 @@ TEST_F(PrefsWindowTest, OtherCommandsPassOnToTheApplication) {
     toolkit.ChooseMenuItem("pref");
     EXPECT_EQ(Field(131).SendOwnCommand(), eventNotHandledErr) << "a check box's own command";
     EXPECT_EQ(toolkit.SendCommand(&Prefs(), {FourCC("Ion1")}), noErr);
-    EXPECT_EQ(app.composition.lengthOfPiece, 12);
+    EXPECT_EQ(app.piece.lengthOfPiece, 12);
     EXPECT_TRUE(Prefs().IsVisible());
 }
 

@@ -73,11 +73,11 @@ TEST_F(RulebookChoiceTest, SolvingUsesTheRulebookInForce) {
     ASSERT_EQ(toolkit.ChooseMenuItem("intH"), noErr);
     ASSERT_EQ(toolkit.Command("Dor1"), noErr);
     ASSERT_EQ(toolkit.SendCommand(&Main(), {"Conv"}), noErr);
-    ASSERT_EQ(app.composition.solutionFound, 1);
+    ASSERT_EQ(app.piece.counterpointShown, 1);
     std::vector<std::int16_t> soprano;
-    for (int p = 1; p <= app.composition.lengthOfPiece; ++p) soprano.push_back(Soprano(p).pitch);
+    for (int p = 1; p <= app.piece.lengthOfPiece; ++p) soprano.push_back(Soprano(p).pitch);
     const SearchProblem problem =
-        ProblemOf(app.composition, app.rules.kRulesCheckBox, Rulebook::Textbook);
+        ProblemOf(app.piece, app.rules.kRulesCheckBox, Rulebook::Textbook);
     EXPECT_EQ(CheckSoprano(problem, soprano), std::vector<Violation>{});
     EXPECT_TRUE(toolkit.beeps.empty());
     int octaves = 0;

@@ -4,7 +4,8 @@
 #include <set>
 
 #include "engine/rules.h"
-#include "model/composition.h"
+#include "model/piece_edit.h"
+#include "model/record_grid.h"
 
 namespace discant {
 namespace {

@@ -38,11 +38,13 @@ std::set<std::tuple<std::string, double, double>> BlackTexts(const std::vector<M
 }
 
 // Each voice's notes as spelled and sounding, in order; rests and empty places left out.
-std::vector<std::tuple<int, char, int, int>> NotesOf(const Composition& c) {
+std::vector<std::tuple<int, char, int, int>> NotesOf(const Piece& c) {
     std::vector<std::tuple<int, char, int, int>> notes;
+    const Grid grid = GridOf(c);
     for (int voice : {kCantus, kSoprano}) {
         for (int position = 1; position < c.playHead; ++position) {
-            const NoteRecord& n = c.note[position][voice];
+            const NoteRecord& n =
+                grid[static_cast<std::size_t>(position)][static_cast<std::size_t>(voice)];
             if (n.pitch != 0) notes.emplace_back(voice, n.name, n.pitch, n.accidental);
         }
     }
@@ -66,6 +68,13 @@ class ScoreExportTest : public ::testing::Test, protected StartedApp {
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
+    // The piece a MusicXML export gives back when it is read.
+    static Piece Imported(const std::vector<std::uint8_t>& bytes) {
+        auto decoded = DecodeMusicXml(bytes);
+        EXPECT_TRUE(std::holds_alternative<Piece>(decoded));
+        return std::holds_alternative<Piece>(decoded) ? std::get<Piece>(decoded) : Piece{};
+    }
+
     std::filesystem::path dir;
     RecordingToolkit::Picture& OnlyPicture() {
         EXPECT_EQ(toolkit.pictures.size(), 1u);
@@ -77,7 +86,7 @@ TEST_F(ScoreExportTest, TheFileShowsWhatTheWindowShows) {
     toolkit.ChooseMenuItem("Ion3");
     toolkit.Command("Conv");
     toolkit.ChooseMenuItem("intH");
-    ASSERT_EQ(app.composition.solutionFound, 1);
+    ASSERT_TRUE(app.piece.counterpointShown);
 
     const struct {
         const char* path;
@@ -104,7 +113,7 @@ TEST_F(ScoreExportTest, TheFileShowsWhatTheWindowShows) {
     EXPECT_EQ(BlackTexts(drawn), shown);
     EXPECT_TRUE(std::ranges::none_of(drawn, [](const Mark& m) { return m.color == kDarkGreen; }));
     const auto heads = std::ranges::count(drawn, std::string(WHOLE_NOTE_CHR), &Mark::text);
-    EXPECT_EQ(heads, 2 * app.composition.lengthOfPiece);
+    EXPECT_EQ(heads, 2 * app.piece.lengthOfPiece);
     EXPECT_TRUE(toolkit.beeps.empty());
     EXPECT_TRUE(app.messageLine.starts_with("One of "))
         << "the export leaves the message as it was";
@@ -129,18 +138,17 @@ TEST_F(ScoreExportTest, AFailedSearchsSopranoOnlyWhenPartialResultsAreShown) {
 TEST_F(ScoreExportTest, TheNotesLeaveForANotationProgramOrAMidiPlayer) {
     toolkit.ChooseMenuItem("Ion3");
     toolkit.Command("Conv");
-    ASSERT_EQ(app.composition.solutionFound, 1);
+    ASSERT_TRUE(app.piece.counterpointShown);
     app.settings.tempo = 96;
     app.settings.instrument = 20;
     for (const char* name : {"piece.musicxml", "piece.MXL"}) {
-        Composition back;
-        ASSERT_FALSE(ImportMusicXml(back, Exported(name))) << name;
-        EXPECT_EQ(NotesOf(back), NotesOf(app.composition)) << name;
+        Piece back = Imported(Exported(name));
+        EXPECT_EQ(NotesOf(back), NotesOf(app.piece)) << name;
     }
     const auto midi = Exported("piece.mid");
     ASSERT_GE(midi.size(), 4u);
     EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");
-    const auto expected = ExportBytes(PieceOnScore(app.composition, true, "Counterpoint"),
+    const auto expected = ExportBytes(PieceOnScore(app.piece, true, "Counterpoint"),
                                       ExportFormat::Midi, app.settings);
     EXPECT_EQ(midi, std::get<std::vector<std::uint8_t>>(expected)) << "sounding as playback does";
     EXPECT_TRUE(toolkit.beeps.empty());
@@ -151,11 +159,10 @@ TEST_F(ScoreExportTest, AFailedSearchsSopranoLeavesOnlyWhenShown) {
     app.rules.kRulesCheckBox[kHRulesEndOn135] = 0;  // no last note can pass
     for (const char* text : {"C", "E", "D", "C"}) Type(text);
     toolkit.Command("Conv");
-    Composition back;
-    ASSERT_FALSE(ImportMusicXml(back, Exported("hidden.musicxml")));
+    Piece back = Imported(Exported("hidden.musicxml"));
     EXPECT_EQ(NotesOf(back).size(), 4u) << "the cantus alone, as on the window";
     toolkit.ChooseMenuItem("wtch");
-    ASSERT_FALSE(ImportMusicXml(back, Exported("shown.musicxml")));
+    back = Imported(Exported("shown.musicxml"));
     EXPECT_EQ(NotesOf(back).size(), 4u + 3u) << "and the soprano as far as the search got";
 }
 
@@ -166,13 +173,12 @@ TEST_F(ScoreExportTest, ASopranoWrittenByHandLeavesAsItStands) {
     Main().ControlAt(kVoiceCtrlID).Choose(kSopranoEntry);
     Type("E1");
     Type("G1");
-    ASSERT_EQ(app.composition.solutionFound, 1);
-    const std::vector<std::tuple<int, char, int, int>> written = NotesOf(app.composition);
+    ASSERT_TRUE(app.piece.counterpointShown);
+    const std::vector<std::tuple<int, char, int, int>> written = NotesOf(app.piece);
     ASSERT_EQ(written.size(), 4u + 2u);
-    Composition back;
-    ASSERT_FALSE(ImportMusicXml(back, Exported("written.musicxml")));
+    Piece back = Imported(Exported("written.musicxml"));
     EXPECT_EQ(NotesOf(back), written);
-    const auto expected = ExportBytes(PieceOnScore(app.composition, true, "Counterpoint"),
+    const auto expected = ExportBytes(PieceOnScore(app.piece, true, "Counterpoint"),
                                       ExportFormat::Midi, app.settings);
     EXPECT_EQ(Exported("written.mid"), std::get<std::vector<std::uint8_t>>(expected));
     toolkit.exportAnswer = "written.pdf";
@@ -201,7 +207,7 @@ TEST_F(ScoreExportTest, NoCantusOrAPlaceThatIsNoFileIsRefused) {
 
 TEST_F(ScoreExportTest, ACancelAnUnknownKindOrAFailedWriteChangesNothing) {
     toolkit.ChooseMenuItem("Ion3");
-    const Composition before = app.composition;
+    const Piece before = app.piece;
     toolkit.ClearLogs();
 
     toolkit.exportAnswer.reset();
@@ -224,8 +230,8 @@ TEST_F(ScoreExportTest, ACancelAnUnknownKindOrAFailedWriteChangesNothing) {
     EXPECT_FALSE(ExportScoreFile(app, "score.mid"));
     EXPECT_EQ(toolkit.beeps.size(), 3u);
     EXPECT_EQ(app.messageLine, "Couldn't export the score to that file");
-    EXPECT_EQ(app.composition.note, before.note);
-    EXPECT_EQ(app.composition.playHead, before.playHead);
+    EXPECT_EQ(GridOf(app.piece), GridOf(before));
+    EXPECT_EQ(app.piece.playHead, before.playHead);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "model/piece_edit.h"
 #include "model/spelling.h"
 #include "tests/support/recording_toolkit.h"
 #include "tests/support/score_marks.h"
@@ -128,7 +129,7 @@ TEST_F(ScoreViewTest, AccidentalsThatWouldTouchAreStaggered) {
         SpellRecordAs(soprano, c.soprano, c.sopranoSign);
         soprano.voice = kSoprano;
         Score().PlotNote(1, cantus, true);
-        Score().PlotNote(1, soprano, true, kBlack, &cantus);
+        Score().PlotNote(1, soprano, true, kBlack, cantus);
         // The last black sign drawn at each height; the cantus is the lower.
         std::map<double, double> signX;
         for (const Mark& m : Marks())
@@ -145,7 +146,7 @@ TEST_F(ScoreViewTest, ErasingOneVoiceDrawsTheOtherAgain) {
     const NoteRecord cantus = Spelled(60);
     NoteRecord soprano = Spelled(64);
     soprano.voice = kSoprano;
-    Score().PlotNote(1, cantus, false, kBlack, &soprano);
+    Score().PlotNote(1, cantus, false, kBlack, soprano);
     EXPECT_EQ(Marks(), Join({{Fill({65, 150, 40, 40}, kWhite), Ledger(80, 170, kWhite)},
                              StaffLines(),
                              {Note(80, 180)},
@@ -159,10 +160,10 @@ TEST_F(ScoreViewTest, ARecordWithoutALetterBeepsAndDrawsOnlyTheStaff) {
 }
 
 TEST_F(ScoreViewTest, EraseAllNotesTakesCantusThenSopranoAndSkipsEmptyRecords) {
-    Composition c;
-    FillNote(c, 60, 1, kCantus);
-    FillNote(c, 43, 2, kCantus);
-    FillNote(c, 77, 2, kSoprano);
+    Piece c;
+    PutWholeNote(c, kCantusVoice, 1, 60);
+    PutWholeNote(c, kCantusVoice, 2, 43);
+    PutWholeNote(c, kCounterpointVoice, 2, 77);
     Score().EraseAllNotes(c, 0);
     EXPECT_TRUE(Marks().empty());
 
@@ -197,19 +198,19 @@ TEST_F(ScoreViewTest, MessageReplacesTheMessageLine) {
 }
 
 TEST_F(ScoreViewTest, DrawKeyTakesTheModeFromThePopUp) {
-    Composition c;
-    FillNote(c, 50, 1, kCantus);
-    c.keyModeNumber = kMajor;
+    Piece c;
+    PutWholeNote(c, kCantusVoice, 1, 50);
+    c.mode = kMajor;
     auto& popUp = static_cast<testing::RecordingControl&>(*window->FindControl(ModeCtrlID));
     ASSERT_EQ(popUp.Value(), 3);  // the definition starts on its third item
     Score().DrawKey(c);
-    EXPECT_EQ(c.keyModeNumber, kModal);
+    EXPECT_EQ(c.mode, kModal);
     EXPECT_EQ(Marks(), (std::vector<Mark>{Text("D", "Times-Roman", 12, {20, 100}, kBlack),
                                           Text("Modal", "Times-Roman", 12, {35, 100}, kBlack)}));
 
     popUp.SetValue(4);
     Score().DrawKey(c);
-    EXPECT_EQ(c.keyModeNumber, kPenta);
+    EXPECT_EQ(c.mode, kPenta);
     EXPECT_EQ(Marks().back(), Text("Penta", "Times-Roman", 12, {35, 100}, kBlack));
 }
 
@@ -225,13 +226,13 @@ TEST_F(ScoreViewTest, ClearScoreLeavesAnEmptyGrandStaffAndEmptyRows) {
 // Harmonic labels stand over their position, melodic ones halfway between two positions; a
 // position without a soprano note has neither.
 TEST_F(ScoreViewTest, AnalyzeLabelsTheIntervalRows) {
-    Composition c;
+    Piece c;
     c.lengthOfPiece = 4;
     const int cantus[] = {60, 62, 64, 65};
     const int soprano[] = {79, 74, 60, 0};
     for (int i = 0; i < 4; ++i) {
-        FillNote(c, cantus[i], i + 1, kCantus);
-        if (soprano[i] != 0) FillNote(c, soprano[i], i + 1, kSoprano);
+        PutWholeNote(c, kCantusVoice, i + 1, cantus[i]);
+        if (soprano[i] != 0) PutWholeNote(c, kCounterpointVoice, i + 1, soprano[i]);
     }
     const auto label = [](const char* text, double x, double y) {
         return Text(text, "Times-Roman", 12, {x, y}, kBlack);

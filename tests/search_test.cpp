@@ -9,6 +9,7 @@
 #include "engine/violations.h"
 #include "storage/samples.h"
 #include "tests/support/literal_search.h"
+#include "tests/support/piece.h"
 #include "tests/support/problems.h"
 
 namespace discant {
@@ -144,10 +145,10 @@ TEST(SearchSoprano, SolutionsOfTheSamplesBreakNoRule) {
     std::map<int, int> solvedByMode;
     for (const SampleCantus& sample : SampleLibrary()) {
         for (int mode = kMajor; mode <= kPenta; ++mode) {
-            Composition c;
+            Piece c;
             SetSampleCantus(c, sample.records);
-            c.keyNumber = static_cast<std::int16_t>(c.note[1][kCantus].pitch % 12);
-            c.keyModeNumber = static_cast<std::int16_t>(mode);
+            c.keyNumber = static_cast<std::int16_t>(c.Cantus().front().pitch % 12);
+            c.mode = static_cast<std::int16_t>(mode);
             const SearchProblem problem = ProblemOf(c, DefaultRuleSwitches());
             for (int run = 0; run < 20; ++run) {
                 const SearchOutcome outcome = SearchSoprano(problem, random);
@@ -178,107 +179,81 @@ TEST(SearchSoprano, SolutionsOfTheSamplesBreakNoRule) {
 }
 
 TEST(SearchSoprano, DorianOneHasNoSopranoInModal) {
-    Composition c;
+    Piece c;
     SetSampleCantus(c, FindSample("Dor1")->records);
     c.keyNumber = 2;
     RandomSource random(1);
     EXPECT_FALSE(SearchSoprano(ProblemOf(c, DefaultRuleSwitches()), random).complete);
 }
 
-struct Recorder : SolveView {
-    std::vector<std::string> calls;
-    void EmptyEntryField() override { calls.push_back("field"); }
-    void RedrawEmptyScore() override { calls.push_back("score"); }
-    void PlotNote(std::int16_t position, const NoteRecord& note, bool draw) override {
-        calls.push_back((draw ? "plot " : "erase ") + std::to_string(note.voice) + "@" +
-                        std::to_string(position));
-    }
-    void DrawKey(Composition& c) override {
-        calls.push_back("key");
-        c.keyModeNumber = mode;
-    }
-    void ShowIntervalRows(const Composition&) override { calls.push_back("rows"); }
-    void AutoPlay(Composition&) override { calls.push_back("play"); }
-    std::int16_t mode = kModal;
-};
-
-Composition Typed(std::initializer_list<int> cantus) {
-    Composition c;
-    for (int pitch : cantus) FillNote(c, pitch, c.playHead++, kCantus);
+Piece Typed(std::initializer_list<int> cantus) {
+    Piece c;
+    for (int pitch : cantus) PutWholeNote(c, kCantusVoice, c.playHead++, pitch);
     return c;
 }
 
+bool Solve(Piece& c, const RuleSwitchSet& rules, bool showPartial, RandomSource& random) {
+    return testing::SolveTypedCantus(c, rules, Rulebook::Classic, showPartial, random);
+}
+
 TEST(SolveCantus, DoesNothingWithoutACantus) {
-    Composition c;
+    Piece c;
     c.lengthOfPiece = 5;
-    Recorder view;
     RandomSource random(1);
-    EXPECT_FALSE(SolveCantus(c, DefaultRuleSwitches(), false, random, view));
-    EXPECT_TRUE(view.calls.empty());
+    EXPECT_FALSE(Solve(c, DefaultRuleSwitches(), false, random));
     EXPECT_EQ(c.lengthOfPiece, 5);
     EXPECT_EQ(c.playHead, 1);
 }
 
-TEST(SolveCantus, ShowsASolutionInTheOrderOfItsSteps) {
-    Composition c = Typed({50, 53, 52, 50});  // D F E D
+TEST(SolveCantus, LeavesTheTypedCantusWithAWholeSoprano) {
+    Piece c = Typed({50, 53, 52, 50});  // D F E D
     c.lengthOfPiece = 11;
-    Recorder view;
-    view.mode = kMinor;
+    c.mode = kMinor;
+    const VoiceNotes cantus = c.Cantus();
     RandomSource random(2);
-    ASSERT_TRUE(SolveCantus(c, DefaultRuleSwitches(), false, random, view));
-    EXPECT_EQ(view.calls,
-              (std::vector<std::string>{"field", "score", "plot 0@1", "plot 0@2", "plot 0@3",
-                                        "plot 0@4", "key", "plot 1@1", "plot 1@2", "plot 1@3",
-                                        "plot 1@4", "rows", "play"}));
+    ASSERT_TRUE(Solve(c, DefaultRuleSwitches(), false, random));
     EXPECT_EQ(c.lengthOfPiece, 4);
     EXPECT_EQ(c.playHead, 5);
     EXPECT_EQ(c.keyNumber, 2);
-    EXPECT_EQ(c.keyModeNumber, kMinor);
-    EXPECT_EQ(c.solutionFound, 1);
-    for (int p = 1; p <= 4; ++p) {
-        EXPECT_EQ(c.savedNote[p], c.note[p][kCantus]);
-        EXPECT_EQ(c.note[p][kSoprano].voice, kSoprano);
-        EXPECT_NE(c.note[p][kSoprano].pitch, 0);
-    }
-    for (int p = 5; p < kPositions; ++p) EXPECT_EQ(c.note[p][kSoprano].pitch, 0);
+    EXPECT_EQ(c.mode, kMinor);
+    EXPECT_TRUE(c.counterpointShown);
+    EXPECT_EQ(c.Cantus(), cantus);
+    ASSERT_EQ(c.Counterpoint().size(), 4u);
+    for (int p = 1; p <= 4; ++p) EXPECT_NE(NoteAtBar(c.Counterpoint(), p), nullptr) << p;
 }
 
-TEST(SolveCantus, FailureLeavesThePrefixUndrawnUnlessPartialResultsAreShown) {
+TEST(SolveCantus, FailureLeavesThePrefixUnshownUnlessPartialResultsAreShown) {
     RuleSwitchSet rules = DefaultRuleSwitches();
     rules[kHRulesEndOn135] = 0;
     for (bool showPartial : {false, true}) {
-        Composition c = Typed({50, 53, 52, 50});
-        Recorder view;
+        Piece c = Typed({50, 53, 52, 50});
         RandomSource random(3);
-        EXPECT_EQ(SolveCantus(c, rules, showPartial, random, view), showPartial);
+        EXPECT_EQ(Solve(c, rules, showPartial, random), showPartial);
         EXPECT_EQ(c.playHead, 5);
-        EXPECT_EQ(c.solutionFound, showPartial ? 1 : 0);
-        for (int p = 1; p <= 3; ++p) EXPECT_NE(c.note[p][kSoprano].pitch, 0) << p;
-        EXPECT_EQ(c.note[4][kSoprano].pitch, 0);
-        const bool drewSoprano = std::count(view.calls.begin(), view.calls.end(), "plot 1@1") == 1;
-        EXPECT_EQ(drewSoprano, showPartial);
-        EXPECT_EQ(view.calls.back(), showPartial ? "play" : "key");
+        EXPECT_EQ(c.counterpointShown, showPartial);
+        for (int p = 1; p <= 3; ++p) EXPECT_NE(NoteAtBar(c.Counterpoint(), p), nullptr) << p;
+        EXPECT_EQ(NoteAtBar(c.Counterpoint(), 4), nullptr);
     }
 }
 
 TEST(SolveCantus, SolvesTheSameCantusAgainAfterEveryOutcome) {
-    Composition c = Typed({50, 53, 52, 50});
-    c.keyModeNumber = kMinor;
+    Piece c = Typed({50, 53, 52, 50});
+    c.mode = kMinor;
     RandomSource random(4);
-    ASSERT_TRUE(SolveCantus(c, DefaultRuleSwitches(), false, random));
-    const Grid first = c.note;
-    ASSERT_TRUE(SolveCantus(c, DefaultRuleSwitches(), false, random));
-    for (int p = 1; p <= 4; ++p) EXPECT_EQ(c.note[p][kCantus], first[p][kCantus]);
+    ASSERT_TRUE(Solve(c, DefaultRuleSwitches(), false, random));
+    const VoiceNotes first = c.Cantus();
+    ASSERT_TRUE(Solve(c, DefaultRuleSwitches(), false, random));
+    EXPECT_EQ(c.Cantus(), first);
 }
 
 TEST(SolveCantus, FifteenNotesFillFifteenPositionsAndNothingBeyond) {
-    Composition c = Typed({48, 50, 52, 53, 52, 50, 52, 53, 55, 53, 52, 50, 52, 50, 48});
+    Piece c = Typed({48, 50, 52, 53, 52, 50, 52, 53, 55, 53, 52, 50, 52, 50, 48});
     RandomSource random(5);
-    ASSERT_TRUE(SolveCantus(c, DefaultRuleSwitches(), false, random));
+    ASSERT_TRUE(Solve(c, DefaultRuleSwitches(), false, random));
     EXPECT_EQ(c.playHead, 16);
     EXPECT_EQ(c.lengthOfPiece, 15);
-    EXPECT_EQ(c.note[0][kSoprano], NoteRecord{});
-    for (int p = 1; p <= 15; ++p) EXPECT_NE(c.note[p][kSoprano].pitch, 0) << p;
+    EXPECT_EQ(c.Counterpoint().size(), 15u);
+    for (int p = 1; p <= 15; ++p) EXPECT_NE(NoteAtBar(c.Counterpoint(), p), nullptr) << p;
 }
 
 }  // namespace

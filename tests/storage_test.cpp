@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "model/piece_edit.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
 #include "storage/composition_file.h"
 #include "storage/record_image.h"
@@ -49,31 +51,44 @@ Grid SolvedGrid() {
     return grid;
 }
 
-TEST(CompositionFile, RoundTripsCountAndEveryRecordByteForByte) {
-    Grid grid = SolvedGrid();
-    SpellRecord(grid[7][kCantus],
-                66);  // a record that a deletion left behind travels with the file
-    grid[7][kCantus].trailer = {9, 8};
-    grid[2][kSoprano].reserved4 = 3;
-    const CompositionFileImage image = EncodeCompositionFile(5, grid);
+TEST(CompositionFile, RoundTripsTheCountAndTheNotesByteForByte) {
+    const CompositionFileImage image = EncodeCompositionFile(5, SolvedGrid());
     EXPECT_EQ(image.size(), 770u);
     EXPECT_EQ(image[0], 5);
     EXPECT_EQ(image[1], 0);
     EXPECT_EQ(image[2 + 48 * 1 + 4], 50) << "record (1, cantus) starts at 2 + 48";
 
     const auto decoded = DecodeCompositionFile(image);
-    const auto* contents = std::get_if<CompositionFileContents>(&decoded);
-    ASSERT_NE(contents, nullptr);
-    EXPECT_EQ(contents->count, 5);
-    EXPECT_EQ(contents->note[7][kCantus].name, 'F') << "names come back from the pitches";
-    EXPECT_EQ(EncodeCompositionFile(contents->count, contents->note), image);
+    const auto* piece = std::get_if<Piece>(&decoded);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->playHead, 5);
+    EXPECT_EQ(piece->lengthOfPiece, 4);
+    EXPECT_TRUE(piece->counterpointShown);
+    EXPECT_EQ(EncodeCompositionFile(*piece), image);
+}
+
+// Only the notes of the piece are read: a record a deletion left beyond the count, and bytes in
+// fields that carry no music, stay behind, so that a note nobody saw never comes back.
+TEST(CompositionFile, ReadsNothingBeyondTheCountOrTheMusic) {
+    Grid grid = SolvedGrid();
+    SpellRecord(grid[7][kCantus], 66);
+    grid[9][kSoprano] = grid[2][kSoprano];
+    grid[3][kCantus].trailer = {9, 8};
+    grid[2][kSoprano].reserved4 = 3;
+    grid[6][kCantus].pitch = 200;  // past the count, never read
+    const auto decoded = DecodeCompositionFile(EncodeCompositionFile(5, grid));
+    const auto* piece = std::get_if<Piece>(&decoded);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->Cantus().size(), 4u);
+    EXPECT_EQ(piece->Counterpoint().size(), 4u);
+    EXPECT_EQ(EncodeCompositionFile(*piece), EncodeCompositionFile(5, SolvedGrid()));
 }
 
 TEST(CompositionFile, KeepsTheLetterOfATypedFlat) {
     Grid grid{};
     grid[1][kCantus] = {.name = 'B', .pitch = 46, .filled = 1, .accidental = kFlat, .octave = 5};
     const auto decoded = DecodeCompositionFile(EncodeCompositionFile(2, grid));
-    EXPECT_EQ(std::get<CompositionFileContents>(decoded).note[1][kCantus].name, 'B');
+    EXPECT_EQ(std::get<Piece>(decoded).Cantus()[0].spelling, (Spelling{'B', -1}));
 }
 
 TEST(CompositionFile, RefusesWhatTheProgramNeverWrites) {
@@ -83,29 +98,52 @@ TEST(CompositionFile, RefusesWhatTheProgramNeverWrites) {
         const auto* refused = std::get_if<FileRefusal>(&decoded);
         return refused ? refused->reason : std::string("accepted");
     };
-    EXPECT_EQ(refusal({}), "too short for a composition (0 bytes)");
-    EXPECT_EQ(refusal(std::span(good).first(769)), "too short for a composition (769 bytes)");
-    for (int count : {0, 17, -1}) {
+    EXPECT_EQ(refusal({}), "0 bytes, not 770");
+    EXPECT_EQ(refusal(std::span(good).first(769)), "769 bytes, not 770");
+    for (int count : {0, 17, -1, 20617}) {
         CompositionFileImage bad = good;
         bad[0] = static_cast<std::uint8_t>(count & 0xff);
         bad[1] = static_cast<std::uint8_t>((count >> 8) & 0xff);
-        EXPECT_EQ(refusal(bad), "note count " + std::to_string(count) + " is outside 1 to 16");
+        EXPECT_EQ(refusal(bad), "count " + std::to_string(count) + ", not 1 to 16");
     }
     CompositionFileImage badPitch = good;
-    badPitch[2 + 48 * 15 + 24 + 4] = 200;  // soprano of position 15
-    EXPECT_EQ(refusal(badPitch), "pitch 200 at position 15 is outside 0 to 127");
-    badPitch[2 + 48 * 15 + 24 + 5] = 0xFF;
+    badPitch[2 + 48 * 3 + 24 + 4] = 200;  // soprano of position 3
+    EXPECT_EQ(refusal(badPitch), "position 3: pitch 200 is off the staves");
+    badPitch[2 + 48 * 3 + 24 + 5] = 0xFF;
     EXPECT_NE(refusal(badPitch), "accepted");
     Grid emptyOddly = SolvedGrid();
     emptyOddly[9][kCantus].ledgerLines = 99;  // an empty record is never drawn
     emptyOddly[9][kCantus].octave = 3;
     EXPECT_EQ(refusal(EncodeCompositionFile(5, emptyOddly)), "accepted");
 
+    // What no window can make: notes off the staves, before the first bar, a soprano over no
+    // cantus, a hole in the cantus.
+    struct Case {
+        const char* what;
+        std::function<void(Grid&)> change;
+        const char* reason;
+    };
+    const Case impossible[] = {
+        {"a pitch the staves do not reach", [](Grid& g) { SpellRecord(g[2][kCantus], 20); },
+         "position 2: pitch 20 is off the staves"},
+        {"a note at position 0", [](Grid& g) { SpellRecord(g[0][kCantus], 50); },
+         "a note stands before the first bar"},
+        {"a soprano over no cantus", [](Grid& g) { g[3][kCantus] = NoteRecord{}; },
+         "position 3: the cantus has no note"},
+        {"a hole in the cantus", [](Grid& g) { g[2][kCantus] = g[2][kSoprano] = NoteRecord{}; },
+         "position 2: the cantus has no note"},
+    };
+    for (const Case& row : impossible) {
+        Grid grid = SolvedGrid();
+        row.change(grid);
+        EXPECT_EQ(refusal(EncodeCompositionFile(5, grid)), row.reason) << row.what;
+    }
+
     std::vector<std::uint8_t> longer(good.begin(), good.end());
     longer.resize(900, 0xAB);
     EXPECT_EQ(refusal(longer), "accepted") << "nothing past byte 770 is read";
     EXPECT_EQ(refusal(EncodeCompositionFile(1, Grid{})), "accepted");
-    EXPECT_EQ(refusal(EncodeCompositionFile(16, Grid{})), "accepted");
+    EXPECT_EQ(refusal(EncodeCompositionFile(16, Grid{})), "position 1: the cantus has no note");
 }
 
 // A note as the entry field makes it: the typed letter and sign, at the letter's octave.
@@ -151,10 +189,10 @@ TEST(CompositionFile, RefusesNotesSpelledOtherwiseThanTheProgramWrites) {
          "position 2: ledger shift 1 for pitch 53"},
         {"a record left past the count",
          [](Grid& g) {
-             g[7][kCantus] = Typed(66, kFlat);
-             g[7][kCantus].octave = 0;
+             g[4][kCantus] = Typed(66, kFlat);
+             g[4][kCantus].octave = 0;
          },
-         "position 7: octave 0 for pitch 66"},
+         "position 4: octave 0 for pitch 66"},
         // What typing and editing write.
         {"typed A flat", [](Grid& g) { g[1][kCantus] = Typed(44, kFlat); }, ""},
         {"typed C flat", [](Grid& g) { g[1][kCantus] = Typed(47, kFlat); }, ""},
@@ -176,60 +214,24 @@ TEST(CompositionFile, RefusesNotesSpelledOtherwiseThanTheProgramWrites) {
     Grid sharp = SolvedGrid();
     sharp[1][kCantus] = Typed(48, kSharp);
     const auto decoded = DecodeCompositionFile(EncodeCompositionFile(5, sharp));
-    EXPECT_EQ(std::get<CompositionFileContents>(decoded).note[1][kCantus].name, 'B');
+    EXPECT_EQ(std::get<Piece>(decoded).Cantus()[0].spelling, (Spelling{'B', 1}));
 }
 
-// The screen side of opening, in order: ResetAll's two steps, then each note drawn.
-struct OpeningRecorder : CompositionView {
-    std::vector<std::string> calls;
-    void EmptyEntryField() override { calls.push_back("empty field"); }
-    void RedrawEmptyScore() override { calls.push_back("empty score"); }
-    void PlotNote(std::int16_t position, const NoteRecord& note, bool draw) override {
-        calls.push_back((draw ? "draw " : "erase ") + std::to_string(position) + " " +
-                        std::to_string(note.pitch));
-    }
-};
-
-TEST(ReadCompositionFile, ClearsThenLoadsAndDrawsThePieceCantusFirst) {
+// A file's piece: the notes of positions 1 to count - 1 (a soprano may miss some), the entry
+// point at the count and the soprano on the score; the key and the mode are not in the file.
+TEST(DecodeCompositionFile, GivesThePieceOfTheCount) {
     Grid grid = SolvedGrid();
-    // A soprano missing at one position is not drawn; a note beyond the count is in the grid,
-    // not in the piece.
     grid[3][kSoprano] = NoteRecord{};
-    SpellRecord(grid[6][kCantus], 66);
-    Composition c;
-    FillNote(c, 70, 9, kCantus);
-    c.keyNumber = 4;
-    OpeningRecorder view;
-    EXPECT_FALSE(ReadCompositionFile(c, EncodeCompositionFile(5, grid), view));
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"empty field", "empty score", "draw 1 50",
-                                                    "draw 1 57", "draw 2 53", "draw 2 57",
-                                                    "draw 3 52", "draw 4 50", "draw 4 62"}));
-    EXPECT_EQ(c.note[6][kCantus].pitch, 66);
-    EXPECT_EQ(c.note[9][kCantus], NoteRecord{}) << "the old piece is cleared";
-    EXPECT_EQ(c.lengthOfPiece, 4);
-    EXPECT_EQ(c.playHead, 5);
-    EXPECT_EQ(c.solutionFound, 1);
-    EXPECT_EQ(c.keyNumber, 4) << "the key comes with the next solve";
-}
-
-TEST(ReadCompositionFile, ARefusedImageLeavesTheCompositionAsItWas) {
-    CompositionFileImage bad = EncodeCompositionFile(5, SolvedGrid());
-    bad[2 + 48 * 15 + 4] = 0x90;  // pitch 144 in the very last record
-    Composition c;
-    FillNote(c, 62, 1, kCantus);
-    FillNote(c, 69, 1, kSoprano);
-    c.playHead = 2;
-    c.lengthOfPiece = 1;
-    const Grid before = c.note;
-    OpeningRecorder view;
-    const auto refused = ReadCompositionFile(c, bad, view);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->reason, "pitch 144 at position 15 is outside 0 to 127");
-    EXPECT_TRUE(view.calls.empty());
-    EXPECT_EQ(c.note, before);
-    EXPECT_EQ(c.playHead, 2);
-    EXPECT_EQ(c.lengthOfPiece, 1);
-    EXPECT_EQ(c.solutionFound, 0);
+    const auto decoded = DecodeCompositionFile(EncodeCompositionFile(5, grid));
+    const Piece& piece = std::get<Piece>(decoded);
+    EXPECT_EQ(piece.lengthOfPiece, 4);
+    EXPECT_EQ(piece.playHead, 5);
+    EXPECT_TRUE(piece.counterpointShown);
+    EXPECT_EQ(piece.Cantus().size(), 4u);
+    EXPECT_EQ(piece.Counterpoint().size(), 3u);
+    EXPECT_EQ(NoteAtBar(piece.Counterpoint(), 3), nullptr);
+    EXPECT_EQ(piece.keyNumber, 0);
+    EXPECT_EQ(piece.mode, Piece{}.mode);
 }
 
 struct SampleRow {
@@ -265,40 +267,24 @@ TEST(SampleLibrary, HoldsTheSixteenTablesAsFilledCantusRecords) {
         ASSERT_EQ(sample->Length(), n) << row.command;
         EXPECT_EQ(sample->records[0], (NoteRecord{.pitch = static_cast<std::int16_t>(n)}));
 
-        Composition c;
-        FillNote(c, 70, 15, kSoprano);
+        Piece c;
+        PutWholeNote(c, kCounterpointVoice, 15, 70);
         SetSampleCantus(c, sample->records);
         EXPECT_EQ(c.lengthOfPiece, n);
         EXPECT_EQ(c.playHead, n + 1);
+        const Grid note = GridOf(c);
         for (int p = 1; p <= n; ++p) {
             const int pitch = row.pitches[p - 1];
-            Composition filled;
-            FillNote(filled, pitch, p, kCantus);
-            EXPECT_EQ(c.note[p][kCantus], filled.note[p][kCantus]) << row.command << " note " << p;
-            EXPECT_EQ(c.note[p][kCantus].name, row.letters[p - 1]);
-            EXPECT_EQ(c.note[p][kCantus].ledgerLines, pitch == 60 ? 1 : 0);
+            NoteRecord filled;
+            SpellRecord(filled, pitch);
+            EXPECT_EQ(note[p][kCantus], filled) << row.command << " note " << p;
+            EXPECT_EQ(sample->records[static_cast<std::size_t>(p)], filled);
+            EXPECT_EQ(note[p][kCantus].name, row.letters[p - 1]);
+            EXPECT_EQ(note[p][kCantus].ledgerLines, pitch == 60 ? 1 : 0);
         }
-        EXPECT_EQ(c.note[15][kSoprano].pitch, 70) << "loading touches the cantus only";
-        EXPECT_EQ(c.note[0][kCantus], NoteRecord{});
+        EXPECT_EQ(note[15][kSoprano].pitch, 70) << "loading touches the cantus only";
     }
     EXPECT_EQ(FindSample("Xyz1"), nullptr);
-}
-
-TEST(SetSampleCantus, DrawsEachNoteRightAfterCopyingIt) {
-    struct Recorder : CompositionView {
-        Composition* c;
-        std::vector<int> positions;
-        void PlotNote(std::int16_t position, const NoteRecord& note, bool draw) override {
-            EXPECT_TRUE(draw);
-            EXPECT_EQ(c->note[position][kCantus], note);
-            EXPECT_EQ(c->playHead, position);
-            positions.push_back(position);
-        }
-    } view;
-    Composition c;
-    view.c = &c;
-    SetSampleCantus(c, FindSample("Dor3")->records, view);
-    EXPECT_EQ(view.positions, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/violations.h"
 #include "storage/samples.h"
 #include "tests/support/literal_search.h"
+#include "tests/support/piece.h"
 #include "tests/support/problems.h"
 
 namespace discant {
@@ -125,13 +126,14 @@ TEST(Textbook, FlagsWhatEveryTextbookCallsAMistake) {
 // The Classic search's soprano for Ion3 in Modal with seed 1 moves in parallel twelfths; the
 // Classic check calls it valid, the Textbook check does not.
 TEST(Textbook, CatchesTheParallelTwelfthsOfAClassicSolution) {
-    Composition c;
+    Piece c;
     SetSampleCantus(c, FindSample("Ion3")->records);
-    c.keyModeNumber = kModal;
+    c.mode = kModal;
     RandomSource random(1);
-    ASSERT_TRUE(SolveCantus(c, DefaultRuleSwitches(), false, random));
+    ASSERT_TRUE(
+        testing::SolveTypedCantus(c, DefaultRuleSwitches(), Rulebook::Classic, false, random));
     std::vector<std::int16_t> soprano;
-    for (int p = 1; p <= c.lengthOfPiece; ++p) soprano.push_back(c.note[p][kSoprano].pitch);
+    for (const Note& note : c.Counterpoint()) soprano.push_back(note.pitch);
     ASSERT_EQ(soprano[1], 62);  // D4 over G2
     ASSERT_EQ(soprano[2], 64);  // E4 over A2
     EXPECT_TRUE(CheckSoprano(ProblemOf(c, DefaultRuleSwitches()), soprano).empty());

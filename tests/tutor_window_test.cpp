@@ -70,7 +70,7 @@ class TutorWindowTest : public ::testing::Test, public StartedApp {
     void SolvedSample() {
         toolkit.ChooseMenuItem("Ion3");
         Send("Conv");
-        ASSERT_EQ(app.composition.solutionFound, 1);
+        ASSERT_EQ(app.piece.counterpointShown, 1);
     }
 };
 
@@ -78,7 +78,7 @@ class TutorWindowTest : public ::testing::Test, public StartedApp {
 // octave buttons act on its last note, and the cantus stays as it is.
 TEST_F(TutorWindowTest, TypedNotesGoIntoTheChosenVoice) {
     toolkit.ChooseMenuItem("Ion3");
-    const auto cantus = app.composition.note;
+    const auto cantus = GridOf(app.piece);
     EXPECT_EQ(State()["entryVoice"], 1);
     ChooseVoice(kSopranoEntry);
     EXPECT_EQ(State()["entryVoice"], 2);
@@ -92,7 +92,7 @@ TEST_F(TutorWindowTest, TypedNotesGoIntoTheChosenVoice) {
     EXPECT_EQ(Soprano(2).pitch, 0);
     EXPECT_EQ(Soprano(1).pitch, 64);
     for (int p = 1; p < kPositions; ++p)
-        EXPECT_EQ(app.composition.note[static_cast<std::size_t>(p)][kCantus].pitch,
+        EXPECT_EQ(GridOf(app.piece)[static_cast<std::size_t>(p)][kCantus].pitch,
                   cantus[static_cast<std::size_t>(p)][kCantus].pitch);
     EXPECT_TRUE(toolkit.beeps.empty());
 
@@ -102,9 +102,9 @@ TEST_F(TutorWindowTest, TypedNotesGoIntoTheChosenVoice) {
     EXPECT_EQ(toolkit.beeps.size(), 2u);
 
     ChooseVoice(kCantusEntry);
-    const int before = app.composition.playHead;
+    const int before = app.piece.playHead;
     Type("C");
-    EXPECT_EQ(app.composition.playHead, before + 1);
+    EXPECT_EQ(app.piece.playHead, before + 1);
 }
 
 // A click at a column puts the key's note at the staff place (middle C at y 170, 5 points a
@@ -136,12 +136,12 @@ TEST_F(TutorWindowTest, ClicksOnTheScorePlaceAndRemoveNotes) {
 
     // The cantus: a click after its last note adds one, a click on the last note takes it away.
     ChooseVoice(kCantusEntry);
-    const int next = app.composition.playHead;
+    const int next = app.piece.playHead;
     ClickScore(app, NoteX(next), 170, ClickModifier::None);
     EXPECT_EQ(Cantus(next).pitch, 60);
-    EXPECT_EQ(app.composition.playHead, next + 1);
+    EXPECT_EQ(app.piece.playHead, next + 1);
     ClickScore(app, NoteX(next), 170, ClickModifier::None);
-    EXPECT_EQ(app.composition.playHead, next);
+    EXPECT_EQ(app.piece.playHead, next);
 }
 
 // The interval rows follow the soprano as it is typed, moved, deleted, clicked and taken back,
@@ -297,7 +297,7 @@ TEST_F(TutorWindowTest, CheckMarksFaultsAndMissingNotes) {
 
     ChooseVoice(kSopranoEntry);
     Send("Del ");
-    const int length = app.composition.playHead - 1;
+    const int length = app.piece.playHead - 1;
     check = State()["check"];
     EXPECT_EQ(check["valid"], false);
     EXPECT_EQ(check["missing"], Json::array({length}));
@@ -306,7 +306,7 @@ TEST_F(TutorWindowTest, CheckMarksFaultsAndMissingNotes) {
               std::string::npos);
 
     // A second above the last cantus note ends on no allowed interval.
-    const int last = app.composition.note[static_cast<std::size_t>(length)][kCantus].pitch;
+    const int last = GridOf(app.piece)[static_cast<std::size_t>(length)][kCantus].pitch;
     toolkit.ClearLogs();
     Main().ControlAt({"ZELQ", 128}).SetText("D");
     ASSERT_EQ(last, 48) << "the sample ends on C3";
@@ -467,13 +467,13 @@ TEST_F(TutorWindowTest, SolveCountsOrExplains) {
     EXPECT_TRUE(Pane().starts_with("No soprano under these rules. Possible with rule 6 on ("))
         << Pane();
 
-    const Grid left = app.composition.note;
+    const Grid left = GridOf(app.piece);
     ASSERT_NE(left[1][kSoprano].pitch, 0);
     ChooseVoice(kSopranoEntry);
     toolkit.ClearLogs();
     for (const FourCC command : {FourCC("Del "), FourCC("Oct+"), FourCC("+stp")}) Send(command);
     EXPECT_EQ(toolkit.beeps.size(), 3u);
-    EXPECT_EQ(app.composition.note, left);
+    EXPECT_EQ(GridOf(app.piece), left);
 }
 
 }  // namespace

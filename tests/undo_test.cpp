@@ -76,10 +76,10 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepBackAndForward) {
         {"reset again", [&] { s.toolkit.Command("RSET"); }},
         {"slot recall", [&] { Drawer(6).Click(); }},
     };
-    std::vector<Piece> pieces = {PieceOf(s.app.composition)};
+    std::vector<Piece> pieces = {SnapshotOf(s.app.piece)};
     for (const auto& [name, change] : changes) {
         change();
-        const Piece now = PieceOf(s.app.composition);
+        const Piece now = SnapshotOf(s.app.piece);
         const bool unchanged = now == pieces.back();
         EXPECT_EQ(unchanged, name == "store in a slot" || name == "save") << name;
         if (!unchanged) pieces.push_back(now);
@@ -89,7 +89,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepBackAndForward) {
 
     for (std::size_t i = pieces.size() - 1; i-- > 0;) {
         s.toolkit.ChooseMenuItem("undo");
-        ASSERT_EQ(PieceOf(s.app.composition), pieces[i]) << "undoing step " << i + 1;
+        ASSERT_EQ(SnapshotOf(s.app.piece), pieces[i]) << "undoing step " << i + 1;
     }
     EXPECT_FALSE(s.app.history.CanUndo());
     EXPECT_EQ(s.toolkit.disabledCommands["undo"], true);
@@ -99,7 +99,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepBackAndForward) {
 
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         s.toolkit.ChooseMenuItem("redo");
-        ASSERT_EQ(PieceOf(s.app.composition), pieces[i]) << "redoing step " << i;
+        ASSERT_EQ(SnapshotOf(s.app.piece), pieces[i]) << "redoing step " << i;
     }
     EXPECT_FALSE(s.app.history.CanRedo());
     EXPECT_EQ(s.toolkit.DrawingFaults(), 0);
@@ -119,8 +119,8 @@ TEST_F(UndoTest, AnUndoneSolveIsDrawnAgainWithItsNotesKeyAndRows) {
                              [&](const testing::Mark& m) { return m.text == text; });
     };
     EXPECT_GE(count("Modal"), 1) << "the key text";
-    EXPECT_GE(count("w"), 2 * s.app.composition.lengthOfPiece) << "both voices' notes";
-    EXPECT_GE(texts.size(), 3u * static_cast<std::size_t>(s.app.composition.lengthOfPiece))
+    EXPECT_GE(count("w"), 2 * s.app.piece.lengthOfPiece) << "both voices' notes";
+    EXPECT_GE(texts.size(), 3u * static_cast<std::size_t>(s.app.piece.lengthOfPiece))
         << "and the harmonic row's figures";
 }
 
@@ -165,8 +165,8 @@ TEST_F(UndoTest, SettingsAreNotUndone) {
     s.Main().ControlAt({"ZELQ", 138}).Choose(1);
     s.toolkit.ChooseMenuItem("intM");
     s.toolkit.ChooseMenuItem("undo");
-    EXPECT_EQ(s.app.composition.playHead, 1);
-    EXPECT_EQ(s.app.composition.keyModeNumber, kMajor);
+    EXPECT_EQ(s.app.piece.playHead, 1);
+    EXPECT_EQ(s.app.piece.mode, kMajor);
     EXPECT_TRUE(s.app.display.showMIntervals);
     EXPECT_FALSE(s.app.history.CanUndo());
 }
@@ -189,7 +189,7 @@ TEST_F(UndoTest, TheTitleNamesTheFileAndMarksChanges) {
 // Quit, Open and the last window's close box ask first; Cancel leaves everything as it was.
 TEST_F(UndoTest, UnsavedChangesAreAskedAboutBeforeTheyGo) {
     s.Type("G4");
-    const Piece typed = PieceOf(s.app.composition);
+    const Piece typed = SnapshotOf(s.app.piece);
 
     s.toolkit.ChooseMenuItem("quit");
     ASSERT_EQ(s.toolkit.questions.size(), 1u);
@@ -206,7 +206,7 @@ TEST_F(UndoTest, UnsavedChangesAreAskedAboutBeforeTheyGo) {
     EXPECT_EQ(s.toolkit.questions.back(), "Save changes to \u201cUntitled\u201d before closing?");
     EXPECT_TRUE(s.Main().IsVisible());
     EXPECT_FALSE(s.toolkit.quitRequested);
-    EXPECT_EQ(PieceOf(s.app.composition), typed);
+    EXPECT_EQ(SnapshotOf(s.app.piece), typed);
 
     // Save without a file asks for one, writes it, then quits.
     s.toolkit.saveAnswers = {SaveAnswer::Save};
@@ -249,7 +249,7 @@ TEST(RememberedOptions, OptionsComeBackAtTheNextStartAndTheFivePreferencesStay) 
     EXPECT_TRUE(app.display.showPartial);
     EXPECT_FALSE(app.display.showMIntervals);
     EXPECT_EQ(app.switches.autoPlay, 1);
-    EXPECT_EQ(app.composition.keyModeNumber, kPenta);
+    EXPECT_EQ(app.piece.mode, kPenta);
     EXPECT_EQ(toolkit.Latest("MainWindow").ControlAt({"ZELQ", 138}).value, 4);
     const auto checks = toolkit.MenuChecks();
     EXPECT_TRUE(checks.at("intH"));

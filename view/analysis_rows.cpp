@@ -4,7 +4,7 @@
 
 namespace discant {
 
-void ScoreView::Analyze(const Composition& c, std::int16_t row, bool show) {
+void ScoreView::Analyze(const Piece& piece, std::int16_t row, bool show) {
     if (!show) {
         ClearRow(row);
         return;
@@ -15,7 +15,7 @@ void ScoreView::Analyze(const Composition& c, std::int16_t row, bool show) {
     if (row != kHarmonicRow && row != kMelodicRow) return;
     const bool harmonic = row == kHarmonicRow;
     const IntervalRow labels =
-        harmonic ? HarmonicLabels(c, rulebook_) : MelodicLabels(c, rulebook_);
+        harmonic ? HarmonicLabels(piece, rulebook_) : MelodicLabels(piece, rulebook_);
     for (int i = 1; i < kPositions; ++i) {
         const auto& label = labels[static_cast<std::size_t>(i)];
         if (!label) continue;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "model/record_grid.h"
 #include "view/score_layout.h"
 #include "view/score_view.h"
 
@@ -24,7 +25,7 @@ constexpr std::array<NamedFormat, 3> kFormats{{
 
 }  // namespace
 
-void DrawScorePicture(Toolkit& toolkit, Window& window, const Composition& c,
+void DrawScorePicture(Toolkit& toolkit, Window& window, const Piece& piece,
                       const ScorePictureContent& content) {
     ScoreView score(toolkit, window);
     {
@@ -34,19 +35,21 @@ void DrawScorePicture(Toolkit& toolkit, Window& window, const Composition& c,
         drawing->FillRect({0, 0, kScorePictureWidth, kScorePictureHeight});
     }
     score.ClearScore();
-    if (c.lengthOfPiece > 0) {
+    if (piece.lengthOfPiece > 0) {
         // The window has no mode pop-up, so the piece's own key mode is written.
-        Composition keyed = c;
+        Piece keyed = piece;
         score.DrawKey(keyed);
     }
+    const Grid note = GridOf(piece);
     for (std::int16_t p = 1; p < kPositions; ++p) {
-        const VoicePair& notes = c.note[static_cast<std::size_t>(p)];
-        if (p < c.playHead && notes[kCantus].pitch != 0) score.PlotNote(p, notes[kCantus], true);
-        if (content.sopranoShown && p <= c.lengthOfPiece && notes[kSoprano].pitch != 0)
-            score.PlotNote(p, notes[kSoprano], true, kBlack, ShownPartner(c, p, kSoprano));
+        const VoicePair& notes = note[static_cast<std::size_t>(p)];
+        if (p < piece.playHead && notes[kCantus].pitch != 0)
+            score.PlotNote(p, notes[kCantus], true);
+        if (content.sopranoShown && p <= piece.lengthOfPiece && notes[kSoprano].pitch != 0)
+            score.PlotNote(p, notes[kSoprano], true, kBlack, ShownPartner(piece, p, kSoprano));
     }
-    if (content.harmonicRow) score.Analyze(c, kHarmonicRow, true);
-    if (content.melodicRow) score.Analyze(c, kMelodicRow, true);
+    if (content.harmonicRow) score.Analyze(piece, kHarmonicRow, true);
+    if (content.melodicRow) score.Analyze(piece, kMelodicRow, true);
 }
 
 std::optional<PictureFormat> PictureFormatNamed(std::string_view name) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "model/composition.h"
+#include "model/piece.h"
 #include "view/toolkit.h"
 
 namespace discant {
@@ -25,7 +25,7 @@ struct ScorePictureContent {
 // Draws on `window` what the main window shows of the piece: the staves and clefs, the key once
 // the piece has a length, the cantus, the soprano when it is shown and the interval rows asked
 // for.
-void DrawScorePicture(Toolkit& toolkit, Window& window, const Composition& c,
+void DrawScorePicture(Toolkit& toolkit, Window& window, const Piece& piece,
                       const ScorePictureContent& content);
 
 // "pdf", "svg" or "png", in any case.

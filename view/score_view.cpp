@@ -1,5 +1,6 @@
 #include "view/score_view.h"
 
+#include "model/record_grid.h"
 #include "view/score_layout.h"
 
 namespace discant {
@@ -26,15 +27,15 @@ double NoteY(const NoteRecord& note) {
 }
 
 // The lower of two accidentals that would touch steps aside; on a unison, the cantus's.
-bool StepsAside(const NoteRecord& note, const NoteRecord* partner) {
-    if (partner == nullptr || !HasAccidental(note) || !HasAccidental(*partner)) return false;
+bool StepsAside(const NoteRecord& note, const std::optional<NoteRecord>& partner) {
+    if (!partner || !HasAccidental(note) || !HasAccidental(*partner)) return false;
     if (NameOf(note).empty() || NameOf(*partner).empty()) return false;
     const double below = NoteY(*partner) - NoteY(note);
     if (below >= kAccidentalClearance) return false;
     return below > 0 || (below == 0 && note.voice == kCantus && partner->voice != kCantus);
 }
 
-double AccidentalX(double x, const NoteRecord& note, const NoteRecord* partner) {
+double AccidentalX(double x, const NoteRecord& note, const std::optional<NoteRecord>& partner) {
     return x - 10 - (StepsAside(note, partner) ? kAccidentalWidth : 0);
 }
 
@@ -51,13 +52,12 @@ void ShowAccidental(Drawing& drawing, Point at, const NoteRecord& note) {
 
 }  // namespace
 
-const NoteRecord* ShownPartner(const Composition& c, int position, int voice) {
-    if (position < 1 || position >= kPositions) return nullptr;
-    const NoteRecord& other =
-        c.note[static_cast<std::size_t>(position)]
-              [static_cast<std::size_t>(voice == kCantus ? kSoprano : kCantus)];
-    if (other.pitch == 0 || (voice != kCantus && position >= c.playHead)) return nullptr;
-    return &other;
+std::optional<NoteRecord> ShownPartner(const Piece& piece, int position, int voice) {
+    if (position < 1 || position >= kPositions) return std::nullopt;
+    const int otherVoice = voice == kCantus ? kSoprano : kCantus;
+    const Note* other = NoteAtBar(piece.voices[static_cast<std::size_t>(otherVoice)], position);
+    if (other == nullptr || (voice != kCantus && position >= piece.playHead)) return std::nullopt;
+    return RecordOfNote(*other, otherVoice);
 }
 
 void ScoreView::DrawGrandStaff() {
@@ -85,21 +85,23 @@ void ScoreView::DrawClefs() {
     drawing->ShowText({STAFF_ORIGIN_X, 190}, G_CLEF_CHR);
 }
 
-void ScoreView::DrawKey(Composition& c) {
+void ScoreView::DrawKey(Piece& piece) {
     if (Control* mode = window_.FindControl(ModeCtrlID)) {
-        c.keyModeNumber = static_cast<std::int16_t>(mode->Value() - 1);
+        piece.mode = static_cast<std::int16_t>(mode->Value() - 1);
     }
+    const Note* first = NoteAtBar(piece.Cantus(), 1);
     Drawing drawing(window_);
     drawing->SetFillColor(kBlack);
     drawing->SelectFont(kTextFont, KEY_TEXT_SIZE);
-    drawing->ShowText({STAFF_ORIGIN_X, 100}, NameOf(c.note[1][kCantus]));
-    drawing->ShowText({35, 100}, KeyModeDisplayName(c.keyModeNumber));
+    drawing->ShowText({STAFF_ORIGIN_X, 100},
+                      first ? std::string_view(&first->spelling.letter, 1) : std::string_view());
+    drawing->ShowText({35, 100}, KeyModeDisplayName(piece.mode));
 }
 
 void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA color,
-                         const NoteRecord* partner) {
+                         const std::optional<NoteRecord>& partner) {
     // A partner whose accidental must now step aside is drawn again once this note is.
-    const bool partnerSteps = partner != nullptr && StepsAside(*partner, &note);
+    const bool partnerSteps = partner && StepsAside(*partner, note);
     {
         Drawing drawing(window_);
         drawing->SetShouldSmoothFonts(true);
@@ -137,19 +139,20 @@ void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA
     // The white square may have crossed staff lines.
     DrawGrandStaff();
     FlushWindow();
-    if (partner == nullptr || NameOf(note).empty()) return;
+    if (!partner || NameOf(note).empty()) return;
     if (!draw) {
         PlotNote(position, *partner, true);
     } else if (partnerSteps) {
-        PlotNote(position, *partner, true, kBlack, &note);
+        PlotNote(position, *partner, true, kBlack, note);
     }
 }
 
-void ScoreView::EraseAllNotes(const Composition& c, std::int16_t count) {
+void ScoreView::EraseAllNotes(const Piece& piece, std::int16_t count) {
+    const Grid note = GridOf(piece);
     for (std::int16_t p = 1; p <= count && p < kPositions; ++p) {
         for (int voice : {kCantus, kSoprano}) {
             const NoteRecord& record =
-                c.note[static_cast<std::size_t>(p)][static_cast<std::size_t>(voice)];
+                note[static_cast<std::size_t>(p)][static_cast<std::size_t>(voice)];
             if (record.pitch != 0) PlotNote(p, record, false);
         }
     }

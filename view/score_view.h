@@ -10,8 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
 #include "engine/rule_switches.h"
-#include "model/composition.h"
+
+#include "model/note_record.h"
+#include "model/piece.h"
 #include "view/toolkit.h"
 
 namespace discant {
@@ -19,9 +22,9 @@ namespace discant {
 inline constexpr std::int16_t kHarmonicRow = 0;
 inline constexpr std::int16_t kMelodicRow = 1;
 
-// The other voice's note shown at `position` beside `voice`'s, or null: the cantus shows
+// The other voice's note shown at `position` beside `voice`'s, or none: the cantus shows
 // before the entry point, the soprano wherever it has a note.
-const NoteRecord* ShownPartner(const Composition& c, int position, int voice);
+std::optional<NoteRecord> ShownPartner(const Piece& piece, int position, int voice);
 
 class ScoreView {
   public:
@@ -34,16 +37,16 @@ class ScoreView {
 
     void DrawGrandStaff();
     void DrawClefs();
-    // Takes keyModeNumber from the mode pop-up and writes the first cantus letter and the mode's
-    // name; nothing is cleared first.
-    void DrawKey(Composition& c);
+    // Takes the piece's mode from the mode pop-up and writes the first cantus letter and the
+    // mode's name; nothing is cleared first.
+    void DrawKey(Piece& piece);
     // Draws the note in `color`, or erases it with a white square when `draw` is clear.
     // `partner` is the other voice's note shown at the same position, if any: a lower
     // accidental that would touch the partner's steps aside to the left, and after an erase
     // the partner is drawn again, since the white square may have cut into it.
     void PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA color = {0, 0, 0, 1},
-                  const NoteRecord* partner = nullptr);
-    void EraseAllNotes(const Composition& c, std::int16_t count);
+                  const std::optional<NoteRecord>& partner = std::nullopt);
+    void EraseAllNotes(const Piece& piece, std::int16_t count);
     // Paints the marker at `position` before taking it away from `previous`.
     void PlotNextEntryMarker(std::int16_t position, std::int16_t previous);
     void Message(std::string_view text, RGBA color = {1, 0, 0, 1});
@@ -52,7 +55,7 @@ class ScoreView {
     // interval rows; no entry marker.
     void ClearScore();
     // Draws the labels of one interval row for positions 1..lengthOfPiece, or clears the row.
-    void Analyze(const Composition& c, std::int16_t row, bool show);
+    void Analyze(const Piece& piece, std::int16_t row, bool show);
     void ClearRow(std::int16_t row);  // Analyze with `show` clear
 
   private:

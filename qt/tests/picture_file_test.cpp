@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include "model/piece_edit.h"
 #include "qt/picture_file.h"
 #include "qt/tests/toolkit_fixture.h"
 #include "tests/support/scratch_nodes.h"
@@ -23,17 +24,17 @@ constexpr int kNotes = 4;
 constexpr int kEmptyPosition = 10;
 
 // Four positions of two voices, solved; the rest of the staff empty.
-Composition FourNotes() {
-    Composition c;
+Piece FourNotes() {
+    Piece c;
     const int cantus[kNotes] = {50, 53, 52, 50};
     const int soprano[kNotes] = {57, 57, 60, 62};
     for (int p = 1; p <= kNotes; ++p) {
-        FillNote(c, cantus[p - 1], p, kCantus);
-        FillNote(c, soprano[p - 1], p, kSoprano);
+        PutWholeNote(c, kCantusVoice, p, cantus[p - 1]);
+        PutWholeNote(c, kCounterpointVoice, p, soprano[p - 1]);
     }
     c.playHead = kNotes + 1;
     c.lengthOfPiece = kNotes;
-    c.solutionFound = 1;
+    c.counterpointShown = true;
     return c;
 }
 
@@ -58,10 +59,10 @@ Rect Column(int position) {
 
 class PictureFileTest : public ToolkitTest {
   protected:
-    std::string Write(const std::string& name, const Composition& c, bool rows) {
+    std::string Write(const std::string& name, const Piece& c, bool rows) {
         const std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
         const ScorePictureContent content{
-            .sopranoShown = c.solutionFound != 0, .harmonicRow = rows, .melodicRow = rows};
+            .sopranoShown = c.counterpointShown, .harmonicRow = rows, .melodicRow = rows};
         EXPECT_TRUE(WritePictureFile(
             path, *PictureFormatOfPath(name), kScorePictureWidth, kScorePictureHeight,
             [&](Window& picture) { DrawScorePicture(toolkit, picture, c, content); }));
@@ -90,7 +91,7 @@ class PictureFileTest : public ToolkitTest {
 
 TEST_F(PictureFileTest, ThePdfIsVectorsThatRenderTheNotes) {
     const std::string notes = Write("notes.pdf", FourNotes(), true);
-    const std::string empty = Write("empty.pdf", Composition{}, false);
+    const std::string empty = Write("empty.pdf", Piece{}, false);
     // Rendered by poppler, as a reader would, at twice 72 dpi.
     for (const std::string& pdf : {notes, empty}) {
         const std::string command = "pdftoppm -r 144 -singlefile -png '" + pdf + "' '" + pdf + "'";
@@ -119,15 +120,14 @@ TEST_F(PictureFileTest, TheSvgLoadsAndDrawsTheNotes) {
         return image;
     };
     ExpectTheNotes(render(Write("notes.svg", FourNotes(), false)),
-                   render(Write("empty.svg", Composition{}, false)), false);
+                   render(Write("empty.svg", Piece{}, false)), false);
 }
 
 TEST_F(PictureFileTest, ThePngHasTwiceTheScreensPixelsAndShowsWhatTheWindowShows) {
     const QImage png(QString::fromStdString(Write("notes.png", FourNotes(), true)));
     EXPECT_EQ(png.size(), QSize(1560, 620));
     EXPECT_NEAR(png.dotsPerMeterX() * 0.0254, 144, 0.5);
-    ExpectTheNotes(png, QImage(QString::fromStdString(Write("empty.png", Composition{}, false))),
-                   true);
+    ExpectTheNotes(png, QImage(QString::fromStdString(Write("empty.png", Piece{}, false))), true);
 
     // The same calls on the main window, one pixel a point: the same ink in every column.
     std::shared_ptr<Window> main = Make("MainWindow");

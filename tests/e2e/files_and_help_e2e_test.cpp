@@ -79,7 +79,7 @@ state after.json
     ASSERT_EQ(run.status, 0) << run.err;
     const auto before = run.State("before.json");
     const auto afterDamaged = run.State("damaged.json");
-    EXPECT_EQ(afterDamaged["message"], "Can't open: note count 20 is outside 1 to 16");
+    EXPECT_EQ(afterDamaged["message"], "Not a Discant composition: count 20, not 1 to 16");
     EXPECT_EQ(afterDamaged["beeps"], before["beeps"].get<int>() + 1);
 
     const auto after = run.State("after.json");

@@ -56,7 +56,8 @@ TEST(LaunchCommandLine, AFileGivenAtStartOpensAsFileOpenWould) {
     const auto kept = refused.State("refused.json");
     EXPECT_EQ(kept["beeps"], 1);
     EXPECT_EQ(kept["playHead"], 1);
-    EXPECT_TRUE(kept["message"].get<std::string>().starts_with("Can't open")) << kept["message"];
+    EXPECT_TRUE(kept["message"].get<std::string>().starts_with("Not a Discant composition"))
+        << kept["message"];
 }
 
 }  // namespace

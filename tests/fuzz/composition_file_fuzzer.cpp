@@ -1,42 +1,21 @@
-// Any byte string given to the composition file reader is either refused, and the composition
-// stays as it was, or loaded into a composition that draws only notes of the piece, each note
-// drawn as the pitch it sounds and in its own voice's row, and that writes back to the bytes it
-// came from.
+// Any byte string given to the composition file reader is either refused, or read into a piece
+// the program can hold, whose every note is drawn as the pitch it sounds and in its own voice's
+// row, and that writes back to the count and the notes it came from: every byte of the records
+// of positions 1 to count - 1 but those that carry no music.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
+#include "model/record_grid.h"
 #include "model/spelling.h"
 #include "storage/composition_file.h"
+#include "storage/record_image.h"
 
 namespace {
 
 using namespace discant;
-
-// What the reader asks to draw: only notes of positions 1 to 15, each with a letter to draw by.
-class CheckingView final : public CompositionView {
-  public:
-    void PlotNote(std::int16_t position, const NoteRecord& note, bool draw) override {
-        if (position < 1 || position >= kPositions || !draw || note.pitch == 0 ||
-            NameOf(note).empty()) {
-            std::abort();
-        }
-    }
-};
-
-// Work the user would lose if a refused file touched it.
-Composition Earlier() {
-    Composition c;
-    FillNote(c, 62, 1, kCantus);
-    FillNote(c, 65, 2, kCantus);
-    FillNote(c, 69, 1, kSoprano);
-    c.playHead = 3;
-    c.lengthOfPiece = 1;
-    c.keyNumber = 2;
-    return c;
-}
 
 // The pitch a note is drawn as: its letter in its octave (counted from A, A2 = 45 in octave 5),
 // raised by a sharp, lowered by a flat. Reckoned from the drawing's side, not from the writers'.
@@ -73,33 +52,29 @@ bool DrawnAsItSounds(const Grid& grid) {
     return true;
 }
 
-bool Same(const Composition& a, const Composition& b) {
-    return a.note == b.note && a.playHead == b.playHead && a.lengthOfPiece == b.lengthOfPiece &&
-           a.savedNote == b.savedNote && a.keyNumber == b.keyNumber &&
-           a.keyModeNumber == b.keyModeNumber && a.solutionFound == b.solutionFound &&
-           a.memorySave == b.memorySave;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    const Composition before = Earlier();
-    Composition c = before;
-    CheckingView view;
-    if (ReadCompositionFile(c, bytes, view)) {
-        if (!Same(c, before)) std::abort();
-        return 0;
-    }
-    if (c.playHead < 1 || c.playHead > kPositions || c.lengthOfPiece != c.playHead - 1 ||
-        c.solutionFound != 1 || !DrawnAsItSounds(c.note)) {
+    const auto read = DecodeCompositionFile(bytes);
+    if (std::holds_alternative<FileRefusal>(read)) return 0;
+    const Piece& c = std::get<Piece>(read);
+    if (PieceFault(c) || c.playHead < 1 || c.playHead > kPositions ||
+        c.lengthOfPiece != c.playHead - 1 || !c.counterpointShown || !DrawnAsItSounds(GridOf(c))) {
         std::abort();
     }
-    // Bytes 0-3 of a record carry no information; every other byte comes back as it was read.
-    const CompositionFileImage again = EncodeCompositionFile(c.playHead, c.note);
-    for (std::size_t i = 0; i < again.size(); ++i) {
-        const bool nameByte = i >= 2 && (i - 2) % 24 < 4;
-        if (!nameByte && again[i] != data[i]) std::abort();
+    // A note's record comes back byte for byte but for its name bytes (0-3), which carry no
+    // information, and the bytes no field reads (11, 16-19, 22-23); the filled flag is 1.
+    const CompositionFileImage again = EncodeCompositionFile(c);
+    if (again[0] != data[0] || again[1] != data[1]) std::abort();
+    constexpr std::size_t kMusic[] = {4, 5, 8, 9, 10, 12, 13, 14, 15, 20, 21};
+    for (std::size_t record = 2; record < static_cast<std::size_t>(2 * c.playHead); ++record) {
+        const std::size_t at = 2 + 24 * record;
+        const bool note = data[at + 4] != 0 || data[at + 5] != 0;
+        for (std::size_t field : kMusic)
+            if (note && again[at + field] != data[at + field]) std::abort();
     }
+    const auto back = DecodeCompositionFile(again);
+    if (!std::holds_alternative<Piece>(back) || std::get<Piece>(back) != c) std::abort();
     return 0;
 }

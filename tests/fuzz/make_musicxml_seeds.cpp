@@ -12,6 +12,7 @@
 #include "exchange/mxl_archive.h"
 #include "exchange/written_pitch.h"
 #include "storage/samples.h"
+#include "tests/support/piece.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void Write(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::ssize(bytes));
 }
 
-void WriteBoth(const std::filesystem::path& folder, const std::string& name, const Composition& c,
+void WriteBoth(const std::filesystem::path& folder, const std::string& name, const Piece& c,
                bool soprano) {
     const std::string text = MusicXmlText(PieceOnScore(c, soprano, name));
     Write(folder / (name + ".musicxml"), text);
@@ -44,24 +45,25 @@ int main(int argc, char** argv) {
     RuleSwitchSet rules = DefaultRuleSwitches();
     rules[11] = rules[18] = 0;
     for (const SampleCantus& sample : SampleLibrary()) {
-        Composition c;
+        Piece c;
         SetSampleCantus(c, sample.records);
         const std::string name(sample.command);
         WriteBoth(folder, name + "-cantus", c, false);
         RandomSource random(1);
-        if (SolveCantus(c, rules, false, random)) WriteBoth(folder, name + "-solved", c, true);
+        if (testing::SolveTypedCantus(c, rules, Rulebook::Classic, false, random))
+            WriteBoth(folder, name + "-solved", c, true);
     }
 
     // Typed flats, a soprano that stops half way, in each key mode.
     const WrittenPitch cantus[] = {{'F', 0, 3}, {'B', -1, 3}, {'A', 0, 3}, {'G', -1, 3}};
-    Composition typed;
+    Grid records{};
     for (std::size_t i = 0; i < std::size(cantus); ++i)
-        typed.note[i + 1][kCantus] = *RecordOf(cantus[i], kCantus);
-    typed.note[1][kSoprano] = *RecordOf({'C', 1, 4}, kSoprano);
-    typed.note[2][kSoprano] = *RecordOf({'D', -1, 4}, kSoprano);
-    typed.playHead = 5;
+        records[i + 1][kCantus] = *RecordOf(cantus[i], kCantus);
+    records[1][kSoprano] = *RecordOf({'C', 1, 4}, kSoprano);
+    records[2][kSoprano] = *RecordOf({'D', -1, 4}, kSoprano);
+    Piece typed = testing::PieceOfRecords(records, 5, 4, true);
     for (int mode : {kMajor, kMinor, kModal, kPenta}) {
-        typed.keyModeNumber = static_cast<std::int16_t>(mode);
+        typed.mode = static_cast<std::int16_t>(mode);
         WriteBoth(folder, "typed-" + std::to_string(mode), typed, true);
     }
     return 0;

@@ -12,15 +12,20 @@
 #include "model/spelling.h"
 #include "storage/composition_file.h"
 #include "storage/samples.h"
+#include "tests/support/piece.h"
 
 namespace {
 
 using namespace discant;
 
-void Write(const std::filesystem::path& folder, const std::string& name, const Composition& c) {
-    const CompositionFileImage image = EncodeCompositionFile(c.playHead, c.note);
+void Write(const std::filesystem::path& folder, const std::string& name,
+           const CompositionFileImage& image) {
     std::ofstream(folder / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), std::ssize(image));
+}
+
+void Write(const std::filesystem::path& folder, const std::string& name, const Piece& piece) {
+    Write(folder, name, EncodeCompositionFile(piece));
 }
 
 }  // namespace
@@ -34,14 +39,14 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
 
-    Write(folder, "empty", Composition{});
+    Write(folder, "empty", Piece{});
     RandomSource random(1);
     for (const SampleCantus& sample : SampleLibrary()) {
-        Composition c;
+        Piece c;
         SetSampleCantus(c, sample.records);
         const std::string name(sample.command);
         Write(folder, name + "-loaded", c);
-        if (SolveCantus(c, DefaultRuleSwitches(), false, random))
+        if (testing::SolveTypedCantus(c, DefaultRuleSwitches(), Rulebook::Classic, false, random))
             Write(folder, name + "-solved", c);
         --c.playHead;  // a deletion leaves the record behind
         Write(folder, name + "-deleted", c);
@@ -58,16 +63,15 @@ int main(int argc, char** argv) {
                            {'F', 54, kSharp},
                            {'G', 103, kNoAccidental},
                            {'A', 45, kNoAccidental}};
-    Composition typed;
+    Grid typed{};
     std::size_t position = 1;
     for (const Typed& note : notes) {
-        NoteRecord& r = typed.note[position++][kCantus];
+        NoteRecord& r = typed[position++][kCantus];
         SpellRecord(r, note.pitch);
         r.name = note.name;
         r.accidental = note.accidental;
         r.octave = DrawnOctave(note.pitch, note.accidental);
     }
-    typed.playHead = 6;
-    Write(folder, "typed", typed);
+    Write(folder, "typed", EncodeCompositionFile(6, typed));
     return 0;
 }

@@ -1,5 +1,5 @@
-// Any byte string given to the MusicXML reader, plain or packed, is either refused, and the
-// composition stays as it was, or imported into a piece Discant can hold: 1 to 15 cantus notes,
+// Any byte string given to the MusicXML reader, plain or packed, is either refused or read into a
+// piece Discant can hold: 1 to 15 cantus notes,
 // each spelled so that its letter names its pitch, and a soprano no longer than the cantus.
 // Written out again and read back, such a piece comes back the same.
 
@@ -13,6 +13,7 @@
 #include "exchange/musicxml_reader.h"
 #include "exchange/musicxml_writer.h"
 #include "exchange/written_pitch.h"
+#include "model/record_grid.h"
 
 namespace {
 
@@ -33,20 +34,15 @@ void RequireHeld(const NoteRecord& record, int voice) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    Composition c;
-    c.playHead = 3;
-    c.memorySave[2][1][kCantus].pitch = 60;
-    const Composition before = c;
-    if (ImportMusicXml(c, bytes)) {
-        Require(c.note == before.note && c.playHead == before.playHead &&
-                c.memorySave == before.memorySave);
-        return 0;
-    }
+    auto read = DecodeMusicXml(bytes);
+    if (std::holds_alternative<ExchangeRefusal>(read)) return 0;
+    const Piece& c = std::get<Piece>(read);
+    Require(!PieceFault(c));
     Require(c.lengthOfPiece >= 1 && c.lengthOfPiece < kPositions);
     Require(c.playHead == c.lengthOfPiece + 1);
-    Require(c.memorySave == before.memorySave);
+    const Grid note = GridOf(c);
     for (int p = 1; p < kPositions; ++p) {
-        const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
+        const VoicePair& pair = note[static_cast<std::size_t>(p)];
         if (p > c.lengthOfPiece) {
             Require(pair[kCantus].pitch == 0 && pair[kSoprano].pitch == 0);
             continue;
@@ -55,13 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (pair[kSoprano].pitch != 0) RequireHeld(pair[kSoprano], kSoprano);
     }
 
-    const std::string again = MusicXmlText(PieceOnScore(c, c.solutionFound != 0, "again"));
+    const std::string again = MusicXmlText(PieceOnScore(c, c.counterpointShown, "again"));
     auto decoded = DecodeMusicXml(
         std::span(reinterpret_cast<const std::uint8_t*>(again.data()), again.size()));
-    Require(std::holds_alternative<Composition>(decoded));
-    const Composition& back = std::get<Composition>(decoded);
-    Require(back.note == c.note && back.lengthOfPiece == c.lengthOfPiece &&
-            back.keyNumber == c.keyNumber && back.keyModeNumber == c.keyModeNumber &&
-            back.solutionFound == c.solutionFound);
+    Require(std::holds_alternative<Piece>(decoded));
+    Require(std::get<Piece>(decoded) == c);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/start_up.h"
+#include "model/record_grid.h"
 #include "tests/support/recording_toolkit.h"
 
 namespace discant::testing {
@@ -23,11 +24,12 @@ struct StartedApp {
 
     RecordingWindow& Main() { return toolkit.Latest("MainWindow"); }
     RecordingControl& Field() { return Main().ControlAt({"ZELQ", 128}); }
-    const NoteRecord& Cantus(int position) const {
-        return app.composition.note[static_cast<std::size_t>(position)][kCantus];
+    // The records of the piece's notes, as a composition file holds them; empty where none.
+    NoteRecord Cantus(int position) const {
+        return GridOf(app.piece)[static_cast<std::size_t>(position)][kCantus];
     }
-    const NoteRecord& Soprano(int position) const {
-        return app.composition.note[static_cast<std::size_t>(position)][kSoprano];
+    NoteRecord Soprano(int position) const {
+        return GridOf(app.piece)[static_cast<std::size_t>(position)][kSoprano];
     }
     // Types a note into the entry field and presses Return.
     OSStatus Type(std::string_view text) {
