@@ -13,6 +13,7 @@
 #include "app/rules_window.h"
 #include "app/score_export.h"
 #include "app/unsaved_changes.h"
+#include "editing/counterpoint_place.h"
 #include "editing/display_toggles.h"
 #include "editing/main_window_handler.h"
 #include "editing/main_window_playback.h"
@@ -119,6 +120,7 @@ constexpr CommandEntry kCommands[] = {
     {"Conv", kMain, Taken<Solve>},
     {"drwr", kMain, Taken<ToggleToolDrawer>},
     {"Voic", kMain, [](App& app, Event) { return TakeEntryVoice(app); }},
+    {"Plac", kMain, [](App& app, Event) { return TakeCounterpointPlace(app); }},
     {"Chck", kMain, Taken<CheckSopranoOnScore>},
     {"Hint", kMain, Taken<ShowHint>},
     {"ChkW", kMain, Taken<ToggleCheckAsYouWrite>},

@@ -22,7 +22,11 @@ void RestoreOptions(Application& app) {
     app.display.showHIntervals = options.showHIntervals;
     app.display.showMIntervals = options.showMIntervals;
     app.switches.autoPlay = options.autoPlay ? 1 : 0;
-    app.piece.mode = options.keyModeNumber;
+    // A church mode by name belongs to the Textbook rules; under Classic the cantus's own notes
+    // make the mode.
+    const bool classic = app.rules.rulebook == Rulebook::Classic;
+    app.piece.mode =
+        IsChurchMode(options.keyModeNumber) && classic ? kModal : options.keyModeNumber;
 
     const std::pair<FourCC, bool> checks[] = {{"wtch", options.showPartial},
                                               {"intH", options.showHIntervals},
@@ -34,7 +38,7 @@ void RestoreOptions(Application& app) {
     }
     if (app.mainWindow) {
         if (Control* mode = app.mainWindow->FindControl(ModeCtrlID))
-            mode->SetValue(options.keyModeNumber + 1);
+            mode->SetValue(app.piece.mode + 1);
     }
 }
 

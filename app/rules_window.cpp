@@ -1,6 +1,7 @@
 #include "app/rules_window.h"
 
 #include "app/rules_defaults.h"
+#include "editing/counterpoint_place.h"
 #include "editing/tutor_commands.h"
 
 namespace discant {
@@ -41,6 +42,7 @@ OSStatus RulesWindowCommandHandler::operator()(const CommandEvent& event) {
     } else if (command == FourCC("Dflt")) {
         setDefaultRulesControls(session_);
         if (session_.keepRules) session_.keepRules();
+        FitPieceToRulebook(session_);
         KeepTutorAnswersCurrent(session_);
     } else if (command == FourCC("ok  ")) {
         rules.rulebook = rules.shownRulebook;
@@ -48,6 +50,7 @@ OSStatus RulesWindowCommandHandler::operator()(const CommandEvent& event) {
         rules.Kept(rules.rulebook) = rules.kRulesCheckBox;
         if (session_.keepRules) session_.keepRules();
         if (session_.rulesWindow) session_.rulesWindow->Hide();
+        FitPieceToRulebook(session_);
         KeepTutorAnswersCurrent(session_);
     } else if (command == FourCC("not!")) {
         if (session_.rulesWindow) session_.rulesWindow->Hide();

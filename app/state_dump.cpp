@@ -63,6 +63,8 @@ Json StateDump(Application& app) {
         {"keyNumber", piece.keyNumber},
         {"keyModeNumber", piece.mode},
         {"solutionFound", piece.counterpointShown ? 1 : 0},
+        {"species", piece.species},
+        {"counterpointBelow", piece.CounterpointBelow()},
         {"note", note},
         {"kRulesCheckBox", Switches(app.rules.kRulesCheckBox)},
         {"kRulesTempCheckBox", Switches(app.rules.kRulesTempCheckBox)},

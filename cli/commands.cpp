@@ -9,6 +9,7 @@
 #include "cli/helper_process.h"
 #include "cli/notation.h"
 #include "cli/piece_report.h"
+#include "engine/mode_spelling.h"
 #include "engine/solve.h"
 #include "engine/violation_words.h"
 #include "engine/violations.h"
@@ -32,17 +33,31 @@ struct Request {
 
 // The key mode and the rule set of the options; false, with the error set, when one is unreadable.
 bool TakeModeAndRules(const PieceOptions& options, Request& piece) {
-    const std::optional<int> mode = ParseKeyMode(options.mode);
+    const std::optional<std::int16_t> mode = ParseKeyMode(options.mode);
     if (!mode) {
-        piece.error = "no key mode '" + options.mode + "' (major, minor, modal or penta)";
+        piece.error = "no key mode '" + options.mode +
+                      "' (major, minor, modal, penta, or a church mode by name: dorian, "
+                      "phrygian, lydian, mixolydian, aeolian, ionian)";
         return false;
     }
-    piece.piece.mode = static_cast<std::int16_t>(*mode);
+    piece.piece.mode = *mode;
     const std::optional<Rulebook> rulebook = ParseRulebook(options.rulebook);
     if (!rulebook) {
         piece.error = "no rulebook '" + options.rulebook + "' (classic or textbook)";
         return false;
     }
+    if (*rulebook == Rulebook::Classic && IsChurchMode(*mode)) {
+        piece.error =
+            "the church modes by name are the Textbook rulebook's: add --rulebook textbook";
+        return false;
+    }
+    if (*rulebook == Rulebook::Classic && options.below) {
+        piece.error =
+            "the Classic rulebook writes its soprano above the cantus: --below takes --rulebook "
+            "textbook";
+        return false;
+    }
+    piece.piece.cantusPlace = options.below ? CantusPlace::Upper : CantusPlace::Lower;
     piece.rulebook = *rulebook;
     const RuleSelection selection = ParseRuleSelection(options.rules, *rulebook);
     if (!selection.error.empty()) {
@@ -85,7 +100,10 @@ Request PieceFrom(const PieceOptions& options) {
             PutWholeNote(c, kCantusVoice, c.playHead++, pitch);
         }
     }
-    TakeModeAndRules(options, piece);
+    if (TakeModeAndRules(options, piece)) {
+        const SearchProblem problem = TypedCantusProblem(piece.piece, piece.rules, piece.rulebook);
+        if (auto misfit = CantusOutsideMode(problem)) piece.error = *misfit;
+    }
     return piece;
 }
 
@@ -247,7 +265,8 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         }
         out << Json{{"valid", violations.empty()}, {"violations", list}}.dump() << '\n';
     } else if (violations.empty()) {
-        out << "valid: the soprano breaks no rule in force\n";
+        out << "valid: the " << (problem.below ? "counterpoint" : "soprano")
+            << " breaks no rule in force\n";
     } else {
         for (const Violation& v : violations) out << ViolationSentence(problem, notes, v) << '\n';
     }

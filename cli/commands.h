@@ -27,6 +27,7 @@ struct PieceOptions {
     std::string mode = "modal";
     std::string rules = "default";
     std::string rulebook = "classic";
+    bool below = false;  // the counterpoint under the cantus
     bool json = false;
 };
 

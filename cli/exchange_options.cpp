@@ -12,7 +12,8 @@ void AddExchangeCommands(CLI::App& app, ExchangeCommands& commands,
     addPieceOptions(exporter, options);
     exporter->add_option("FILE", options.file,
                          "a composition or MusicXML file, instead of a cantus");
-    exporter->add_option("--soprano", options.soprano, "a soprano, note against note");
+    exporter->add_option("--counterpoint,--soprano", options.soprano,
+                         "a counterpoint, note against note");
     exporter->add_flag("--solve", options.solve, "search a soprano first");
     exporter->add_flag("--partial", options.partial,
                        "with --solve, keep the longest admissible soprano when none fits");

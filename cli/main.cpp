@@ -23,12 +23,17 @@ void AddPieceOptions(CLI::App* command, PieceOptions& options) {
         ->add_option("--cantus", options.cantus,
                      "the cantus: MIDI numbers or names such as \"D4 F4 E4 D4\"")
         ->excludes(sample);
-    command->add_option("--mode", options.mode, "key mode: major, minor, modal or penta")
+    command
+        ->add_option("--mode", options.mode,
+                     "key mode: major, minor, modal, penta, or (Textbook) dorian, phrygian, "
+                     "lydian, mixolydian, aeolian, ionian")
         ->capture_default_str();
     command->add_option("--rules", options.rules, "default, all, none, or changes such as -6,+20")
         ->capture_default_str();
     command->add_option("--rulebook", options.rulebook, "classic or textbook")
         ->capture_default_str();
+    command->add_flag("--below", options.below,
+                      "the counterpoint below the cantus (the Textbook rulebook)");
     command->add_flag("--json", options.json, "print JSON");
 }
 
@@ -73,7 +78,9 @@ int main(int argc, char** argv) {
     CheckOptions check;
     auto* checkCommand = app.add_subcommand("check", "list the rules a soprano breaks");
     AddPieceOptions(checkCommand, check);
-    checkCommand->add_option("--soprano", check.soprano, "the soprano, note against note")
+    checkCommand
+        ->add_option("--counterpoint,--soprano", check.soprano,
+                     "the counterpoint, note against note")
         ->required();
 
     std::string rulesBook = "classic";

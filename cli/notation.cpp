@@ -95,14 +95,6 @@ std::string PitchName(int pitch) {
     return std::string(kClassNames[PitchClass(pitch)]) + std::to_string(octave);
 }
 
-std::optional<int> ParseKeyMode(std::string_view text) {
-    const std::string lower = Lower(text);
-    for (int mode = kMajor; mode <= kPenta; ++mode) {
-        if (lower == Lower(KeyModeDisplayName(mode))) return mode;
-    }
-    return std::nullopt;
-}
-
 RuleSelection ParseRuleSelection(std::string_view text, Rulebook rulebook) {
     RuleSelection selection;
     selection.rules = DefaultSwitches(rulebook);

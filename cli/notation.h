@@ -26,7 +26,6 @@ PitchList ParsePitchList(std::string_view text);
 std::string PitchName(int pitch);
 
 // "major", "minor", "modal" or "penta", in any case.
-std::optional<int> ParseKeyMode(std::string_view text);
 
 // "default", "all" or "none", or changes to the defaults such as "-6,+20"; a base may also lead
 // the changes ("none,+1,+6"). Only numbers that name a rule of the rulebook can be changed.

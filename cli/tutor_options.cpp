@@ -12,8 +12,8 @@ void AddTutorCommands(CLI::App& app, TutorCommands& commands,
         "hint", "the notes from which a soprano being written can still be finished");
     addPieceOptions(commands.hintCommand, commands.hintOptions);
     commands.hintCommand
-        ->add_option("--soprano", commands.hintOptions.soprano,
-                     "the soprano so far, note against note, _ for an empty position")
+        ->add_option("--counterpoint,--soprano", commands.hintOptions.soprano,
+                     "the counterpoint so far, note against note, _ for an empty position")
         ->required();
 
     commands.explainCommand = app.add_subcommand(

@@ -119,7 +119,15 @@ void MoveLastNoteByOctave(Session& session, int direction) {
 OSStatus TakeKeyMode(Session& session) {
     Control* mode = session.mainWindow->FindControl(ModeCtrlID);
     if (mode == nullptr) return controlNotFoundErr;
-    session.piece.mode = static_cast<std::int16_t>(mode->Value() - 1);
+    const int chosen = mode->Value() - 1;
+    // The church modes by name belong to the Textbook rules.
+    if (!IsKeyMode(chosen) ||
+        (IsChurchMode(chosen) && session.rules.rulebook == Rulebook::Classic)) {
+        session.toolkit.SysBeep(30);
+        mode->SetValue(session.piece.mode + 1);
+        return noErr;
+    }
+    session.piece.mode = static_cast<std::int16_t>(chosen);
     return noErr;
 }
 
@@ -134,6 +142,7 @@ void ToggleToolDrawer(Session& session) {
 
 void Solve(Session& session) {
     session.playback.Stop();  // the piece it plays is about to change
+    if (session.piece.playHead > 1 && RefuseCantusOutsideMode(session)) return;
     const bool shown = SolveTypedCantus(session);
     if (!shown) {
         session.toolkit.SysBeep(30);

@@ -1,5 +1,6 @@
 #include "editing/main_window_score.h"
 
+#include "editing/counterpoint_place.h"
 #include "editing/entry_field.h"
 #include "editing/tutor_commands.h"
 #include "model/record_grid.h"
@@ -68,6 +69,7 @@ void ShowLoadedPiece(Session& session, const Piece& loaded) {
         if (loaded.counterpointShown)
             PlotPieceNote(session, bar, kCounterpointVoice, true, kBlack, false);
     }
+    ShowCounterpointPlace(session);
 }
 
 }  // namespace discant

@@ -1,5 +1,6 @@
 #include "editing/piece_changes.h"
 
+#include "editing/counterpoint_place.h"
 #include "editing/main_window_score.h"
 #include "editing/tutor_commands.h"
 #include "view/score_layout.h"
@@ -90,6 +91,7 @@ void RedrawPiece(Session& session, std::int16_t previousPlayHead) {
     }
     RedrawKeyAndRows(session);
     score.PlotNextEntryMarker(piece.playHead, previousPlayHead);
+    ShowCounterpointPlace(session);
 }
 
 }  // namespace discant

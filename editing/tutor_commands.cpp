@@ -1,6 +1,7 @@
 #include "editing/tutor_commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/explain.h"
 #include "engine/explanation_words.h"
 #include "engine/hint.h"
+#include "engine/mode_spelling.h"
 #include "engine/soprano_check.h"
 #include "engine/soprano_count.h"
 #include "engine/tutor_json.h"
@@ -78,6 +80,7 @@ std::optional<SearchProblem> ProblemOnScore(Session& session) {
         session.toolkit.SysBeep(30);
         return std::nullopt;
     }
+    if (RefuseCantusOutsideMode(session)) return std::nullopt;
     return problem;
 }
 
@@ -100,8 +103,8 @@ std::vector<std::int16_t> WrittenSoprano(const Session& session) {
 
 std::vector<std::int16_t> TutorSubject(const Session& session) {
     const Piece& piece = session.piece;
-    std::vector<std::int16_t> subject{piece.mode,
-                                      static_cast<std::int16_t>(session.rules.rulebook)};
+    std::vector<std::int16_t> subject{piece.mode, static_cast<std::int16_t>(session.rules.rulebook),
+                                      static_cast<std::int16_t>(piece.cantusPlace)};
     subject.insert(subject.end(), session.rules.kRulesCheckBox.begin(),
                    session.rules.kRulesCheckBox.end());
     for (int p = 1; p < piece.playHead && p < kPositions; ++p) {
@@ -253,6 +256,18 @@ void KeepTutorAnswersCurrent(Session& session) {
     if ((hintStale && pane == PaneAnswer::Hint) ||
         (checkStale && !tutor.check && pane == PaneAnswer::Check))
         ShowInPane(session, {}, PaneAnswer::None);
+}
+
+bool RefuseCantusOutsideMode(Session& session) {
+    const std::optional<std::string> misfit = CantusOutsideMode(TutorProblem(session));
+    if (!misfit) return false;
+    session.toolkit.SysBeep(30);
+    if (!session.mainWindow) return true;
+    session.Score().Message("The cantus is not in " + ModeName(TutorProblem(session)));
+    std::string sentence = *misfit;
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    ShowInPane(session, {{sentence + "."}}, PaneAnswer::Solve);
+    return true;
 }
 
 void TellSolveOutcome(Session& session, bool shown) {

@@ -49,5 +49,8 @@ void KeepTutorAnswersCurrent(Session& session);
 void ClearHintMarks(Session& session);
 // After a solve: "One of N sopranos under these rules", or why there is none.
 void TellSolveOutcome(Session& session, bool shown);
+// A cantus with notes outside its church mode by name is no exercise in that mode: the beep,
+// the message line and the pane say so. True when it was refused.
+bool RefuseCantusOutsideMode(Session& session);
 
 }  // namespace discant

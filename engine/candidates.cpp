@@ -150,6 +150,7 @@ SearchProblem ProblemOf(const Piece& piece, const RuleSwitchSet& rules, Rulebook
     problem.keyModeNumber = piece.mode;
     problem.rules = rules;
     problem.rulebook = rulebook;
+    problem.below = piece.CounterpointBelow();
     return problem;
 }
 

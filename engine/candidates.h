@@ -40,6 +40,7 @@ struct SearchProblem {
     std::int16_t keyModeNumber = kModal;
     RuleSwitchSet rules{};
     Rulebook rulebook = Rulebook::Classic;
+    bool below = false;  // the counterpoint lies under the cantus
 };
 
 inline int NoteFacts::Cf(int position) const {

@@ -68,6 +68,13 @@ int FifthsHoldingCantus(const SearchProblem& problem) {
     return 0;
 }
 
+// The collection of a church mode on the final: its white-key form moved there (G Dorian one
+// flat), within six flats and six sharps.
+int FifthsOfChurchMode(int mode, int finalPc) {
+    const int fifths = Mod(7 * (finalPc - ChurchModeWhiteFinal(mode)), 12);
+    return fifths > 6 ? fifths - 12 : fifths;
+}
+
 constexpr std::array<std::string_view, 16> kNumberWords = {
     "",        "unison",     "second",     "third",        "fourth", "fifth",
     "sixth",   "seventh",    "octave",     "ninth",        "tenth",  "eleventh",
@@ -97,10 +104,12 @@ ModeSpelling SpellingOf(const SearchProblem& problem) {
         fifths = FifthsOfMajorKey(problem.keyNumber + 3);
         s.finalPc = PitchClass(problem.keyNumber);
     } else {
-        fifths = FifthsHoldingCantus(problem);
         s.finalPc = problem.length > 0
                         ? PitchClass(problem.cantus[static_cast<std::size_t>(problem.length)])
                         : 0;
+        fifths = IsChurchMode(problem.keyModeNumber)
+                     ? FifthsOfChurchMode(problem.keyModeNumber, s.finalPc)
+                     : FifthsHoldingCantus(problem);
     }
     s.scale = CollectionPcs(fifths);
     const auto accidentals = CollectionAccidentals(fifths);
@@ -227,6 +236,26 @@ std::string SpelledName(const ModeSpelling& spelling, int pitch) {
     if (spelled.accidental > 0) name.append(static_cast<std::size_t>(spelled.accidental), '#');
     if (spelled.accidental < 0) name.append(static_cast<std::size_t>(-spelled.accidental), 'b');
     return name + std::to_string(spelled.octave);
+}
+
+std::string ModeName(const SearchProblem& problem) {
+    const ModeSpelling spelling = SpellingOf(problem);
+    std::string name = SpelledName(spelling, spelling.finalPc + 60);
+    name.resize(name.size() - 1);  // the octave
+    return name + " " + std::string(KeyModeDisplayName(problem.keyModeNumber));
+}
+
+std::optional<std::string> CantusOutsideMode(const SearchProblem& problem) {
+    if (!IsChurchMode(problem.keyModeNumber)) return std::nullopt;
+    const ModeSpelling spelling = SpellingOf(problem);
+    for (int b = 1; b <= problem.length; ++b) {
+        const int pitch = problem.cantus[static_cast<std::size_t>(b)];
+        if (spelling.InScale(pitch)) continue;
+        return "the cantus's " + SpelledName(spelling, pitch) + " in bar " + std::to_string(b) +
+               " is not a note of " + ModeName(problem) +
+               "; choose another mode, or Modal for the mode its notes make";
+    }
+    return std::nullopt;
 }
 
 }  // namespace discant

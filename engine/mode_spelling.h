@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,5 +67,12 @@ std::string IntervalWords(const SpelledInterval& interval);
 std::string IntervalLabelOf(const SpelledInterval& interval);
 // "C#4", "Bb3".
 std::string SpelledName(const ModeSpelling& spelling, int pitch);
+
+// "G Dorian", "F# Phrygian": a church mode by name on the cantus's final.
+std::string ModeName(const SearchProblem& problem);
+// Why the cantus does not fit its church mode by name, in words: its first note outside the
+// mode's notes ("the cantus's F#4 in bar 3 is not a note of D Dorian"). None when it fits, and in
+// the program's own four modes, which take any cantus.
+std::optional<std::string> CantusOutsideMode(const SearchProblem& problem);
 
 }  // namespace discant

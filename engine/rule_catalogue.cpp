@@ -43,6 +43,30 @@ std::string RuleLabel(const RuleEntry& rule) {
     return label;
 }
 
+namespace {
+
+// The rule's words for a counterpoint under the cantus: its own, or those above with the voice
+// renamed.
+std::string Below(std::string_view own, std::string_view above) {
+    if (!own.empty()) return std::string(own);
+    std::string words(above);
+    for (std::size_t at = words.find("soprano"); at != std::string::npos;
+         at = words.find("soprano", at)) {
+        words.replace(at, 7, "counterpoint");
+    }
+    return words;
+}
+
+}  // namespace
+
+RuleWords WordsOf(const RuleEntry& rule, bool below) {
+    const std::string_view fault = rule.fault.empty() ? rule.meaning : rule.fault;
+    if (!below)
+        return {std::string(rule.meaning), std::string(rule.explanation), std::string(fault)};
+    return {Below(rule.below.meaning, rule.meaning),
+            Below(rule.below.explanation, rule.explanation), Below(rule.below.fault, fault)};
+}
+
 std::span<const RuleEntry> RulesOf(Rulebook rulebook) {
     return rulebook == Rulebook::Textbook ? TextbookRules() : ClassicRules();
 }

@@ -106,7 +106,18 @@ struct RuleEntry {
     std::string_view fault = {};
     // The check box's text in the rules window; empty: the meaning, capitalised.
     std::string_view label = {};
+    // What the rule says where it asks something else of a counterpoint below the cantus; each
+    // empty one as above, with "the counterpoint" for "the soprano".
+    struct Words {
+        std::string_view meaning, explanation, fault;
+    } below = {};
 };
+
+// A rule's words for a counterpoint above or below the cantus.
+struct RuleWords {
+    std::string meaning, explanation, fault;
+};
+RuleWords WordsOf(const RuleEntry& rule, bool below);
 
 // The check box's text of a rule.
 std::string RuleLabel(const RuleEntry& rule);

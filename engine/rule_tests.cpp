@@ -37,7 +37,8 @@ RuleTests::RuleTests(const SearchProblem& problem)
 bool RuleTests::Serves(const SearchProblem& problem) const {
     return problem.rulebook == problem_.rulebook && problem.length == problem_.length &&
            problem.cantus == problem_.cantus && problem.keyNumber == problem_.keyNumber &&
-           problem.keyModeNumber == problem_.keyModeNumber && SameWidening(problem, problem_);
+           problem.keyModeNumber == problem_.keyModeNumber && problem.below == problem_.below &&
+           SameWidening(problem, problem_);
 }
 
 std::size_t RuleTests::At(const RuleEntry& rule, int b) const {

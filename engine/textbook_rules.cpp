@@ -1,5 +1,6 @@
-// The Textbook rulebook: strict two-voice first species with the counterpoint above the cantus,
-// as Fux and the standard texts after him teach it. Intervals are judged by their spelling.
+// The Textbook rulebook: strict two-voice first species with the counterpoint above or below the
+// cantus, as Fux and the standard texts after him teach it. Intervals are judged by their
+// spelling; below, the few rules that ask something else of the lower voice say so.
 
 #include <cstdlib>
 
@@ -98,8 +99,13 @@ constexpr RuleEntry kTextbook[] = {
      .defaultOn = true,
      .looks = Note,
      .where = Everywhere,
-     .note = [](const NoteFacts& f) { return f.x >= f.Cf(f.b); },
-     .fault = "the soprano stays above the cantus"},
+     .note =
+         [](const NoteFacts& f) { return f.problem.below ? f.x <= f.Cf(f.b) : f.x >= f.Cf(f.b); },
+     .fault = "the soprano stays above the cantus",
+     .below = {.meaning = {},
+               .explanation = "The counterpoint stays below the cantus (or on its note); crossed "
+                              "voices blur which line is which.",
+               .fault = "the counterpoint stays below the cantus"}},
     {.rulebook = kBook,
      .number = 23,
      .family = Harmonic,
@@ -136,8 +142,16 @@ constexpr RuleEntry kTextbook[] = {
      .defaultOn = true,
      .looks = Note,
      .where = First,
-     .note = [](const NoteFacts& f) { return HarmonyNow(f).IsPerfectConsonance(); },
-     .fault = "the first interval is a unison, a fifth or an octave"},
+     .note =
+         [](const NoteFacts& f) {
+             return f.problem.below ? PerfectKind(HarmonyNow(f)) == 8
+                                    : HarmonyNow(f).IsPerfectConsonance();
+         },
+     .fault = "the first interval is a unison, a fifth or an octave",
+     .below = {.meaning = "begin on a unison or octave",
+               .explanation = "Below the cantus the first note makes a unison or an octave with "
+                              "it: a fifth below would set another final under the mode.",
+               .fault = "the first interval is a unison or an octave"}},
     {.rulebook = kBook,
      .number = 6,
      .family = Harmonic,
@@ -278,20 +292,21 @@ constexpr RuleEntry kTextbook[] = {
      .number = 3,
      .family = Melodic,
      .identifier = "tbRecoverLeaps",
-     .meaning = "recover leaps beyond a fourth",
-     .explanation = "After a leap larger than a fourth the soprano turns back, by a step or a "
-                    "smaller leap, to fill the gap it left.",
+     .meaning = "recover leaps beyond a fifth",
+     .explanation = "After a leap of a sixth or an octave the soprano turns back, by a step or a "
+                    "smaller leap, toward the notes it leapt over. A fifth may go on by step the "
+                    "same way, as Fux's own lines do.",
      .defaultOn = true,
      .looks = ThreeNotes,
      .where = AfterFirst,
      .triple =
          [](int first, int second, int third) {
              const int leap = second - first;
-             if (first == kNoNote || std::abs(leap) <= 5) return true;
+             if (first == kNoNote || std::abs(leap) <= 7) return true;
              const int next = third - second;
              return Sign(next) == -Sign(leap) && std::abs(next) < std::abs(leap);
          },
-     .fault = "after a leap beyond a fourth the soprano turns back"},
+     .fault = "after a leap beyond a fifth the soprano turns back"},
     {.rulebook = kBook,
      .number = 5,
      .family = Melodic,
@@ -352,13 +367,25 @@ constexpr RuleEntry kTextbook[] = {
      .note =
          [](const NoteFacts& f) {
              const SpelledInterval before = HarmonyAt(f, f.prev1, f.b - 1);
-             const bool sixth = before.SimpleNumber() == 6 && before.quality == Quality::Major &&
-                                f.prev1 > f.Cf(f.b - 1);
+             // Above, a major sixth opens to the octave; below, a minor third or tenth closes
+             // to the unison or opens to the octave.
+             const bool opening =
+                 f.problem.below ? before.SimpleNumber() == 3 && before.quality == Quality::Minor &&
+                                       f.prev1 < f.Cf(f.b - 1) && f.x <= f.Cf(f.b)
+                                 : before.SimpleNumber() == 6 && before.quality == Quality::Major &&
+                                       f.prev1 > f.Cf(f.b - 1) && f.x > f.Cf(f.b);
              const int rise = f.x - f.prev1, fall = f.Cf(f.b - 1) - f.Cf(f.b);
-             return sixth && (rise == 1 || rise == 2) && (fall == 1 || fall == 2) &&
-                    PerfectKind(HarmonyNow(f)) == 8 && f.x > f.Cf(f.b);
+             return opening && (rise == 1 || rise == 2) && (fall == 1 || fall == 2) &&
+                    PerfectKind(HarmonyNow(f)) == 8;
          },
-     .fault = "the piece ends with a major sixth opening to the octave"},
+     .fault = "the piece ends with a major sixth opening to the octave",
+     .below = {.meaning = {},
+               .explanation = "Below the cantus the piece ends with a minor third (or tenth) "
+                              "going by step to the unison or the octave: the cantus steps down "
+                              "to the final while the counterpoint steps up to it, a half step "
+                              "(the leading tone), or in Phrygian a whole step.",
+               .fault = "the piece ends with a minor third or tenth going to the unison or "
+                        "octave"}},
 };
 
 }  // namespace

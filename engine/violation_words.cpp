@@ -25,12 +25,11 @@ class Sentence {
     std::string Say() const {
         std::string text = "Bar " + std::to_string(v_.position) + ": ";
         if (v_.id == kRangeId)
-            return text + Name(S(v_.position)) + " lies outside the soprano's range (" +
+            return text + Name(S(v_.position)) + " lies outside the " + Voice() + "'s range (" +
                    Name(RND_MIN) + " to " + Name(RND_MAX - 1) + ")";
         if (v_.id == kAllowedIntervalsId) return text + NotAllowed();
         const RuleEntry* rule = FindRule(p_.rulebook, *v_.rule);
-        const std::string fault(rule->fault.empty() ? rule->meaning : rule->fault);
-        return text + What(*rule) + "; " + fault + Reference(rule->number);
+        return text + What(*rule) + "; " + WordsOf(*rule, p_.below).fault + Reference(rule->number);
     }
 
   private:
@@ -39,20 +38,20 @@ class Sentence {
         const int b = v_.position;
         switch (rule.looks) {
             case RuleLooks::Step:
-                return "the soprano moves from " + Name(S(b - 1)) + " to " + Name(S(b)) + ", " +
-                       Melodic(S(b - 1), S(b));
+                return "the " + Voice() + " moves from " + Name(S(b - 1)) + " to " + Name(S(b)) +
+                       ", " + Melodic(S(b - 1), S(b));
             case RuleLooks::PreviousStep:
-                return "the soprano moved from " + Name(S(b - 2)) + " to " + Name(S(b - 1)) + ", " +
-                       Melodic(S(b - 2), S(b - 1));
+                return "the " + Voice() + " moved from " + Name(S(b - 2)) + " to " +
+                       Name(S(b - 1)) + ", " + Melodic(S(b - 2), S(b - 1));
             case RuleLooks::TwoBack:
             case RuleLooks::ThreeNotes: {
-                std::string notes = "the soprano sings ";
+                std::string notes = "the " + Voice() + " sings ";
                 for (int at = std::max(1, b - 2); at <= b; ++at)
                     notes += Name(S(at)) + (at < b ? ", " : "");
                 return notes;
             }
             case RuleLooks::Motion:
-                return Harmony(b) + ", after " + Name(S(b - 1)) + " over " + Name(Cf(b - 1)) +
+                return Harmony(b) + ", after " + Name(S(b - 1)) + Side(b - 1) + Name(Cf(b - 1)) +
                        (Sign(S(b) - S(b - 1)) != 0 &&
                                 Sign(S(b) - S(b - 1)) == Sign(Cf(b) - Cf(b - 1))
                             ? ", both voices moving" + Direction(S(b - 1), S(b))
@@ -103,8 +102,13 @@ class Sentence {
         return " (rule " + std::to_string(number) + (rule ? ", " + RuleLabel(*rule) : "") + ")";
     }
 
+    // The counterpoint's name as the rules speak of it.
+    std::string Voice() const { return p_.below ? "counterpoint" : "soprano"; }
+    // " over " or " under ": where the note stands against the cantus, crossed or not.
+    std::string Side(int b) const { return S(b) < Cf(b) ? " under " : " over "; }
+
     std::string Harmony(int b) const {
-        return Name(S(b)) + " over " + Name(Cf(b)) + " is " +
+        return Name(S(b)) + Side(b) + Name(Cf(b)) + " is " +
                WithArticle(IntervalWords(IntervalBetween(spelling_, Cf(b), S(b))));
     }
     std::string Melodic(int from, int to) const {

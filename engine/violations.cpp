@@ -78,7 +78,9 @@ class Checker {
                             Add(rule.number, kAllowedIntervalsId,
                                 "no rule in force allows the last interval", kNoEndExplanation);
                     } else if (!RulePasses(rule, facts, memory_[r])) {
-                        Add(rule.number, rule.identifier, rule.meaning, rule.explanation);
+                        RuleWords words = WordsOf(rule, p_.below);
+                        Add(rule.number, rule.identifier, std::move(words.meaning),
+                            std::move(words.explanation));
                     }
                     break;
                 default:
@@ -117,9 +119,9 @@ class Checker {
     bool On(const RuleEntry& rule) const { return RuleOn(p_.rules, rule.number); }
     int S(int position) const { return s_[static_cast<std::size_t>(position - 1)]; }
 
-    void Add(std::optional<int> rule, std::string_view id, std::string_view meaning,
+    void Add(std::optional<int> rule, std::string_view id, std::string meaning,
              std::string_view explanation) {
-        out_.push_back({b_, rule, id, meaning, explanation});
+        out_.push_back({b_, rule, id, std::move(meaning), std::string(explanation)});
     }
 
     const SearchProblem& p_;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,8 +20,8 @@ struct Violation {
     // for the last interval when it is off; otherwise, as a note out of range, none.
     std::optional<int> rule;
     std::string_view id;  // the rule's identifier, "allowedIntervals" or "range"
-    std::string_view meaning;
-    std::string_view explanation;  // the rule's words for a student
+    std::string meaning;
+    std::string explanation;  // the rule's words for a student
 
     friend bool operator==(const Violation&, const Violation&) = default;
 };

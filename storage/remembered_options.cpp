@@ -26,7 +26,7 @@ RememberedOptions LoadOptions(const PreferenceStore& store) {
     ReadSwitch(store, kHarmonicRowKey, options.showHIntervals);
     ReadSwitch(store, kMelodicRowKey, options.showMIntervals);
     ReadSwitch(store, kAutoPlayKey, options.autoPlay);
-    if (const auto mode = Small(store, kKeyModeKey, kPenta)) options.keyModeNumber = *mode;
+    if (const auto mode = Small(store, kKeyModeKey, kKeyModes - 1)) options.keyModeNumber = *mode;
     return options;
 }
 

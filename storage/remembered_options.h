@@ -28,7 +28,7 @@ struct RememberedOptions {
     friend bool operator==(const RememberedOptions&, const RememberedOptions&) = default;
 };
 
-// What the store holds; a key missing or holding anything but 0 or 1 (0 to 3 for the key mode)
+// What the store holds; a key missing or holding anything but 0 or 1 (0 to 9 for the key mode)
 // keeps its default.
 RememberedOptions LoadOptions(const PreferenceStore& store);
 // Writes all five and synchronises the store.

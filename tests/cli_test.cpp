@@ -67,7 +67,8 @@ TEST(Notation, ReadsRuleSetsAsChangesToTheDefaults) {
     for (const char* bad : {"", "-8", "+30", "6", "-x", "most"})
         EXPECT_FALSE(ParseRuleSelection(bad).error.empty()) << bad;
     EXPECT_EQ(ParseKeyMode("Penta"), kPenta);
-    EXPECT_EQ(ParseKeyMode("dorian"), std::nullopt);
+    EXPECT_EQ(ParseKeyMode("dorian"), kDorian);
+    EXPECT_EQ(ParseKeyMode("locrian"), std::nullopt);
 }
 
 struct Outcome {

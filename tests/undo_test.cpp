@@ -257,7 +257,7 @@ TEST(RememberedOptions, OptionsComeBackAtTheNextStartAndTheFivePreferencesStay) 
     EXPECT_FALSE(checks.at("intM"));
 
     // Values that are not a switch or a mode are passed over.
-    store.Put(kKeyModeKey, {StoredValue::Kind::Number, 7});
+    store.Put(kKeyModeKey, {StoredValue::Kind::Number, 12});
     store.Put(kHarmonicRowKey, {StoredValue::Kind::Number, 0.5});
     store.Put(kAutoPlayKey, {StoredValue::Kind::OtherKind});
     EXPECT_EQ(LoadOptions(store), (RememberedOptions{true, false, false, false, kModal}));

@@ -1,5 +1,9 @@
 #include "view/score_view.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/key_signature.h"
 #include "model/record_grid.h"
 #include "view/score_layout.h"
 
@@ -52,6 +56,23 @@ void ShowAccidental(Drawing& drawing, Point at, const NoteRecord& note) {
 
 }  // namespace
 
+std::string KeyText(const Piece& piece) {
+    const VoiceNotes& cantus = piece.Cantus();
+    const auto final = std::find_if(cantus.rbegin(), cantus.rend(), [&](const Note& n) {
+        return n.onset < piece.lengthOfPiece * kTicksPerBar;
+    });
+    if (final == cantus.rend()) return std::string(KeyModeDisplayName(piece.mode));
+    const Spelling tonic = final->spelling;
+    std::string name(1, tonic.letter);
+    name.append(static_cast<std::size_t>(std::abs(tonic.alter)), tonic.alter > 0 ? '#' : 'b');
+    name += " " + std::string(KeyModeDisplayName(piece.mode));
+    const int fifths = KeySignatureOf(tonic, piece.mode).fifths;
+    if (fifths == 0) return name;
+    const int count = std::abs(fifths);
+    return name + ", " + std::to_string(count) + (fifths > 0 ? " sharp" : " flat") +
+           (count > 1 ? "s" : "");
+}
+
 std::optional<NoteRecord> ShownPartner(const Piece& piece, int position, int voice) {
     if (position < 1 || position >= kPositions) return std::nullopt;
     const int otherVoice = voice == kCantus ? kSoprano : kCantus;
@@ -93,6 +114,10 @@ void ScoreView::DrawKey(Piece& piece) {
     Drawing drawing(window_);
     drawing->SetFillColor(kBlack);
     drawing->SelectFont(kTextFont, KEY_TEXT_SIZE);
+    if (IsChurchMode(piece.mode)) {
+        drawing->ShowText({STAFF_ORIGIN_X, 100}, KeyText(piece));
+        return;
+    }
     drawing->ShowText({STAFF_ORIGIN_X, 100},
                       first ? std::string_view(&first->spelling.letter, 1) : std::string_view());
     drawing->ShowText({35, 100}, KeyModeDisplayName(piece.mode));

@@ -26,6 +26,11 @@ inline constexpr std::int16_t kMelodicRow = 1;
 // before the entry point, the soprano wherever it has a note.
 std::optional<NoteRecord> ShownPartner(const Piece& piece, int position, int voice);
 
+// The key text of a piece: the first cantus letter and the mode's name for the program's own
+// four modes ("D Modal"); a church mode by name on its final, with the sharps or flats of its
+// signature ("G Dorian, 1 flat").
+std::string KeyText(const Piece& piece);
+
 class ScoreView {
   public:
     // `toolkit` sounds the beep for a record that cannot be drawn. `messageLine`, when given,

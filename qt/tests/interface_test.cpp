@@ -94,7 +94,7 @@ TEST_F(InterfaceTest, EveryControlIsFoundWithItsKindAndCommand) {
         EXPECT_EQ(KindOf(WidgetOf(control)), row.kind);
         EXPECT_EQ(WidgetOf(control)->property("command").toString().toStdString(), row.command);
     }
-    EXPECT_EQ(windows["MainWindow"]->FindControl({"ZELQ", 143}), nullptr);
+    EXPECT_EQ(windows["MainWindow"]->FindControl({"ZELQ", 199}), nullptr);
     EXPECT_EQ(windows["RulesWindow"]->FindControl({"RULE", 8}), nullptr);
 }
 
@@ -124,7 +124,7 @@ TEST_F(InterfaceTest, PopUpAndScrollBarValuesFollowTheControlManagersRules) {
     Control* mode = main->FindControl({"ZELQ", 138});
     EXPECT_EQ(mode->Value(), 3);  // Modal
     EXPECT_EQ(mode->Minimum(), 1);
-    EXPECT_EQ(mode->Maximum(), 4);
+    EXPECT_EQ(mode->Maximum(), 10);  // the four modes, then the six church modes by name
     mode->SetValue(1);
     EXPECT_EQ(static_cast<QComboBox*>(WidgetOf(mode))->currentText(), "Major");
 

@@ -1,0 +1,24 @@
+#pragma once
+
+// Where the counterpoint lies: the "Counterpoint" pop-up beside the mode, Above (item 1) or
+// Below (item 2) the cantus. The Classic rules are written for a soprano above: under them the
+// counterpoint stays above and the pop-up says why.
+
+#include "editing/session.h"
+
+namespace discant {
+
+inline constexpr ControlID kPlaceCtrlID{"ZELQ", 143};
+inline constexpr int kAboveItem = 1;
+inline constexpr int kBelowItem = 2;
+
+// "Plac": the counterpoint goes where the pop-up says, and the piece is drawn and judged anew.
+// Below under Classic beeps, and the pop-up goes back to Above.
+OSStatus TakeCounterpointPlace(Session& session);
+// The pop-up shows the piece's place and the rulebook's reason for it.
+void ShowCounterpointPlace(Session& session);
+// The rules in force changed: under Classic a counterpoint below comes up above the cantus, and
+// a church mode by name becomes Modal, the mode the cantus's own notes make.
+void FitPieceToRulebook(Session& session);
+
+}  // namespace discant
