@@ -9,6 +9,7 @@
 #include "cli/helper_process.h"
 #include "cli/notation.h"
 #include "cli/piece_report.h"
+#include "cli/playback_options.h"
 #include "engine/solve.h"
 #include "engine/violation_words.h"
 #include "engine/violations.h"
@@ -106,22 +107,6 @@ std::optional<std::string> OpenFile(Composition& c, const std::string& path) {
     return name + " is not a composition: " + refused->reason;
 }
 
-// Why the transposition moves a sounding soprano note outside MIDI's 0 to 127; empty when not.
-std::string TranspositionError(const Composition& c, const PlaybackSwitches& switches,
-                               std::int32_t octaves) {
-    if (switches.sopranoOn == 0) return {};
-    for (int p = 1; p <= c.lengthOfPiece && p < kPositions; ++p) {
-        const int pitch = c.note[static_cast<std::size_t>(p)][kSoprano].pitch;
-        if (pitch == 0) continue;
-        const std::int64_t moved = pitch + std::int64_t{12} * octaves;
-        if (moved < 0 || moved > 127) {
-            return "--transpose " + std::to_string(octaves) + " moves the soprano's " +
-                   PitchName(pitch) + " outside the MIDI range (0 to 127)";
-        }
-    }
-    return {};
-}
-
 // The piece after a solve: solved only when every position has its soprano.
 PieceReport SolveReport(const Composition& c, bool shown, Rulebook rulebook) {
     bool complete = shown;
@@ -136,30 +121,6 @@ PieceReport SolveReport(const Composition& c, bool shown, Rulebook rulebook) {
 int BadInput(std::ostream& err, const std::string& message) {
     err << "discant-cli: " << message << '\n';
     return kExitBadInput;
-}
-
-// The playback settings a render takes, each within what gives sound: a tempo above 3600 notes
-// a minute would make notes shorter than a tick.
-struct SettingRange {
-    std::string_view option;
-    std::int32_t PlaybackSettings::*field;
-    std::int32_t lowest, highest;
-};
-constexpr SettingRange kSettingRanges[] = {
-    {"--tempo", &PlaybackSettings::tempo, 1, 3600},
-    {"--velocity", &PlaybackSettings::velocity, 0, 127},
-    {"--instrument", &PlaybackSettings::instrument, 1, 128},
-};
-
-std::string SettingsError(const PlaybackSettings& settings) {
-    for (const SettingRange& range : kSettingRanges) {
-        const std::int32_t value = settings.*range.field;
-        if (value < range.lowest || value > range.highest) {
-            return std::string(range.option) + " " + std::to_string(value) + " is outside " +
-                   std::to_string(range.lowest) + " to " + std::to_string(range.highest);
-        }
-    }
-    return {};
 }
 
 }  // namespace
@@ -274,8 +235,6 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     }
     if (!piece.error.empty()) return BadInput(err, piece.error);
     if (options.wav.empty()) return BadInput(err, "give --wav OUT.wav");
-    if (const std::string error = SettingsError(options.settings); !error.empty())
-        return BadInput(err, error);
     if (const auto refused = WavOutputRefusal(options.wav)) return BadInput(err, *refused);
 
     bool shown = c.solutionFound != 0;
@@ -285,8 +244,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         shown = SolveCantus(c, piece.rulebook, piece.rules, false, random);
     }
 
-    if (const std::string error =
-            TranspositionError(c, options.switches, options.settings.transpose);
+    if (const std::string error = PlaybackOptionsError(options.settings, c, options.switches);
         !error.empty()) {
         return BadInput(err, error);
     }
