@@ -1,5 +1,5 @@
-// Any byte string given to the MusicXML reader, plain or packed, is either refused, and the
-// composition stays as it was, or imported into a piece Discant can hold: 1 to 15 cantus notes,
+// Any byte string given to the MusicXML reader, plain or packed, is either refused in words that
+// are UTF-8 (they go into JSON), and the composition stays as it was, or imported into a piece Discant can hold: 1 to 15 cantus notes,
 // each spelled so that its letter names its pitch, and a soprano no longer than the cantus.
 // Written out again and read back, such a piece comes back the same.
 
@@ -13,6 +13,7 @@
 #include "exchange/musicxml_reader.h"
 #include "exchange/musicxml_writer.h"
 #include "exchange/written_pitch.h"
+#include "model/utf8_text.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.playHead = 3;
     c.memorySave[2][1][kCantus].pitch = 60;
     const Composition before = c;
-    if (ImportMusicXml(c, bytes)) {
+    if (const auto refused = ImportMusicXml(c, bytes)) {
+        Require(IsUtf8(refused->message));
         Require(c.note == before.note && c.playHead == before.playHead &&
                 c.memorySave == before.memorySave);
         return 0;
