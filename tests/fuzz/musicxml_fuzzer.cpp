@@ -1,6 +1,7 @@
 // Any byte string given to the MusicXML reader, plain or packed, is either refused in words that
-// are UTF-8 (they go into JSON), and the composition stays as it was, or imported into a piece Discant can hold: 1 to 15 cantus notes,
-// each spelled so that its letter names its pitch, and a soprano no longer than the cantus.
+// are UTF-8 (they go into JSON), and the composition stays as it was, or imported into a piece
+// Discant can hold: 1 to 15 cantus notes, each spelled so that its letter names its pitch, and a
+// soprano no longer than the cantus.
 // Written out again and read back, such a piece comes back the same.
 
 #include <cstddef>
