@@ -23,12 +23,9 @@ OSStatus SaveComposition(Application& app);
 bool OpenCompositionFile(Application& app, const std::string& path);
 // Writes playHead and the grid as the score shows it to `path`, all or nothing; the composition
 // does not change. A soprano that a failed search left unseen is not written. Over a symbolic
-// link the file it leads to is written; anything else that is not a regular file is refused. A
-// failure beeps and says so on the message line. True when it was written.
+// link the file it leads to is written; anything else that is not a regular file is refused. The
+// path is bytes, written as given; a name longer than the file system takes is refused, never
+// cut. A failure beeps and says why on the message line. True when it was written.
 bool SaveCompositionFile(Application& app, const std::string& path);
-
-// The path a save writes to: a file name longer than the file system takes (255 bytes) is cut
-// to 255, at a whole character, keeping its ".discant" when it ends with one.
-std::string PathForSaving(std::string path);
 
 }  // namespace discant

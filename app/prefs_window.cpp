@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/refusal.h"
 #include "app/window_registry.h"
 #include "playback/synth.h"
 #include "storage/preferences.h"
@@ -113,7 +114,9 @@ void PrefsWindowCommandHandler::StoreSettings(Window& window) {
         app_.settings.*c.setting = value;
         store.Write(c.key, value);
     }
-    store.Synchronize();
+    // The settings hold for this run all the same; the next start would lose them unsaid.
+    if (!store.Synchronize())
+        Refuse(app_, "The settings can't be kept for the next start: their file can't be written");
 }
 
 }  // namespace discant

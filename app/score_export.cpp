@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <variant>
 
 #include "app/application.h"
 #include "app/refusal.h"
 #include "exchange/export_format.h"
-#include "storage/file_checks.h"
+#include "model/utf8_text.h"
+#include "storage/replacing_file.h"
 #include "view/score_picture.h"
 
 namespace discant {
@@ -18,23 +20,37 @@ bool SopranoShown(const Application& app) {
     return SopranoOnScore(app);
 }
 
+// Writes the exported bytes, or says why they could not be written.
+bool WriteExport(Application& app, const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::error_code error = WriteWholeFile(path, bytes);
+    if (!error) return true;
+    Refuse(app, error == FileError::NotARegularFile
+                    ? "Can't export over that: it is not a file"
+                    : "Couldn't export the score to that file: " + WriteFailureWords(error));
+    return false;
+}
+
 bool ExportPicture(Application& app, const std::string& path, PictureFormat format) {
     const ScorePictureContent content{
         .sopranoShown = SopranoShown(app),
         .harmonicRow = app.display.showHIntervals,
         .melodicRow = app.display.showMIntervals,
     };
-    const bool written = app.toolkit.WritePictureFile(
-        path, format, kScorePictureWidth, kScorePictureHeight,
+    const std::optional<std::vector<std::uint8_t>> bytes = app.toolkit.DrawPictureFile(
+        format, kScorePictureWidth, kScorePictureHeight,
         [&](Window& picture) { DrawScorePicture(app.toolkit, picture, app.piece, content); });
-    if (!written) Refuse(app, "Couldn't export the score to that file");
-    return written;
+    if (!bytes) {
+        Refuse(app, "Couldn't draw the score into a picture");
+        return false;
+    }
+    return WriteExport(app, path, *bytes);
 }
 
-// The piece's name in the other program: that of its composition file, when it has one.
+// The piece's name in the other program: that of its composition file, when it has one. A file's
+// name is bytes; the score's text is UTF-8.
 std::string TitleOfPiece(const Application& app) {
     if (app.filePath.empty()) return "Counterpoint";
-    return std::filesystem::path(app.filePath).stem().string();
+    return ShownAsUtf8(std::filesystem::path(app.filePath).stem().string());
 }
 
 // MusicXML, MXL or MIDI: the notes on the score, sounding as playback is set.
@@ -45,17 +61,7 @@ bool ExportNotes(Application& app, const std::string& path, ExportFormat format)
         Refuse(app, refused->message);
         return false;
     }
-    // Never over a device, a pipe or a folder: the rename of the write would replace it.
-    const std::optional<std::string> target = WriteTarget(path);
-    if (!target) {
-        Refuse(app, "Can't export over that: it is not a file");
-        return false;
-    }
-    if (!app.toolkit.WriteWholeFile(*target, std::get<std::vector<std::uint8_t>>(bytes))) {
-        Refuse(app, "Couldn't export the score to that file");
-        return false;
-    }
-    return true;
+    return WriteExport(app, path, std::get<std::vector<std::uint8_t>>(bytes));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "app/script_runner.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 
 #include "app/application.h"
@@ -12,6 +11,7 @@
 #include "editing/piece_changes.h"
 #include "editing/score_click.h"
 #include "storage/file_checks.h"
+#include "storage/replacing_file.h"
 
 namespace discant {
 
@@ -110,6 +110,13 @@ std::string ScriptRunner::Fail(const ScriptAction& action, const std::string& me
     return "script line " + std::to_string(action.line) + ": " + message;
 }
 
+std::string ScriptRunner::WriteOutput(const ScriptAction& action,
+                                      std::span<const std::uint8_t> bytes) {
+    const std::error_code error = WriteWholeFile(action.text, bytes);
+    if (!error) return {};
+    return Fail(action, "cannot write '" + action.text + "': " + WriteFailureWords(error));
+}
+
 std::string ScriptRunner::Perform(const ScriptAction& action) {
     using K = ScriptAction::Kind;
     Toolkit& toolkit = app_->toolkit;
@@ -169,15 +176,17 @@ std::string ScriptRunner::Perform(const ScriptAction& action) {
         case K::Screenshot: {
             Window* window = WindowOf(*app_, action.window);
             if (window == nullptr) return Fail(action, "that window has not been made");
-            if (!window->SaveScreenshot(action.text))
-                return Fail(action, "cannot write '" + action.text + "'");
-            return {};
+            const std::optional<std::vector<std::uint8_t>> png = window->Screenshot();
+            if (!png) return Fail(action, "that window shows nothing to take");
+            return WriteOutput(action, *png);
         }
         case K::State: {
-            std::ofstream file(action.text);
-            if (!(file << StateDump(*app_).dump(2) << '\n'))
-                return Fail(action, "cannot write '" + action.text + "'");
-            return {};
+            // A path or a name from a file may be any bytes; the dump shows them as UTF-8.
+            const std::string text =
+                StateDump(*app_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+                '\n';
+            return WriteOutput(action,
+                               {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
         }
         // As the dialogs' confirm: a refused file or a failed save beeps, and the script goes on.
         case K::Open:

@@ -3,6 +3,8 @@
 // Runs an automation script on the live program: one action per turn of the event loop, through
 // the same handlers and routing as a person's clicks and keys.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -35,6 +37,8 @@ class ScriptRunner {
     // Does one action; an error message stops the script.
     std::string Perform(const ScriptAction& action);
     std::string Fail(const ScriptAction& action, const std::string& message);
+    // The action's file made of `bytes`, whole or not at all; the error when it could not be.
+    std::string WriteOutput(const ScriptAction& action, std::span<const std::uint8_t> bytes);
 
     Application* app_ = nullptr;
     std::vector<ScriptAction> actions_;

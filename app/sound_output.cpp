@@ -6,22 +6,23 @@
 
 namespace discant {
 
-SynthOpener ProgramSynth(Toolkit& toolkit, const std::string& audioOut, std::string* failure) {
+ProgramSound ProgramSynth(Toolkit& toolkit, const std::string& audioOut, std::string* failure) {
     if (audioOut.empty()) {
-        return [&toolkit, failure]() -> std::unique_ptr<Synth> {
+        auto live = [&toolkit, failure]() -> std::unique_ptr<Synth> {
             LiveSynthOptions options = LiveSynthOptionsFromEnvironment();
             if (options.driver == kSilentDriver) return std::make_unique<NullSynth>();
             options.wait = [&toolkit](std::uint32_t ticks) { toolkit.Delay(ticks); };
             options.failure = failure;
             return OpenLiveSynth(options);
         };
+        return {live, [] { return std::optional<std::string>(); }};
     }
     struct RunRecording {
         std::string path;
         std::unique_ptr<FileSynth> file;
     };
     auto recording = std::make_shared<RunRecording>(RunRecording{audioOut, nullptr});
-    return [recording, failure]() -> std::unique_ptr<Synth> {
+    auto open = [recording, failure]() -> std::unique_ptr<Synth> {
         // A file that could not be made is tried again at the next playback.
         if (!recording->file) recording->file = OpenWavFile(recording->path);
         if (!recording->file) {
@@ -30,6 +31,11 @@ SynthOpener ProgramSynth(Toolkit& toolkit, const std::string& audioOut, std::str
         }
         return LendTo(*recording->file)();
     };
+    auto finish = [recording]() -> std::optional<std::string> {
+        if (!recording->file || recording->file->Finish()) return std::nullopt;
+        return "cannot write all of '" + recording->path + "'; an old file there is left as it was";
+    };
+    return {open, finish};
 }
 
 }  // namespace discant

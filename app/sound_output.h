@@ -2,6 +2,8 @@
 
 // Where the program's playback sounds: through the sound device, or into a WAV file.
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "playback/synth.h"
@@ -16,7 +18,14 @@ namespace discant {
 // last copy of the opener is gone.
 // DISCANT_AUDIO_DRIVER=null gives a silent synthesizer paced in real time. Why no synthesizer
 // could be had goes into `failure`, when given.
-SynthOpener ProgramSynth(Toolkit& toolkit, const std::string& audioOut,
-                         std::string* failure = nullptr);
+struct ProgramSound {
+    SynthOpener open;
+    // Puts the WAV file in place once the run is over: why it could not, when any of the sound
+    // could not be written (the old file then stays as it was). Nothing to say without a file,
+    // or when nothing played.
+    std::function<std::optional<std::string>()> finish;
+};
+ProgramSound ProgramSynth(Toolkit& toolkit, const std::string& audioOut,
+                          std::string* failure = nullptr);
 
 }  // namespace discant

@@ -83,12 +83,18 @@ int RunDiscant(Toolkit& toolkit, const LaunchOptions& options) {
         script.emplace(std::move(std::get<std::vector<ScriptAction>>(loaded)), options.stay);
     }
     Application app(toolkit, options.preferences);
-    app.openSynth = ProgramSynth(toolkit, options.audioOut, &app.soundFailure);
+    ProgramSound sound = ProgramSynth(toolkit, options.audioOut, &app.soundFailure);
+    app.openSynth = sound.open;
     StartUp(app, options);
     if (!options.file.empty()) OpenFileByKind(app, options.file);
     if (script) script->Start(app);
     if (options.afterStartUp) options.afterStartUp(app);
     toolkit.RunApplicationEventLoop();
+    app.playback.Stop();
+    if (const std::optional<std::string> unwritten = sound.finish()) {
+        std::cerr << "discant: --audio-out: " << *unwritten << '\n';
+        return 2;
+    }
     return app.exitStatus;
 }
 

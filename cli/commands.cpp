@@ -9,6 +9,7 @@
 #include "cli/helper_process.h"
 #include "cli/notation.h"
 #include "cli/piece_report.h"
+#include "cli/playback_options.h"
 #include "engine/mode_spelling.h"
 #include "engine/solve.h"
 #include "engine/violation_words.h"
@@ -135,22 +136,6 @@ std::optional<std::string> OpenFile(Piece& c, const std::string& path) {
     return name + " is not a composition: " + refused->reason;
 }
 
-// Why the transposition moves a sounding soprano note outside MIDI's 0 to 127; empty when not.
-std::string TranspositionError(const Piece& c, const PlaybackSwitches& switches,
-                               std::int32_t octaves) {
-    if (switches.sopranoOn == 0) return {};
-    for (const Note& note : c.Counterpoint()) {
-        if (note.onset >= c.lengthOfPiece * kTicksPerBar) break;
-        const int pitch = note.pitch;
-        const std::int64_t moved = pitch + std::int64_t{12} * octaves;
-        if (moved < 0 || moved > 127) {
-            return "--transpose " + std::to_string(octaves) + " moves the soprano's " +
-                   PitchName(pitch) + " outside the MIDI range (0 to 127)";
-        }
-    }
-    return {};
-}
-
 // The piece after a solve: solved only when every position has its soprano.
 PieceReport SolveReport(const Piece& c, bool shown, Rulebook rulebook) {
     bool complete = shown;
@@ -165,30 +150,6 @@ PieceReport SolveReport(const Piece& c, bool shown, Rulebook rulebook) {
 int BadInput(std::ostream& err, const std::string& message) {
     err << "discant-cli: " << message << '\n';
     return kExitBadInput;
-}
-
-// The playback settings a render takes, each within what gives sound: a tempo above 3600 notes
-// a minute would make notes shorter than a tick.
-struct SettingRange {
-    std::string_view option;
-    std::int32_t PlaybackSettings::*field;
-    std::int32_t lowest, highest;
-};
-constexpr SettingRange kSettingRanges[] = {
-    {"--tempo", &PlaybackSettings::tempo, 1, 3600},
-    {"--velocity", &PlaybackSettings::velocity, 0, 127},
-    {"--instrument", &PlaybackSettings::instrument, 1, 128},
-};
-
-std::string SettingsError(const PlaybackSettings& settings) {
-    for (const SettingRange& range : kSettingRanges) {
-        const std::int32_t value = settings.*range.field;
-        if (value < range.lowest || value > range.highest) {
-            return std::string(range.option) + " " + std::to_string(value) + " is outside " +
-                   std::to_string(range.lowest) + " to " + std::to_string(range.highest);
-        }
-    }
-    return {};
 }
 
 }  // namespace
@@ -310,8 +271,6 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     }
     if (!piece.error.empty()) return BadInput(err, piece.error);
     if (options.wav.empty()) return BadInput(err, "give --wav OUT.wav");
-    if (const std::string error = SettingsError(options.settings); !error.empty())
-        return BadInput(err, error);
     if (const auto refused = WavOutputRefusal(options.wav)) return BadInput(err, *refused);
 
     bool shown = c.counterpointShown;
@@ -321,8 +280,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         shown = SolveInto(c, piece.rulebook, piece.rules, false, random);
     }
 
-    if (const std::string error =
-            TranspositionError(c, options.switches, options.settings.transpose);
+    if (const std::string error = PlaybackOptionsError(options.settings, c, options.switches);
         !error.empty()) {
         return BadInput(err, error);
     }

@@ -8,14 +8,15 @@
 #include "cli/file_io.h"
 #include "cli/notation.h"
 #include "cli/piece_report.h"
+#include "cli/playback_options.h"
 #include "cli/score_picture.h"
 #include "engine/solve.h"
 #include "exchange/export_format.h"
 #include "exchange/musicxml_reader.h"
 #include "model/piece_edit.h"
 #include "model/spelling.h"
+#include "model/utf8_text.h"
 #include "storage/composition_file.h"
-#include "storage/file_checks.h"
 #include "storage/samples.h"
 
 namespace discant::cli {
@@ -52,9 +53,11 @@ std::variant<Piece, std::string> ReadPieceFile(const std::string& path) {
     return std::get<Piece>(decoded);
 }
 
+// The score's text is UTF-8; a file's name and a typed title are bytes.
 std::string TitleOf(const ExportOptions& options) {
-    if (!options.title.empty()) return options.title;
-    if (!options.file.empty()) return std::filesystem::path(options.file).stem().string();
+    if (!options.title.empty()) return ShownAsUtf8(options.title);
+    if (!options.file.empty())
+        return ShownAsUtf8(std::filesystem::path(options.file).stem().string());
     if (const SampleCantus* sample = FindSample(options.sample))
         return std::string(sample->mode) + " cantus firmus " + std::string(sample->command);
     return "Counterpoint";
@@ -102,6 +105,10 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     }
     if (!options.soprano.empty() && (options.solve || !options.file.empty()))
         return BadInput(err, "--soprano goes with --sample or --cantus, without --solve");
+    if (!options.file.empty()) {
+        if (auto refused = OutputIsInput(options.file, options.output))
+            return BadInput(err, *refused);
+    }
 
     Piece& c = piece.piece;
     const std::int16_t keyMode = c.mode;
@@ -124,25 +131,30 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     }
 
     if (IsPicture(*format)) {
-        // Pictures come from the score's own drawing, in the drawing helper, which is given
-        // the file a link leads to.
-        const std::optional<std::string> target = WriteTarget(options.output);
-        if (!target) return BadInput(err, NotWritable(options.output));
+        // Pictures come from the score's own drawing, in the drawing helper.
         c.counterpointShown = shown;
         const int status =
-            WriteScorePicture(c, options.intervals, ExportFormatName(*format), *target, err);
+            WriteScorePicture(c, options.intervals, ExportFormatName(*format), options.output, err);
         if (status != kExitOk) return status;
     } else {
+        // The MIDI file sounds with the numbers render takes, and refuses what it refuses.
+        if (*format == ExportFormat::Midi) {
+            const PlaybackSwitches sounding{.sopranoOn = std::uint8_t(shown ? 1 : 0)};
+            if (const std::string error = PlaybackOptionsError(options.settings, c, sounding);
+                !error.empty())
+                return BadInput(err, error);
+        }
         const ExchangePiece exported = PieceOnScore(c, shown, TitleOf(options));
         auto bytes = ExportBytes(exported, *format, options.settings);
         if (auto* refused = std::get_if<ExchangeRefusal>(&bytes))
             return BadInput(err, refused->message);
         if (auto error =
-                WriteFileAtomically(options.output, std::get<std::vector<std::uint8_t>>(bytes)))
+                WriteOutputFile(options.output, std::get<std::vector<std::uint8_t>>(bytes)))
             return BadInput(err, *error);
     }
     if (options.solve && !shown) {
-        out << "No Solution Found\n";
+        // Standard output may be the file itself.
+        (options.output == kStandardOutput ? err : out) << "No Solution Found\n";
         return kExitNo;
     }
     return kExitOk;
@@ -152,12 +164,14 @@ int RunImport(const std::string& input, const std::string& output, std::ostream&
               std::ostream& err) {
     if (!IsMusicXmlPath(input))
         return BadInput(err, "'" + input + "' is not named as MusicXML (.musicxml, .xml or .mxl)");
+    if (auto refused = OutputIsInput(input, output)) return BadInput(err, *refused);
     auto read = ReadPieceFile(input);
     if (auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
     const Piece& c = std::get<Piece>(read);
     const CompositionFileImage image = EncodeCompositionFile(c);
-    if (auto error = WriteFileAtomically(output, image)) return BadInput(err, *error);
-    PrintTable(out, ReportOf(c, c.counterpointShown));
+    if (auto error = WriteOutputFile(output, image)) return BadInput(err, *error);
+    // Standard output may be the file itself.
+    PrintTable(output == kStandardOutput ? err : out, ReportOf(c, c.counterpointShown));
     return kExitOk;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/file_io.h"
 
+#include <unistd.h>
+
 #include "storage/file_checks.h"
 #include "storage/replacing_file.h"
 
@@ -21,17 +23,21 @@ std::variant<std::vector<std::uint8_t>, std::string> ReadFileStart(const std::st
     return "cannot read '" + path + "': reading it failed";
 }
 
-std::string NotWritable(const std::string& path) {
-    return "cannot write '" + path + "': it is a folder, a device or a pipe, not a regular file";
-}
-
-std::optional<std::string> WriteFileAtomically(const std::string& path,
-                                               std::span<const std::uint8_t> bytes) {
-    const std::optional<std::string> target = WriteTarget(path);
-    if (!target) return NotWritable(path);
-    if (const std::error_code error = ReplaceFileContent(*target, bytes))
+std::optional<std::string> WriteOutputFile(const std::string& path,
+                                           std::span<const std::uint8_t> bytes) {
+    if (path == kStandardOutput) {
+        if (const std::error_code error = WriteAll(STDOUT_FILENO, bytes))
+            return "cannot write the output: " + error.message();
+        return std::nullopt;
+    }
+    if (const std::error_code error = WriteWholeFile(path, bytes))
         return "cannot write '" + path + "': " + error.message();
     return std::nullopt;
+}
+
+std::optional<std::string> OutputIsInput(const std::string& input, const std::string& output) {
+    if (output == kStandardOutput || !SameFile(input, output)) return std::nullopt;
+    return "'" + output + "' is the file read; it is left as it is";
 }
 
 }  // namespace discant::cli

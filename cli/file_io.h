@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -17,14 +18,17 @@ namespace discant::cli {
 std::variant<std::vector<std::uint8_t>, std::string> ReadFileStart(const std::string& path,
                                                                    std::size_t count);
 
-// Why `path` may not take an output file: it is not a regular file, nor a link to one.
-std::string NotWritable(const std::string& path);
+// The output name that means standard output, for every command that writes a file.
+inline constexpr std::string_view kStandardOutput = "-";
 
-// Writes the bytes to a temporary file beside `path`, then renames it over `path`, so that a
-// failure leaves no partial file and the old file, if any, as it was. Over a symbolic link the
-// regular file it leads to is written; a folder, a device or a pipe is refused. The error names
-// the file.
-std::optional<std::string> WriteFileAtomically(const std::string& path,
-                                               std::span<const std::uint8_t> bytes);
+// Makes `bytes` the whole of the output `path`: standard output for "-", else a file written
+// all or nothing by the core's one way of writing (storage/replacing_file.h). The error names
+// the output and says why.
+std::optional<std::string> WriteOutputFile(const std::string& path,
+                                           std::span<const std::uint8_t> bytes);
+
+// Why `output` may not be written by a command that reads `input`: it is that same file, through
+// links too, and would be lost. Nothing when it may.
+std::optional<std::string> OutputIsInput(const std::string& input, const std::string& output);
 
 }  // namespace discant::cli

@@ -1,5 +1,6 @@
 #include "cli/helper_request.h"
 
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -15,10 +16,10 @@ using Json = nlohmann::json;
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-std::string Hex(const CompositionFileImage& image) {
+std::string Hex(std::span<const std::uint8_t> bytes) {
     std::string text;
-    text.reserve(2 * image.size());
-    for (std::uint8_t byte : image) {
+    text.reserve(2 * bytes.size());
+    for (std::uint8_t byte : bytes) {
         text += kHexDigits[byte >> 4];
         text += kHexDigits[byte & 0xf];
     }
@@ -61,7 +62,9 @@ std::string EncodeHelperRequest(const HelperRequest& request) {
         {"harmonicRow", request.harmonicRow},
         {"melodicRow", request.melodicRow},
         {"format", request.format},
-        {"output", request.output},
+        // A path is bytes, which JSON text cannot carry as they are.
+        {"output", Hex({reinterpret_cast<const std::uint8_t*>(request.output.data()),
+                        request.output.size()})},
     };
     return json.dump();
 }
@@ -93,7 +96,9 @@ std::optional<HelperRequest> DecodeHelperRequest(const std::string& text) {
         json.at("harmonicRow").get_to(request.harmonicRow);
         json.at("melodicRow").get_to(request.melodicRow);
         json.at("format").get_to(request.format);
-        json.at("output").get_to(request.output);
+        const auto output = Bytes(json.at("output").get<std::string>());
+        if (!output) return std::nullopt;
+        request.output.assign(output->begin(), output->end());
         return request;
     } catch (const Json::exception&) {
         return std::nullopt;

@@ -1,7 +1,6 @@
 // discant-cli: the counterpoint engine from the command line.
 
 #include <csignal>
-#include <cstdio>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -11,6 +10,7 @@
 #include "cli/rules_command.h"
 #include "cli/tutor_options.h"
 #include "storage/program_info.h"
+#include "storage/replacing_file.h"
 
 using namespace discant::cli;
 
@@ -42,21 +42,23 @@ const CLI::Validator kSeedGiven(
     [](std::string& text) { return text.empty() ? std::string("a seed is a whole number") : ""; },
     "N");
 
-// Output that standard output could not take whole (a full disk, a closed pipe) is a failure.
+// Output that standard output could not take whole (a full disk, a closed pipe, none at all) is
+// a failure, whatever was asked: help and the version too.
 int Flushed(int status) {
-    std::cout.flush();
-    const bool written = std::cout.good() && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-    if (written) return status;
-    std::cerr << "discant-cli: cannot write the output\n";
+    const std::error_code error = discant::FlushStandardOutput();
+    if (!error) return status;
+    std::cerr << "discant-cli: cannot write the output: " << error.message() << '\n';
     return kExitBadInput;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A file grown past the size limit is a failed write to report, not a reason to die with a
-    // half-written file left behind.
+    // A file grown past the size limit, or a pipe closed by its reader, is a failed write to
+    // report, not a reason to die with a half-written file left behind; so is a stop asked for.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    discant::RemoveUnfinishedFilesWhenStopped();
     CLI::App app{"Discant: first-species counterpoint from the command line"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "discant-cli " + std::string(discant::ProgramVersion()));
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int status = app.exit(e);
-        return status == 0 ? kExitOk : kExitBadInput;
+        return Flushed(status == 0 ? kExitOk : kExitBadInput);
     }
 
     if (app.got_subcommand("samples")) return Flushed(RunSamples(std::cout));

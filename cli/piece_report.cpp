@@ -32,8 +32,12 @@ PieceReport ReportOf(const Piece& c, bool showSoprano, Rulebook rulebook) {
             report.sopranoNames.push_back(sounding ? SpelledName(*spelling, pair[kSoprano].pitch)
                                                    : std::string());
         }
-        auto label = [showSoprano](const std::optional<std::string_view>& l) {
-            return showSoprano && l ? std::optional<std::string>(std::string(*l)) : std::nullopt;
+        // A label is padded to three places for the window's rows; a report has no columns.
+        auto label =
+            [showSoprano](const std::optional<std::string_view>& l) -> std::optional<std::string> {
+            if (!showSoprano || !l) return std::nullopt;
+            const std::size_t end = l->find_last_not_of(' ');
+            return std::string(l->substr(0, end == std::string_view::npos ? 0 : end + 1));
         };
         report.harmonic.push_back(label(harmonic[static_cast<std::size_t>(p)]));
         report.melodic.push_back(label(melodic[static_cast<std::size_t>(p)]));

@@ -8,13 +8,16 @@
 #include "cli/helper_process.h"
 #include "playback/file_synth.h"
 #include "playback/play_composition.h"
+#include "storage/replacing_file.h"
 
 using namespace discant;
 using namespace discant::cli;
 
 int main() {
-    // A file grown past the size limit is a failed write to report, not a reason to die.
+    // A file grown past the size limit is a failed write to report, not a reason to die; a stop
+    // asked for leaves no temporary file behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    RemoveUnfinishedFilesWhenStopped();
     const std::optional<HelperRequest> request = ReadHelperRequest();
     if (!request) {
         std::cerr << "discant-render: give the piece as discant-cli does\n";

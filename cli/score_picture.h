@@ -11,7 +11,7 @@
 
 namespace discant::cli {
 
-// Draws the staves, the cantus, the soprano when solutionFound is set and, with `intervalRows`,
+// Draws the staves, the cantus, the soprano when it stands on the score and, with `intervalRows`,
 // both interval rows into `output` as a "pdf", "svg" or "png" file. A failure leaves no partial
 // file. The exit status: 0, or 2 with the reason on `err`.
 int WriteScorePicture(const Piece& c, bool intervalRows, std::string_view format,

@@ -14,6 +14,7 @@
 #include "model/piece_edit.h"
 #include "model/record_grid.h"
 #include "model/spelling.h"
+#include "model/utf8_text.h"
 
 namespace discant {
 
@@ -50,8 +51,10 @@ struct Refused {
     ExchangeRefusal refusal;
 };
 
-// The message begins as a sentence does, whatever part name it begins with.
+// The message begins as a sentence does, whatever part name it begins with, and is UTF-8
+// whatever bytes the file gave it.
 [[noreturn]] void Refuse(std::string message) {
+    message = ShownAsUtf8(message);
     if (!message.empty() && message[0] >= 'a' && message[0] <= 'z')
         message[0] = static_cast<char>(message[0] - 'a' + 'A');
     throw Refused{{std::move(message)}};
@@ -63,9 +66,11 @@ std::string LowerCase(std::string text) {
     return text;
 }
 
-// A name from the file, cut to a length a message line can show.
+// A name from the file, cut between characters to a length a message line can show.
 std::string Shortened(std::string_view text, std::size_t most) {
-    return text.size() <= most ? std::string(text) : std::string(text.substr(0, most)) + "...";
+    const std::string shown = ShownAsUtf8(text);
+    const std::string_view cut = CutBetweenCharacters(shown, most);
+    return cut.size() == shown.size() ? shown : std::string(cut) + "...";
 }
 
 std::string Where(const Part& part, const std::string& bar) {

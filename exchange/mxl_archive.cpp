@@ -8,6 +8,8 @@
 #include <zip.h>
 #include <pugixml.hpp>
 
+#include "model/utf8_text.h"
+
 namespace discant {
 
 namespace {
@@ -111,16 +113,20 @@ ExchangeRefusal Damaged(const std::string& why) {
     return {"The archive is damaged or not a MusicXML archive: " + why + "."};
 }
 
-// The whole entry at `path`, refused when it is missing, unreadable or larger than `largest`.
+// The whole entry at `path`, refused when it is missing, unreadable or larger than `largest`;
+// `tooLarge` says what was too large.
 std::variant<std::string, ExchangeRefusal> ReadEntry(unzFile zip, const std::string& path,
-                                                     std::size_t largest) {
-    if (unzLocateFile(zip, path.c_str(), 1) != UNZ_OK) return Damaged("it has no " + path);
+                                                     std::size_t largest,
+                                                     const std::string& tooLarge) {
+    // The archive names its entries in any bytes; a message is UTF-8.
+    const std::string name = ShownAsUtf8(path);
+    if (unzLocateFile(zip, path.c_str(), 1) != UNZ_OK) return Damaged("it has no " + name);
     unz_file_info info{};
     if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return Damaged("the entry of " + path + " cannot be read");
+        return Damaged("the entry of " + name + " cannot be read");
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
-        return Damaged(path + " is packed in a way Discant does not read");
-    if (unzOpenCurrentFile(zip) != UNZ_OK) return Damaged(path + " cannot be opened");
+        return Damaged(name + " is packed in a way Discant does not read");
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return Damaged(name + " cannot be opened");
     std::string text;
     char buffer[16384];
     int got = 0;
@@ -128,16 +134,14 @@ std::variant<std::string, ExchangeRefusal> ReadEntry(unzFile zip, const std::str
         text.append(buffer, static_cast<std::size_t>(got));
         if (text.size() > largest) {
             unzCloseCurrentFile(zip);
-            return ExchangeRefusal{
-                "The score in the archive is far too large for a piece of "
-                "at most 15 notes."};
+            return ExchangeRefusal{tooLarge};
         }
     }
     // Closing an entry read to its end checks its CRC; damaged data can also end the entry
     // early, before the CRC is reached.
     const int closed = unzCloseCurrentFile(zip);
     if (got < 0 || closed != UNZ_OK || text.size() != info.uncompressed_size)
-        return Damaged(path + " is corrupt");
+        return Damaged(name + " is corrupt");
     return text;
 }
 
@@ -168,7 +172,9 @@ std::variant<std::string, ExchangeRefusal> ScoreTextOfMxl(std::span<const std::u
     const Unzip zip(unzOpen2(kInMemory, &functions));
     if (!zip) return Damaged("its table of contents cannot be read");
 
-    auto container = ReadEntry(zip.get(), kContainerPath, kLargestContainer);
+    auto container = ReadEntry(
+        zip.get(), kContainerPath, kLargestContainer,
+        Damaged(std::string(kContainerPath) + " is far too large for a list of files").message);
     if (auto* refused = std::get_if<ExchangeRefusal>(&container)) return std::move(*refused);
     pugi::xml_document document;
     const std::string& containerText = std::get<std::string>(container);
@@ -180,7 +186,9 @@ std::variant<std::string, ExchangeRefusal> ScoreTextOfMxl(std::span<const std::u
         const std::string_view type = root.attribute("media-type").as_string();
         const std::string path = root.attribute("full-path").as_string();
         if (path.empty() || (!type.empty() && type != kScoreMediaType)) continue;
-        return ReadEntry(zip.get(), path, largestText);
+        return ReadEntry(zip.get(), path, largestText,
+                         "The score in the archive is far too large for a piece of at most 15 "
+                         "notes.");
     }
     return Damaged(std::string(kContainerPath) + " names no score");
 }

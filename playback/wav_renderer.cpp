@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "storage/file_checks.h"
-
 namespace discant {
 namespace {
 
@@ -35,17 +33,15 @@ std::unique_ptr<WavRenderer> WavRenderer::Open(const std::string& path) {
     // there only once complete, so a failure leaves the old file as it was.
     std::optional<ReplacingFile> replacing;
     SoundFile file;
+    std::error_code error;
     if (path == "-") {
         file.reset(sf_open(path.c_str(), SFM_WRITE, &format));
-    } else if (const std::optional<std::string> target = WriteTarget(path); !target) {
-        std::fprintf(stderr, "discant: cannot write %s: it is not a regular file\n", path.c_str());
-        return nullptr;
-    } else if ((replacing = ReplacingFile::Create(*target))) {
+    } else if ((replacing = ReplacingFile::Create(path, error))) {
         file.reset(sf_open_fd(replacing->Descriptor(), SFM_WRITE, &format, SF_FALSE));
     }
     if (!file) {
         std::fprintf(stderr, "discant: cannot write %s: %s\n", path.c_str(),
-                     path == "-" || replacing ? sf_strerror(nullptr) : "no file can be made there");
+                     error ? error.message().c_str() : sf_strerror(nullptr));
         return nullptr;
     }
     return std::unique_ptr<WavRenderer>(
@@ -87,7 +83,7 @@ void WavRenderer::Delay(std::uint32_t ticks) {
 
 bool WavRenderer::Finish() {
     if (SNDFILE* file = file_.release(); file != nullptr && sf_close(file) != 0) failed_ = true;
-    if (replacing_ && !failed_ && !replacing_->Commit()) failed_ = true;
+    if (replacing_ && !failed_ && replacing_->Commit()) failed_ = true;
     // A failed file is removed when replacing_ goes; a finished one is already in place.
     replacing_.reset();
     return !failed_;

@@ -2,15 +2,18 @@
 // other commands start without it. It draws the piece it is handed, as the program's main window
 // shows it, into a PDF, SVG or PNG file, offscreen.
 
+#include <csignal>
 #include <iostream>
 #include <optional>
 
 #include <QApplication>
 
 #include "cli/commands.h"
+#include "cli/file_io.h"
 #include "cli/helper_process.h"
 #include "qt/picture_file.h"
 #include "qt/qt_toolkit.h"
+#include "storage/replacing_file.h"
 #include "view/score_picture.h"
 
 using namespace discant;
@@ -28,6 +31,10 @@ void KeepSeriousMessages(QtMsgType type, const QMessageLogContext&, const QStrin
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file grown past the size limit is a failed write to report, not a reason to die with a
+    // temporary file left behind; so is a stop asked for.
+    std::signal(SIGXFSZ, SIG_IGN);
+    RemoveUnfinishedFilesWhenStopped();
     const std::optional<HelperRequest> request = ReadHelperRequest();
     const std::optional<PictureFormat> format =
         request ? PictureFormatNamed(request->format) : std::nullopt;
@@ -47,10 +54,15 @@ int main(int argc, char** argv) {
         .harmonicRow = request->harmonicRow,
         .melodicRow = request->melodicRow,
     };
-    if (!WritePictureFile(
-            request->output, *format, kScorePictureWidth, kScorePictureHeight,
-            [&](Window& picture) { DrawScorePicture(toolkit, picture, c, content); })) {
-        std::cerr << "discant-cli: cannot write '" << request->output << "'\n";
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        PictureFileBytes(*format, kScorePictureWidth, kScorePictureHeight,
+                         [&](Window& picture) { DrawScorePicture(toolkit, picture, c, content); });
+    if (!bytes) {
+        std::cerr << "discant-cli: cannot draw the score\n";
+        return kExitBadInput;
+    }
+    if (const auto error = WriteOutputFile(request->output, *bytes)) {
+        std::cerr << "discant-cli: " << *error << '\n';
         return kExitBadInput;
     }
     return kExitOk;

@@ -14,8 +14,11 @@
 #include "qt/platform_messages.h"
 #include "qt/qt_preference_store.h"
 #include "qt/qt_toolkit.h"
+#include "storage/replacing_file.h"
 
 int main(int argc, char** argv) {
+    // A pipe closed by its reader is a failed write to report, not a reason to die.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> given(argv + std::min(argc, 1), argv + argc);
     if (const auto answered = discant::AnswerHelpOrVersion(given)) return *answered;
     // Without a display Qt aborts; say what to do instead.
@@ -27,8 +30,10 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
-    // A file grown past the size limit is a failed save to report, not a reason to die.
+    // A file grown past the size limit is a failed save to report, not a reason to die; a stop
+    // asked for (SIGTERM) leaves no temporary file behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    discant::RemoveUnfinishedFilesWhenStopped();
     discant::QuietPlatformMessages();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Discant"));

@@ -2,17 +2,15 @@
 
 #include <cmath>
 #include <optional>
-#include <string>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "qt/qt_canvas.h"
-#include "storage/file_checks.h"
 #include "storage/program_info.h"
 
 namespace discant {
@@ -47,7 +45,7 @@ class PictureWindow final : public Window {
         return canvas_;
     }
     void EndDrawing() override {}
-    bool SaveScreenshot(const std::string&) override { return false; }
+    std::optional<std::vector<std::uint8_t>> Screenshot() override { return std::nullopt; }
 
   private:
     QtCanvas canvas_;
@@ -63,7 +61,7 @@ bool Paint(QPaintDevice& device, double width, double height,
     return painter.end();
 }
 
-bool WritePdf(QSaveFile& file, double width, double height,
+bool WritePdf(QIODevice& file, double width, double height,
               const std::function<void(Window&)>& draw) {
     QPdfWriter pdf(&file);
     pdf.setResolution(kPointsPerInch);
@@ -74,7 +72,7 @@ bool WritePdf(QSaveFile& file, double width, double height,
     return Paint(pdf, width, height, draw);
 }
 
-bool WriteSvg(QSaveFile& file, double width, double height,
+bool WriteSvg(QIODevice& file, double width, double height,
               const std::function<void(Window&)>& draw) {
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
@@ -85,7 +83,7 @@ bool WriteSvg(QSaveFile& file, double width, double height,
     return Paint(svg, width, height, draw);
 }
 
-bool WritePng(QSaveFile& file, double width, double height,
+bool WritePng(QIODevice& file, double width, double height,
               const std::function<void(Window&)>& draw) {
     QImage image(int(std::ceil(width * kPicturePixelsPerPoint)),
                  int(std::ceil(height * kPicturePixelsPerPoint)), QImage::Format_RGB32);
@@ -100,31 +98,27 @@ bool WritePng(QSaveFile& file, double width, double height,
 
 }  // namespace
 
-bool WritePictureFile(const std::string& path, PictureFormat format, double width, double height,
-                      const std::function<void(Window&)>& draw) {
-    // The rename at commit would put a plain file in place of a device, a pipe or a link.
-    const std::optional<std::string> target = WriteTarget(path);
-    if (!target) return false;
-    QSaveFile file(QString::fromStdString(*target));
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+std::optional<std::vector<std::uint8_t>> PictureFileBytes(
+    PictureFormat format, double width, double height, const std::function<void(Window&)>& draw) {
+    // Drawn in memory: a score is tens of kilobytes, and the file is written whole afterwards.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     bool drawn = false;
     switch (format) {
         case PictureFormat::Pdf:
-            drawn = WritePdf(file, width, height, draw);
+            drawn = WritePdf(buffer, width, height, draw);
             break;
         case PictureFormat::Svg:
-            drawn = WriteSvg(file, width, height, draw);
+            drawn = WriteSvg(buffer, width, height, draw);
             break;
         case PictureFormat::Png:
-            drawn = WritePng(file, width, height, draw);
+            drawn = WritePng(buffer, width, height, draw);
             break;
     }
-    if (!drawn || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    buffer.close();
+    if (!drawn || bytes.isEmpty()) return std::nullopt;
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace discant

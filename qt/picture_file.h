@@ -3,8 +3,10 @@
 // Picture files of what the program draws: a PDF page of vectors, an SVG drawing, or a PNG image
 // at twice the screen's resolution, drawn through the same drawing calls as a window.
 
+#include <cstdint>
 #include <functional>
-#include <string>
+#include <optional>
+#include <vector>
 
 #include "view/toolkit.h"
 
@@ -13,9 +15,11 @@ namespace discant {
 // The PNG's pixels for each point.
 inline constexpr int kPicturePixelsPerPoint = 2;
 
-// Makes the file at `path` from what `draw` paints on a window of `width` x `height` points. The
-// file appears whole once it is done, or not at all; false when it could not be written.
-bool WritePictureFile(const std::string& path, PictureFormat format, double width, double height,
-                      const std::function<void(Window&)>& draw);
+// The bytes of the picture file that `draw` paints on a window of `width` x `height` points;
+// nothing when it could not be drawn. The caller writes them through the core's one way of
+// writing a file.
+std::optional<std::vector<std::uint8_t>> PictureFileBytes(PictureFormat format, double width,
+                                                          double height,
+                                                          const std::function<void(Window&)>& draw);
 
 }  // namespace discant

@@ -102,9 +102,13 @@ void QtControl::Connect() {
 void QtControl::ShowChosenLine(int line) {
     auto* pane = qobject_cast<QPlainTextEdit*>(widget_);
     if (pane == nullptr) return;
+    // A line outside the pane's is none: looked at before `line - 1`, which overflows at the
+    // lowest int a script may give.
+    if (line < 1 || line > pane->document()->blockCount()) line = 0;
     value_ = line;
     QList<QTextEdit::ExtraSelection> marked;
-    if (const QTextBlock block = pane->document()->findBlockByNumber(line - 1); block.isValid()) {
+    if (const QTextBlock block = pane->document()->findBlockByNumber(line - 1);
+        line >= 1 && block.isValid()) {
         QTextEdit::ExtraSelection selection;
         selection.cursor = QTextCursor(block);
         selection.format.setBackground(pane->palette().color(QPalette::Highlight).lighter(160));
@@ -119,6 +123,7 @@ void QtControl::ShowChosenLine(int line) {
 void QtControl::MoveCursorToLine(int line) {
     auto* pane = qobject_cast<QPlainTextEdit*>(widget_);
     if (pane == nullptr) return;
+    if (line < 1 || line > pane->document()->blockCount()) line = 0;
     const QTextBlock block = pane->document()->findBlockByNumber(line - 1);
     QTextCursor cursor(pane->document());
     if (line >= 1 && block.isValid()) {

@@ -18,7 +18,6 @@
 #include "qt/score_fonts.h"
 #include "qt/shared_menus.h"
 #include "qt/ui_loader.h"
-#include "qt/whole_file.h"
 
 namespace discant {
 
@@ -235,10 +234,6 @@ SaveAnswer QtToolkit::AskSaveChanges(std::string_view question) {
     return AskToSaveChanges(front != nullptr ? front->Widget() : nullptr, question);
 }
 
-bool QtToolkit::WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    return discant::WriteWholeFile(QString::fromStdString(path), bytes);
-}
-
 std::optional<std::string> QtToolkit::AskFileToExport() {
     QtWindow* front = Front();
     return AskScoreToExport(front != nullptr ? front->Widget() : nullptr);
@@ -249,9 +244,9 @@ std::optional<std::string> QtToolkit::AskFileToImport() {
     return AskMusicXmlToImport(front != nullptr ? front->Widget() : nullptr);
 }
 
-bool QtToolkit::WritePictureFile(const std::string& path, PictureFormat format, double width,
-                                 double height, const std::function<void(Window&)>& draw) {
-    return discant::WritePictureFile(path, format, width, height, draw);
+std::optional<std::vector<std::uint8_t>> QtToolkit::DrawPictureFile(
+    PictureFormat format, double width, double height, const std::function<void(Window&)>& draw) {
+    return PictureFileBytes(format, width, height, draw);
 }
 
 void QtToolkit::Register(QtWindow& window) {

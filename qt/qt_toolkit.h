@@ -72,11 +72,11 @@ class QtToolkit final : public Toolkit {
     std::optional<std::string> AskFileToOpen() override;
     std::optional<std::string> AskFileToSave() override;
     SaveAnswer AskSaveChanges(std::string_view question) override;
-    bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
     std::optional<std::string> AskFileToExport() override;
     std::optional<std::string> AskFileToImport() override;
-    bool WritePictureFile(const std::string& path, PictureFormat format, double width,
-                          double height, const std::function<void(Window&)>& draw) override;
+    std::optional<std::vector<std::uint8_t>> DrawPictureFile(
+        PictureFormat format, double width, double height,
+        const std::function<void(Window&)>& draw) override;
 
     // For the windows.
     const HandlerChain& ApplicationHandlers() const { return application_; }

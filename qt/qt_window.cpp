@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QBuffer>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -187,7 +188,7 @@ void QtWindow::SetTitle(std::string_view title) {
         widget_->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
 }
 
-bool QtWindow::SaveScreenshot(const std::string& path) {
+std::optional<std::vector<std::uint8_t>> QtWindow::Screenshot() {
     QImage image;
     QSize points;
     if (canvasWidget_ != nullptr) {
@@ -197,11 +198,15 @@ bool QtWindow::SaveScreenshot(const std::string& path) {
         image = widget_->grab().toImage();
         points = widget_->size();
     }
-    if (image.isNull()) return false;
+    if (image.isNull()) return std::nullopt;
     if (image.size() != points)
         image = image.scaled(points, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(1);
-    return image.save(QString::fromStdString(path), "PNG");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return std::nullopt;
+    return std::vector<std::uint8_t>(png.begin(), png.end());
 }
 
 void QtWindow::SetMenuBar(QMenuBar* bar) {

@@ -44,7 +44,7 @@ class QtWindow final : public Window {
     void SetHidesOnClose(bool hides) override { hidesOnClose_ = hides; }
     Canvas& BeginDrawing() override;
     void EndDrawing() override;
-    bool SaveScreenshot(const std::string& path) override;
+    std::optional<std::vector<std::uint8_t>> Screenshot() override;
     void SetTitle(std::string_view title) override;
     void SetZoom(double zoom) override;
     double Zoom() const override;

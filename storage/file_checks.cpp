@@ -41,10 +41,19 @@ std::variant<std::vector<std::uint8_t>, Unreadable> ReadFileHead(const std::stri
     if (::fstat(file.fd, &status) != 0) return Unreadable::ReadFailed;
     if (const auto refused = NotRegular(status)) return *refused;
 
-    std::vector<std::uint8_t> bytes(most);
+    // As much as the file holds, within the bound: a script or a score is read whole, and a few
+    // bytes of one are not a bound's worth of zeroed memory.
+    std::vector<std::uint8_t> bytes(
+        std::min(most, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))));
     std::size_t got = 0;
-    while (got < most) {
-        const ssize_t n = ::read(file.fd, bytes.data() + got, most - got);
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got >= most) break;
+            // The file grew since it was looked at: on, a step at a time, to the bound.
+            constexpr std::size_t kStep = 64 * 1024;
+            bytes.resize(std::min(most, got + kStep));
+        }
+        const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Unreadable::ReadFailed;
         if (n == 0) break;

@@ -141,8 +141,8 @@ TEST(PieceReport, SpellsTheSopranoFromTheModeUnderTextbook) {
     c.lengthOfPiece = 5;
     const PieceReport textbook = ReportOf(c, true, Rulebook::Textbook);
     EXPECT_EQ(textbook.sopranoNames, (std::vector<std::string>{"D5", "Bb4", "A4", "C#5", "D5"}));
-    EXPECT_EQ(textbook.harmonic[0], "P8 ");
-    EXPECT_EQ(textbook.harmonic[1], "m3 ");
+    EXPECT_EQ(textbook.harmonic[0], "P8");
+    EXPECT_EQ(textbook.harmonic[1], "m3");
     std::ostringstream table;
     PrintTable(table, textbook);
     EXPECT_NE(table.str().find("soprano   D5   Bb4  A4   C#5  D5"), std::string::npos)

@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/exchange_commands.h"
 #include "model/spelling.h"
 #include "storage/composition_file.h"
 #include "tests/support/scratch_nodes.h"
@@ -109,7 +111,34 @@ TEST_F(CliSafety, RefusesWhatWouldHangDestroyOrLieWithExitTwo) {
         {"solve --sample Ion1 --count 1000001", "", "--count 1000001 is more than 1000000 solves"},
         {"solve --cantus '60 128'", "",
          "discant-cli: '128' is not a note (use MIDI numbers or names like C4, F#3, Bb4)\n"},
+        // Help and the version are output like any other.
+        {"--help >full", "", "discant-cli: cannot write the output: No space left on device"},
+        {"--version >full", "", "discant-cli: cannot write the output"},
+        {"solve --help >full", "", "cannot write the output: No space left on device"},
+        {"--version >&-", "", "cannot write the output: Bad file descriptor"},
+        {"samples >&-", "", "cannot write the output: Bad file descriptor"},
+        // Neither command writes over the file it reads, through a link either.
+        {"import score.musicxml -o score.musicxml", "",
+         "'score.musicxml' is the file read; it is left as it is"},
+        {"import score.musicxml -o link-to-score", "", "'link-to-score' is the file read"},
+        {"export piece.discant --format musicxml -o piece.discant", "",
+         "'piece.discant' is the file read"},
+        {"export piece.discant --format png -o piece.discant", "",
+         "'piece.discant' is the file read"},
+        {"export score.musicxml --format mxl -o link-to-score", "", "is the file read"},
+        // A picture goes where every file goes, and never half-written over an old one.
+        {"export --sample Ion2 --format svg -o link-to-fifo", "",
+         "cannot write 'link-to-fifo': it is a folder, a device or a pipe, not a regular file"},
+        {"export --sample Ion2 --format png -o full", "", "not a regular file"},
+        {"export --sample Ion1 -o old.pdf", "ulimit -f 2;",
+         "cannot write 'old.pdf': File too large"},
+        {"export --sample Ion1 -o old.svg", "ulimit -f 2;",
+         "cannot write 'old.svg': File too large"},
     };
+    ASSERT_EQ(Cli("export piece.discant -o score.musicxml").status, kExitOk);
+    std::filesystem::create_symlink(dir / "score.musicxml", dir / "link-to-score");
+    std::ofstream(dir / "old.pdf") << "the old picture";
+    std::ofstream(dir / "old.svg") << "the old drawing";
     const auto before = Files();
     for (const auto& row : cases) {
         SCOPED_TRACE(row.args);
@@ -118,6 +147,51 @@ TEST_F(CliSafety, RefusesWhatWouldHangDestroyOrLieWithExitTwo) {
         EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
         EXPECT_EQ(Files(), before) << "a file changed, appeared or was left half-written";
         EXPECT_TRUE(nodes_.Untouched());
+    }
+}
+
+// A name is bytes: one that is not UTF-8 is written as given by every command that writes, never
+// turned into another name or a crash. "-" is standard output for every one of them.
+TEST_F(CliSafety, OutputNamesAreBytesAndADashIsStandardOutput) {
+    ASSERT_EQ(Cli("export piece.discant -o score.musicxml").status, kExitOk);
+    // The shell's printf makes the byte 0xFF, which is no UTF-8.
+    const std::string bad = "\"$(printf 'bad\\377')\"";
+    const std::string commands[] = {
+        "export --sample Ion1 --solve --seed 1 -o " + bad + ".png",
+        "export --sample Ion1 --solve --seed 1 -o " + bad + ".svg",
+        "export --sample Ion1 --solve --seed 1 -o " + bad + ".pdf",
+        "export --sample Ion1 --solve --seed 1 -o " + bad + ".mid",
+        "export piece.discant --title " + bad + " -o " + bad + ".musicxml",
+        "render --sample Ion1 --wav " + bad + ".wav",
+        "import score.musicxml -o " + bad + ".discant",
+    };
+    for (const std::string& command : commands) {
+        const Run run = Cli(command);
+        EXPECT_EQ(run.status, kExitOk) << command << ": " << run.err;
+    }
+    for (const char* extension :
+         {".png", ".svg", ".pdf", ".mid", ".musicxml", ".wav", ".discant"}) {
+        const std::filesystem::path path = dir / ("bad\xff" + std::string(extension));
+        EXPECT_FALSE(ReadAll(path).empty()) << extension;
+    }
+
+    const struct {
+        std::string toFile, toOutput;
+    } same[] = {
+        {"export --sample Ion1 --solve --seed 3 -o file.musicxml",
+         "export --sample Ion1 --solve --seed 3 --format musicxml -o - >out.musicxml"},
+        {"export --sample Ion1 --solve --seed 3 -o file.png",
+         "export --sample Ion1 --solve --seed 3 --format png -o - >out.png"},
+        {"import score.musicxml -o file.discant", "import score.musicxml -o - >out.discant"},
+    };
+    for (const auto& row : same) {
+        SCOPED_TRACE(row.toOutput);
+        ASSERT_EQ(Cli(row.toFile).status, kExitOk);
+        const Run run = Cli(row.toOutput);
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        const std::string extension = std::filesystem::path(row.toFile).extension().string();
+        EXPECT_EQ(ReadAll(dir / ("out" + extension)), ReadAll(dir / ("file" + extension)));
+        EXPECT_FALSE(std::filesystem::exists(dir / "-")) << "no file named -";
     }
 }
 
@@ -132,8 +206,8 @@ TEST_F(CliSafety, AWavFileIsWrittenOverOnlyWhole) {
 }
 
 // Settings that would give no sound or a silently changed one are refused before any file is
-// made; the edges of each range are taken.
-TEST_F(CliSafety, RenderRefusesSettingsOutsideTheirRanges) {
+// made, by render and the MIDI export alike, in the same words; the edges of each range are taken.
+TEST_F(CliSafety, RenderAndTheMidiExportRefuseSettingsOutsideTheirRanges) {
     const struct {
         const char* what;
         std::int32_t PlaybackSettings::*field;
@@ -154,24 +228,50 @@ TEST_F(CliSafety, RenderRefusesSettingsOutsideTheirRanges) {
         {"instrument", &PlaybackSettings::instrument, 128, ""},
         {"tempo", &PlaybackSettings::tempo, 3600, ""},
         {"transpose", &PlaybackSettings::transpose, 4, ""},
+        {"tempo", &PlaybackSettings::tempo, 100000, "--tempo 100000 is outside 1 to 3600"},
+        {"velocity", &PlaybackSettings::velocity, 999, "--velocity 999 is outside 0 to 127"},
+        {"instrument", &PlaybackSettings::instrument, 999, "--instrument 999 is outside 1 to 128"},
+        {"transpose", &PlaybackSettings::transpose, 2147483647,
+         "--transpose 2147483647 moves the soprano's A4 outside the MIDI range (0 to 127)"},
     };
     WritePiece("solved.discant", {{50, 69}});  // A4 over D3
-    for (const auto& row : cases) {
-        SCOPED_TRACE(std::string(row.what) + " " + std::to_string(row.value));
-        RenderOptions options;
-        options.file = (dir / "solved.discant").string();
-        options.wav = (dir / "out.wav").string();
-        options.settings.*row.field = row.value;
-        std::ostringstream out, err;
-        const int status = RunRender(options, out, err);
-        if (*row.message == '\0') {
-            EXPECT_EQ(status, kExitOk) << err.str();
-        } else {
-            EXPECT_EQ(status, kExitBadInput);
-            EXPECT_EQ(err.str(), "discant-cli: " + std::string(row.message) + "\n");
-            EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
+    const std::string file = (dir / "solved.discant").string();
+    const std::filesystem::path written = dir / "out";
+    const std::function<int(const PlaybackSettings&, std::ostream&)> commands[] = {
+        [&](const PlaybackSettings& settings, std::ostream& err) {
+            RenderOptions options;
+            options.file = file;
+            options.wav = written.string();
+            options.settings = settings;
+            std::ostringstream out;
+            return RunRender(options, out, err);
+        },
+        [&](const PlaybackSettings& settings, std::ostream& err) {
+            ExportOptions options;
+            options.file = file;
+            options.format = "midi";
+            options.output = written.string();
+            options.settings = settings;
+            std::ostringstream out;
+            return RunExport(options, out, err);
+        },
+    };
+    for (const auto& command : commands) {
+        for (const auto& row : cases) {
+            SCOPED_TRACE(std::string(row.what) + " " + std::to_string(row.value));
+            PlaybackSettings settings;
+            settings.*row.field = row.value;
+            std::ostringstream err;
+            const int status = command(settings, err);
+            if (*row.message == '\0') {
+                EXPECT_EQ(status, kExitOk) << err.str();
+            } else {
+                EXPECT_EQ(status, kExitBadInput);
+                EXPECT_EQ(err.str(), "discant-cli: " + std::string(row.message) + "\n");
+                EXPECT_FALSE(std::filesystem::exists(written));
+            }
+            std::filesystem::remove(written);
         }
-        std::filesystem::remove(dir / "out.wav");
     }
 }
 

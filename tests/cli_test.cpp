@@ -115,9 +115,11 @@ TEST(SolveCommand, AnswersForEverySampleInEveryMode) {
             if (json["solved"]) {
                 ++solved;
                 EXPECT_EQ(run.status, kExitOk);
-                EXPECT_EQ(json["harmonic"][0],
-                          std::string(IntervalLabel(json["soprano"][0].template get<int>() -
-                                                    json["cantus"][0].template get<int>())));
+                // The window's three-place label, without its padding.
+                std::string label(IntervalLabel(json["soprano"][0].template get<int>() -
+                                                json["cantus"][0].template get<int>()));
+                label.erase(label.find_last_not_of(' ') + 1);
+                EXPECT_EQ(json["harmonic"][0], label);
                 CheckOptions check;
                 check.sample = options.sample;
                 check.mode = mode;
@@ -243,7 +245,7 @@ TEST_F(ShowCommand, PrintsThePieceOfAFileAndRefusesDamagedOnes) {
     EXPECT_EQ(nlohmann::json::parse(run.out),
               nlohmann::json::parse(
                   R"({"solved":false,"partial":true,"cantus":[50,53,52],"soprano":[57,57,null],
-                  "key":2,"mode":null,"harmonic":["P5 ","M3 ",null],"melodic":[null,"uni",null],"count":4})"));
+                  "key":2,"mode":null,"harmonic":["P5","M3",null],"melodic":[null,"uni",null],"count":4})"));
 
     std::vector<std::uint8_t> badCount(image.begin(), image.end());
     badCount[0] = 17;

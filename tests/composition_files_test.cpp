@@ -310,7 +310,7 @@ TEST_F(CompositionFilesTest, CancelledDialogsChangeNothing) {
     EXPECT_EQ(s.toolkit.ChooseMenuItem("save"), noErr);
     EXPECT_EQ(s.toolkit.openDialogs, 1);
     EXPECT_EQ(s.toolkit.saveDialogs, 1);
-    EXPECT_TRUE(s.toolkit.writes.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "nothing was written";
     EXPECT_TRUE(s.toolkit.beeps.empty());
     EXPECT_TRUE(s.Main().canvas.marks.empty());
     EXPECT_TRUE(s.app.piece == before);
@@ -320,12 +320,12 @@ TEST_F(CompositionFilesTest, AFailedSaveSaysSoAndChangesNothing) {
     StartedApp s;
     s.toolkit.ChooseMenuItem("Lyd1");
     const Snapshot before = s.app.piece;
-    s.toolkit.failWrites = true;
-    s.toolkit.saveAnswer = (dir / "x.discant").string();
+    s.toolkit.saveAnswer = (dir / "no such folder" / "x.discant").string();
     s.toolkit.ClearLogs();
     s.toolkit.ChooseMenuItem("save");
     EXPECT_EQ(s.toolkit.beeps, std::vector<int>{30});
-    EXPECT_EQ(s.app.messageLine, "Couldn't save the composition to that file");
+    EXPECT_EQ(s.app.messageLine,
+              "Couldn't save the composition to that file: the folder does not exist");
     EXPECT_TRUE(s.app.piece == before);
     EXPECT_EQ(NotesDrawn(s.Main()), 0);
 }
@@ -345,7 +345,6 @@ TEST_F(CompositionFilesTest, SavingNeverReplacesWhatIsNotAFile) {
         EXPECT_FALSE(SaveCompositionFile(s.app, place.string()));
         EXPECT_EQ(s.toolkit.beeps, std::vector<int>{30});
         EXPECT_EQ(s.app.messageLine, "Can't save over that: it is not a composition file");
-        EXPECT_TRUE(s.toolkit.writes.empty());
     }
     EXPECT_TRUE(nodes.Untouched());
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
@@ -395,33 +394,32 @@ TEST_F(CompositionFilesTest, ASopranoTheScoreDoesNotShowIsNotSaved) {
     EXPECT_EQ(GridOf(shown.app.piece), GridOf(s.app.piece));
 }
 
-TEST(PathForSaving, CutsAFileNameToWhatTheFileSystemTakes) {
-    const std::string acute = "\xC3\xA9";  // two bytes of UTF-8
-    const std::string longName(300, 'a');
-    const struct {
-        std::string path, saved;
-    } cases[] = {
-        {"/tmp/piece.discant", "/tmp/piece.discant"},
-        {"piece", "piece"},
-        {"/tmp/" + std::string(255, 'b'), "/tmp/" + std::string(255, 'b')},
-        {"/tmp/" + longName, "/tmp/" + std::string(255, 'a')},
-        {longName, std::string(255, 'a')},
-        // 254 bytes, then a character that would end past 255: it goes whole.
-        {"/d/" + std::string(254, 'c') + acute + "x", "/d/" + std::string(254, 'c')},
-        {std::string(300, 'f') + "/short", std::string(300, 'f') + "/short"},
-        // The extension stays, so the file is still known for a composition.
-        {"/d/" + longName + ".discant", "/d/" + std::string(247, 'a') + ".discant"},
-        {"/d/" + std::string(246, 'c') + acute + "x.discant",
-         "/d/" + std::string(246, 'c') + ".discant"},
-    };
-    for (const auto& row : cases) EXPECT_EQ(PathForSaving(row.path), row.saved) << row.path;
-}
-
-TEST_F(CompositionFilesTest, ALongFileNameIsSavedUnderItsFirst255Bytes) {
+// A name is saved as given: one as long as the file system takes, again and again (its temporary
+// file has a short name of its own), and one that is not UTF-8 under its own bytes. A longer one
+// is refused, never cut to a name that another long name would share.
+TEST_F(CompositionFilesTest, ANameIsSavedAsGivenOrRefused) {
     StartedApp s;
-    const std::string name(300, 'n');
-    EXPECT_TRUE(SaveCompositionFile(s.app, (dir / name).string()));
-    EXPECT_EQ(std::filesystem::file_size(dir / name.substr(0, 255)), kCompositionFileSize);
+    s.toolkit.ChooseMenuItem("Dor1");
+    const std::string longest(255, 'n');
+    EXPECT_TRUE(SaveCompositionFile(s.app, (dir / longest).string()));
+    EXPECT_TRUE(SaveCompositionFile(s.app, (dir / longest).string())) << "saved a second time";
+    const std::string bytes = "x\xff.discant";
+    EXPECT_TRUE(SaveCompositionFile(s.app, (dir / bytes).string()));
+    EXPECT_EQ(s.app.filePath, (dir / bytes).string());
+
+    for (const char* end : {"a", "b"}) {
+        s.toolkit.ClearLogs();
+        EXPECT_FALSE(SaveCompositionFile(s.app, (dir / (longest + end)).string()));
+        EXPECT_EQ(s.toolkit.beeps, std::vector<int>{30});
+        EXPECT_EQ(s.app.messageLine,
+                  "Couldn't save the composition to that file: the name is too long");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{longest, bytes}));
+    EXPECT_EQ(std::filesystem::file_size(dir / longest), kCompositionFileSize);
 }
 
 }  // namespace

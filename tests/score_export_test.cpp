@@ -18,6 +18,7 @@
 #include "exchange/musicxml_reader.h"
 #include "tests/support/started_app.h"
 #include "view/score_layout.h"
+#include "view/score_picture.h"
 
 namespace discant {
 namespace {
@@ -94,12 +95,16 @@ TEST_F(ScoreExportTest, TheFileShowsWhatTheWindowShows) {
     } cases[] = {{"score.pdf", PictureFormat::Pdf},
                  {"score.SVG", PictureFormat::Svg},
                  {"a.b/score.png", PictureFormat::Png}};
+    std::filesystem::create_directory(dir / "a.b");
     for (const auto& c : cases) {
         toolkit.pictures.clear();
-        toolkit.exportAnswer = c.path;
+        toolkit.exportAnswer = (dir / c.path).string();
         EXPECT_EQ(toolkit.ChooseMenuItem("expo"), noErr);
         const RecordingToolkit::Picture& picture = OnlyPicture();
-        EXPECT_EQ(picture.path, c.path);
+        // The recording toolkit's picture file names the format it was drawn in.
+        std::ifstream written(dir / c.path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
+                  PictureFormatName(c.format));
         EXPECT_EQ(picture.format, c.format);
         EXPECT_EQ(picture.bounds, (Rect{0, 0, 780, 310}));
         EXPECT_EQ(picture.window->canvas.faults, 0);
@@ -125,7 +130,7 @@ TEST_F(ScoreExportTest, AFailedSearchsSopranoOnlyWhenPartialResultsAreShown) {
     toolkit.Command("Conv");
     auto heads = [&] {
         toolkit.pictures.clear();
-        toolkit.exportAnswer = "score.pdf";
+        toolkit.exportAnswer = (dir / "score.pdf").string();
         toolkit.ChooseMenuItem("expo");
         return std::ranges::count(OnlyPicture().window->canvas.marks, std::string(WHOLE_NOTE_CHR),
                                   &Mark::text);
@@ -181,7 +186,7 @@ TEST_F(ScoreExportTest, ASopranoWrittenByHandLeavesAsItStands) {
     const auto expected = ExportBytes(PieceOnScore(app.piece, true, "Counterpoint"),
                                       ExportFormat::Midi, app.settings);
     EXPECT_EQ(Exported("written.mid"), std::get<std::vector<std::uint8_t>>(expected));
-    toolkit.exportAnswer = "written.pdf";
+    toolkit.exportAnswer = (dir / "written.pdf").string();
     toolkit.ChooseMenuItem("expo");
     EXPECT_EQ(std::ranges::count(OnlyPicture().window->canvas.marks, std::string(WHOLE_NOTE_CHR),
                                  &Mark::text),
@@ -202,7 +207,7 @@ TEST_F(ScoreExportTest, NoCantusOrAPlaceThatIsNoFileIsRefused) {
     EXPECT_EQ(app.messageLine, "Can't export over that: it is not a file");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.musicxml"));
     EXPECT_EQ(toolkit.beeps.size(), 2u);
-    EXPECT_TRUE(toolkit.writes.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "the folder alone";
 }
 
 TEST_F(ScoreExportTest, ACancelAnUnknownKindOrAFailedWriteChangesNothing) {
@@ -222,14 +227,18 @@ TEST_F(ScoreExportTest, ACancelAnUnknownKindOrAFailedWriteChangesNothing) {
               "Can't export: name the file .pdf, .svg, .png, .musicxml, .mxl or .mid");
     EXPECT_TRUE(toolkit.pictures.empty());
 
-    toolkit.exportAnswer = "score.png";
-    toolkit.failWrites = true;
-    EXPECT_FALSE(ExportScoreFile(app, "score.png"));
+    toolkit.failPictures = true;
+    EXPECT_FALSE(ExportScoreFile(app, (dir / "score.png").string()));
     EXPECT_EQ(toolkit.beeps.size(), 2u);
-    EXPECT_EQ(app.messageLine, "Couldn't export the score to that file");
-    EXPECT_FALSE(ExportScoreFile(app, "score.mid"));
-    EXPECT_EQ(toolkit.beeps.size(), 3u);
-    EXPECT_EQ(app.messageLine, "Couldn't export the score to that file");
+    EXPECT_EQ(app.messageLine, "Couldn't draw the score into a picture");
+    toolkit.failPictures = false;
+    for (const char* name : {"score.png", "score.mid"}) {
+        EXPECT_FALSE(ExportScoreFile(app, (dir / "no such folder" / name).string()));
+        EXPECT_EQ(app.messageLine,
+                  "Couldn't export the score to that file: the folder does not exist");
+    }
+    EXPECT_EQ(toolkit.beeps.size(), 4u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "nothing was written";
     EXPECT_EQ(GridOf(app.piece), GridOf(before));
     EXPECT_EQ(app.piece.playHead, before.playHead);
 }

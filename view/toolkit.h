@@ -13,10 +13,10 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace discant {
 
@@ -181,8 +181,9 @@ class Window {
     virtual Canvas& BeginDrawing() = 0;
     virtual void EndDrawing() = 0;
 
-    // The content as drawn, one pixel per point.
-    virtual bool SaveScreenshot(const std::string& path) = 0;
+    // The content as drawn, one pixel per point, as the bytes of a PNG file; nothing when it
+    // cannot be had. Whoever asked writes the file.
+    virtual std::optional<std::vector<std::uint8_t>> Screenshot() = 0;
 
     // The title in the window's title bar.
     virtual void SetTitle(std::string_view title) = 0;
@@ -281,19 +282,15 @@ class Toolkit {
     virtual std::optional<std::string> AskFileToSave() = 0;
     // The question with Save, Don't Save and Cancel, run modally.
     virtual SaveAnswer AskSaveChanges(std::string_view question) = 0;
-    // Makes `bytes` the whole content of the file at `path`, all or nothing: the file it replaces
-    // stays as it was until the new content is complete, and a failure leaves no partial file.
-    // False when the file could not be written.
-    virtual bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
-
     // The platform's dialog for exporting the score: the path chosen, its extension naming the
     // format chosen; nothing when the user cancelled.
     virtual std::optional<std::string> AskFileToExport() = 0;
-    // A picture file of `width` x `height` points made by `draw`, which paints on a window of
-    // that size as on the main window's content. All or nothing, like WriteWholeFile; false when
-    // the file could not be written.
-    virtual bool WritePictureFile(const std::string& path, PictureFormat format, double width,
-                                  double height, const std::function<void(Window&)>& draw) = 0;
+    // The bytes of a picture file of `width` x `height` points made by `draw`, which paints on
+    // a window of that size as on the main window's content; nothing when it cannot be drawn.
+    // Files are written by the core (storage/replacing_file.h), never by the toolkit.
+    virtual std::optional<std::vector<std::uint8_t>> DrawPictureFile(
+        PictureFormat format, double width, double height,
+        const std::function<void(Window&)>& draw) = 0;
 
     // The platform's dialog for choosing a MusicXML score to import; nothing when the user
     // cancelled.

@@ -44,9 +44,11 @@ class DrawingTest : public ToolkitTest {
   protected:
     // The main window's content as its screenshot gives it.
     QImage Shot() {
-        const QString path = folder.filePath(QStringLiteral("shot.png"));
-        EXPECT_TRUE(main->SaveScreenshot(path.toStdString()));
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
+        const std::optional<std::vector<std::uint8_t>> png = main->Screenshot();
+        EXPECT_TRUE(png.has_value());
+        if (!png) return {};
+        return QImage::fromData(png->data(), int(png->size()), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
     }
     void Clear() {
         Drawing drawing(*main);

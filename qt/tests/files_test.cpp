@@ -1,21 +1,15 @@
-// Composition files on Qt: writing all or nothing, and the open and save dialogs.
+// The open, save, import and export dialogs on Qt; the files themselves are written by the core.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
 
 #include "qt/tests/toolkit_fixture.h"
-#include "qt/whole_file.h"
-#include "tests/support/scratch_nodes.h"
 
 namespace discant::qt_testing {
 namespace {
@@ -31,106 +25,9 @@ class FilesTest : public ToolkitTest {
         std::filesystem::remove_all(dir);
     }
 
-    static std::string Read(const std::filesystem::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
-            names.push_back(entry.path().filename().string());
-        std::ranges::sort(names);
-        return names;
-    }
-    bool Write(const std::filesystem::path& path, std::size_t size, std::uint8_t fill = 0x5A) {
-        const std::vector<std::uint8_t> bytes(size, fill);
-        return toolkit.WriteWholeFile(path.string(), bytes);
-    }
-
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("discant-qt-files-" + std::to_string(::getpid()));
 };
-
-TEST_F(FilesTest, AWriteReplacesTheWholeFileAndKeepsItsPermissions) {
-    std::ofstream(dir / "piece.discant") << std::string(2000, 'x');
-    std::filesystem::permissions(dir / "piece.discant", std::filesystem::perms(0640));
-    ASSERT_TRUE(Write(dir / "piece.discant", 770));
-    EXPECT_EQ(Read(dir / "piece.discant"), std::string(770, '\x5A')) << "a longer file is cut";
-    EXPECT_EQ(std::filesystem::status(dir / "piece.discant").permissions(),
-              std::filesystem::perms(0640));
-    EXPECT_EQ(Names(), std::vector<std::string>{"piece.discant"}) << "no temporary file is left";
-}
-
-// A write cut off half-way, here by the file size limit, as a full disk would.
-TEST_F(FilesTest, AnInterruptedWriteLeavesTheOldFileAndNoPartialFile) {
-    std::ofstream(dir / "old.discant") << "the old piece";
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool replaced = Write(dir / "old.discant", 770);
-    const bool created = Write(dir / "new.discant", 770);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_FALSE(replaced);
-    EXPECT_FALSE(created);
-    EXPECT_EQ(Read(dir / "old.discant"), "the old piece");
-    EXPECT_EQ(Names(), std::vector<std::string>{"old.discant"});
-}
-
-// Written as a user without rights to the folder: as root, in a child process that gives them up.
-bool WriteAsNobody(const std::filesystem::path& path) {
-    const std::vector<std::uint8_t> bytes(770, 0x5A);
-    if (::geteuid() != 0) return WriteWholeFile(QString::fromStdString(path.string()), bytes);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool gaveUp = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-        const bool written = WriteWholeFile(QString::fromStdString(path.string()), bytes);
-        ::_exit(gaveUp ? (written ? 1 : 0) : 2);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not give up root";
-    return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-}
-
-// The rename that makes a write whole would replace a device or a FIFO with a plain file.
-TEST_F(FilesTest, WhatIsNotARegularFileIsNeverWrittenOver) {
-    const testing::ScratchNodes nodes(dir);
-    for (const auto& node : nodes.All()) EXPECT_FALSE(Write(node, 770)) << node;
-    EXPECT_TRUE(nodes.Untouched());
-
-    std::ofstream(dir / "old.discant") << "the old piece";
-    std::filesystem::create_symlink(dir / "old.discant", dir / "link.discant");
-    ASSERT_TRUE(Write(dir / "link.discant", 770));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.discant"));
-    EXPECT_EQ(Read(dir / "old.discant"), std::string(770, '\x5A'));
-}
-
-TEST_F(FilesTest, AFolderThatCannotBeWrittenLeavesTheOldFile) {
-    std::ofstream(dir / "old.discant") << "the old piece";
-    EXPECT_FALSE(Write(dir / "no such folder" / "x.discant", 770));
-
-    std::filesystem::permissions(dir, std::filesystem::perms(0555));
-    EXPECT_FALSE(WriteAsNobody(dir / "old.discant"));
-    EXPECT_FALSE(WriteAsNobody(dir / "new.discant"));
-    EXPECT_EQ(Read(dir / "old.discant"), "the old piece");
-    EXPECT_EQ(Names(), std::vector<std::string>{"old.discant"});
-
-    std::filesystem::permissions(dir, std::filesystem::perms::all);
-    EXPECT_TRUE(WriteAsNobody(dir / "new.discant")) << "where the user may, the same write works";
-}
-
-// The temporary file is nameless until it takes the file's place, so a name the file system
-// takes can be saved: the program cuts longer ones to 255 bytes.
-TEST_F(FilesTest, AFileNameOf255BytesCanBeSaved) {
-    EXPECT_TRUE(Write(dir / std::string(255, 'n'), 770));
-    EXPECT_FALSE(Write(dir / std::string(256, 'm'), 770));
-    EXPECT_EQ(Names(), std::vector<std::string>{std::string(255, 'n')});
-}
 
 // Runs `act` on the file dialog once it is up.
 void WithDialog(std::function<void(QFileDialog&)> act) {

@@ -13,7 +13,7 @@
 #include "model/piece_edit.h"
 #include "qt/picture_file.h"
 #include "qt/tests/toolkit_fixture.h"
-#include "tests/support/scratch_nodes.h"
+#include "storage/replacing_file.h"
 #include "view/score_layout.h"
 #include "view/score_picture.h"
 
@@ -63,9 +63,11 @@ class PictureFileTest : public ToolkitTest {
         const std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
         const ScorePictureContent content{
             .sopranoShown = c.counterpointShown, .harmonicRow = rows, .melodicRow = rows};
-        EXPECT_TRUE(WritePictureFile(
-            path, *PictureFormatOfPath(name), kScorePictureWidth, kScorePictureHeight,
-            [&](Window& picture) { DrawScorePicture(toolkit, picture, c, content); }));
+        const auto bytes = PictureFileBytes(
+            *PictureFormatOfPath(name), kScorePictureWidth, kScorePictureHeight,
+            [&](Window& picture) { DrawScorePicture(toolkit, picture, c, content); });
+        EXPECT_TRUE(bytes.has_value());
+        EXPECT_FALSE(WriteWholeFile(path, bytes.value_or(std::vector<std::uint8_t>{})));
         return path;
     }
 
@@ -132,42 +134,37 @@ TEST_F(PictureFileTest, ThePngHasTwiceTheScreensPixelsAndShowsWhatTheWindowShows
     // The same calls on the main window, one pixel a point: the same ink in every column.
     std::shared_ptr<Window> main = Make("MainWindow");
     DrawScorePicture(toolkit, *main, FourNotes(), {true, true, true});
-    const std::string shot = folder.filePath(QStringLiteral("shot.png")).toStdString();
-    ASSERT_TRUE(main->SaveScreenshot(shot));
-    const QImage screen =
-        QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_RGB32);
+    const std::optional<std::vector<std::uint8_t>> shot = main->Screenshot();
+    ASSERT_TRUE(shot.has_value());
+    const QImage screen = QImage::fromData(shot->data(), int(shot->size()), "PNG")
+                              .convertToFormat(QImage::Format_RGB32);
     for (int p = 1; p <= kNotes; ++p) {
         const double onScreen = DarkPixels(screen, Column(p));
         EXPECT_NEAR(DarkPixels(png, Column(p)) / 4.0, onScreen, 0.15 * onScreen) << p;
     }
 }
 
-TEST_F(PictureFileTest, AFileThatCannotBeMadeFailsWholeAndLeavesNothing) {
-    const QString missing = folder.filePath(QStringLiteral("no/such/folder/score.pdf"));
-    int drawn = 0;
-    EXPECT_FALSE(WritePictureFile(missing.toStdString(), PictureFormat::Pdf, 10, 10,
-                                  [&](Window&) { ++drawn; }));
-    EXPECT_EQ(drawn, 0);
-    EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
-}
-
-// As every write of the program: through a link to its file, never over a device or a pipe.
-TEST_F(PictureFileTest, APictureGoesThroughALinkButNeverOverADeviceOrAPipe) {
-    const std::filesystem::path dir = folder.path().toStdString();
-    std::ofstream(dir / "real.svg") << "older";
-    std::filesystem::create_symlink(dir / "real.svg", dir / "link.svg");
-    EXPECT_TRUE(
-        WritePictureFile((dir / "link.svg").string(), PictureFormat::Svg, 10, 10, [](Window&) {}));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.svg"));
-    EXPECT_TRUE(QSvgRenderer(QString::fromStdString((dir / "real.svg").string())).isValid());
-
-    const testing::ScratchNodes nodes(dir);
-    for (const std::filesystem::path& node : nodes.All()) {
-        EXPECT_FALSE(WritePictureFile(node.string(), PictureFormat::Png, 10, 10, [](Window&) {}))
-            << node;
+// Each format is drawn whole in memory before anything is written: the PDF to its end-of-file
+// marker, the SVG to its closing tag, the PNG to its last chunk.
+TEST_F(PictureFileTest, EachPictureIsWholeBeforeItIsWritten) {
+    const struct {
+        PictureFormat format;
+        std::string_view ending;
+    } cases[] = {{PictureFormat::Pdf, "%%EOF"},
+                 {PictureFormat::Svg, "</svg>"},
+                 {PictureFormat::Png, std::string_view("IEND\xAE\x42\x60\x82", 8)}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(PictureFormatName(row.format)));
+        const auto bytes = PictureFileBytes(row.format, 40, 30, [](Window& picture) {
+            Drawing drawing(picture);
+            drawing->SetFillColor(kBlack);
+            drawing->FillRect({5, 5, 10, 10});
+        });
+        ASSERT_TRUE(bytes.has_value());
+        std::string text(bytes->begin(), bytes->end());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        EXPECT_TRUE(text.ends_with(row.ending)) << text.substr(text.size() - 20);
     }
-    EXPECT_TRUE(nodes.Untouched());
 }
 
 }  // namespace

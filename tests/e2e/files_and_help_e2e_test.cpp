@@ -83,7 +83,8 @@ state after.json
     EXPECT_EQ(afterDamaged["beeps"], before["beeps"].get<int>() + 1);
 
     const auto after = run.State("after.json");
-    EXPECT_EQ(after["message"], "Couldn't save the composition to that file");
+    EXPECT_EQ(after["message"],
+              "Couldn't save the composition to that file: the folder does not exist");
     EXPECT_EQ(after["beeps"], before["beeps"].get<int>() + 3);
     for (const char* key : {"note", "playHead", "lengthOfPiece", "solutionFound"})
         EXPECT_EQ(after[key], before[key]) << key;

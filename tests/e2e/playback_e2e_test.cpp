@@ -240,5 +240,26 @@ TEST(PreferencesScript, AStoreEditedByHand) {
     EXPECT_NE(noTempoAfter.find("VELOCITY=80"), std::string::npos) << noTempoAfter;
 }
 
+// Settings that cannot be kept for the next start (here the folder they would go in is a file)
+// are told at OK, with the beep; they hold for this run all the same.
+TEST(PreferencesScript, SettingsThatCannotBeKeptAreTold) {
+    const std::filesystem::path config =
+        std::filesystem::temp_directory_path() /
+        ("discant-prefs-unwritable-" +
+         std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "Discant") << "not a folder";
+    const ScriptRun run =
+        RunScript("command pref\ntext PREF 128 96\nclick PREF 134\nstate set.json\n",
+                  Environment({"XDG_CONFIG_HOME=" + config.string()}));
+    std::filesystem::remove_all(config);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto set = run.State("set.json");
+    EXPECT_EQ(set["tempo"], 96);
+    EXPECT_EQ(set["beeps"], 1);
+    EXPECT_EQ(set["message"],
+              "The settings can't be kept for the next start: their file can't be written");
+}
+
 }  // namespace
 }  // namespace discant::testing

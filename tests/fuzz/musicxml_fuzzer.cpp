@@ -1,5 +1,5 @@
-// Any byte string given to the MusicXML reader, plain or packed, is either refused or read into a
-// piece Discant can hold: 1 to 15 cantus notes,
+// Any byte string given to the MusicXML reader, plain or packed, is either refused in words that
+// are UTF-8 (they go into JSON), or read into a piece Discant can hold: 1 to 15 cantus notes,
 // each spelled so that its letter names its pitch, and a soprano no longer than the cantus.
 // Written out again and read back, such a piece comes back the same.
 
@@ -14,6 +14,7 @@
 #include "exchange/musicxml_writer.h"
 #include "exchange/written_pitch.h"
 #include "model/record_grid.h"
+#include "model/utf8_text.h"
 
 namespace {
 
@@ -35,7 +36,10 @@ void RequireHeld(const NoteRecord& record, int voice) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     auto read = DecodeMusicXml(bytes);
-    if (std::holds_alternative<ExchangeRefusal>(read)) return 0;
+    if (const auto* refused = std::get_if<ExchangeRefusal>(&read)) {
+        Require(IsUtf8(refused->message));
+        return 0;
+    }
     const Piece& c = std::get<Piece>(read);
     Require(!PieceFault(c));
     Require(c.lengthOfPiece >= 1 && c.lengthOfPiece < kPositions);

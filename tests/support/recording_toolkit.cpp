@@ -9,6 +9,8 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "view/score_picture.h"
+
 namespace discant::testing {
 
 namespace {
@@ -208,10 +210,6 @@ Canvas& RecordingWindow::BeginDrawing() {
 void RecordingWindow::EndDrawing() {
     if (canvas.depth-- != 1) ++canvas.faults;
     canvas.calls.push_back("end");
-}
-
-bool RecordingWindow::SaveScreenshot(const std::string& /*path*/) {
-    return false;
 }
 
 void RecordingWindow::Close() {
@@ -489,38 +487,15 @@ std::optional<std::string> RecordingToolkit::AskFileToImport() {
     return importAnswer;
 }
 
-bool RecordingToolkit::WritePictureFile(const std::string& path, PictureFormat format, double width,
-                                        double height, const std::function<void(Window&)>& draw) {
-    writes.push_back(path);
+std::optional<std::vector<std::uint8_t>> RecordingToolkit::DrawPictureFile(
+    PictureFormat format, double width, double height, const std::function<void(Window&)>& draw) {
     auto window = std::make_shared<RecordingWindow>(*this, "Picture");
     window->bounds = {0, 0, width, height};
     draw(*window);
-    pictures.push_back({path, format, window->bounds, window});
-    return !failWrites;
-}
-
-bool RecordingToolkit::WriteWholeFile(const std::string& path,
-                                      std::span<const std::uint8_t> bytes) {
-    writes.push_back(path);
-    if (failWrites) return false;
-    // Beside the file, under a short name, so that a name as long as the file system takes works.
-    const std::string temporary =
-        (std::filesystem::path(path).parent_path() / ".discant-saving").string();
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        if (!file.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (!error) return true;
-    std::filesystem::remove(temporary, error);
-    return false;
+    pictures.push_back({format, window->bounds, window});
+    if (failPictures) return std::nullopt;
+    const std::string_view name = PictureFormatName(format);
+    return std::vector<std::uint8_t>(name.begin(), name.end());
 }
 
 std::optional<std::pair<int, int>> RecordingToolkit::FindMenuItem(FourCC command) const {

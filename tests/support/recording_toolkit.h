@@ -135,7 +135,7 @@ class RecordingWindow : public Window {
     void SetHidesOnClose(bool hides) override { hidesOnClose = hides; }
     Canvas& BeginDrawing() override;
     void EndDrawing() override;
-    bool SaveScreenshot(const std::string& path) override;
+    std::optional<std::vector<std::uint8_t>> Screenshot() override { return std::nullopt; }
     void SetTitle(std::string_view t) override { title = t; }
     void SetZoom(double z) override { zoom = z; }
     double Zoom() const override { return zoom; }
@@ -221,12 +221,12 @@ class RecordingToolkit : public Toolkit {
     std::optional<std::string> AskFileToSave() override;
     // Records the question and gives the next of `saveAnswers` (Cancel when none is left).
     SaveAnswer AskSaveChanges(std::string_view question) override;
-    // Writes for real (a temporary file renamed over the old one) unless `failWrites`.
-    bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) override;
     std::optional<std::string> AskFileToExport() override;
-    // Draws on a window of its own, kept in `pictures`; writes no file. Fails with `failWrites`.
-    bool WritePictureFile(const std::string& path, PictureFormat format, double width,
-                          double height, const std::function<void(Window&)>& draw) override;
+    // Draws on a window of its own, kept in `pictures`; the file's bytes name the format. Nothing
+    // with `failPictures`.
+    std::optional<std::vector<std::uint8_t>> DrawPictureFile(
+        PictureFormat format, double width, double height,
+        const std::function<void(Window&)>& draw) override;
     std::optional<std::string> AskFileToImport() override;
 
     // As a person would: a command from the menu bar to the front window, a bare command, a key.
@@ -270,14 +270,12 @@ class RecordingToolkit : public Toolkit {
     std::vector<std::string> questions;
     std::map<std::string, bool> disabledCommands;  // by command: greyed out
     std::function<bool()> quitRequest;
-    bool failWrites = false;
-    std::vector<std::string> writes;  // the paths written, in order, failed ones included
+    bool failPictures = false;
     std::optional<std::string> exportAnswer;
     int exportDialogs = 0;
     std::optional<std::string> importAnswer;
     int importDialogs = 0;
     struct Picture {
-        std::string path;
         PictureFormat format;
         Rect bounds;
         std::shared_ptr<RecordingWindow> window;  // what was drawn
