@@ -11,7 +11,7 @@ namespace {
 void StepThroughHistory(Session& session, bool back) {
     Composition& c = session.composition;
     const std::int16_t previousPlayHead = c.playHead;
-    const std::optional<Piece> target =
+    const std::optional<UndoPiece> target =
         back ? session.history.Undo(PieceOf(c)) : session.history.Redo(PieceOf(c));
     if (!target) {
         session.toolkit.SysBeep(30);

@@ -22,7 +22,7 @@ class PieceChange {
 
   private:
     Session& session_;
-    Piece before_;
+    UndoPiece before_;
     int playbackStarts_;
 };
 

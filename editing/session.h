@@ -55,7 +55,7 @@ struct Session {
     // nested now, and the piece as last opened or saved, with its file ("" before either).
     UndoHistory history;
     int changeDepth = 0;
-    Piece savedPiece;
+    UndoPiece savedPiece;
     std::string filePath;
 
     // Seeded at start-up; the search is its only user.

@@ -2,11 +2,11 @@
 
 namespace discant {
 
-Piece PieceOf(const Composition& c) {
+UndoPiece PieceOf(const Composition& c) {
     return {c.note, c.savedNote, c.playHead, c.lengthOfPiece, c.keyNumber, c.solutionFound};
 }
 
-void SetPiece(Composition& c, const Piece& piece) {
+void SetPiece(Composition& c, const UndoPiece& piece) {
     c.note = piece.note;
     c.savedNote = piece.savedNote;
     c.playHead = piece.playHead;
@@ -15,16 +15,17 @@ void SetPiece(Composition& c, const Piece& piece) {
     c.solutionFound = piece.solutionFound;
 }
 
-void UndoHistory::Record(const Piece& before) {
+void UndoHistory::Record(const UndoPiece& before) {
     undo_.push_back(before);
     redo_.clear();
 }
 
 namespace {
 
-std::optional<Piece> Move(std::vector<Piece>& from, std::vector<Piece>& to, const Piece& current) {
+std::optional<UndoPiece> Move(std::vector<UndoPiece>& from, std::vector<UndoPiece>& to,
+                              const UndoPiece& current) {
     if (from.empty()) return std::nullopt;
-    Piece target = from.back();
+    UndoPiece target = from.back();
     from.pop_back();
     to.push_back(current);
     return target;
@@ -32,11 +33,11 @@ std::optional<Piece> Move(std::vector<Piece>& from, std::vector<Piece>& to, cons
 
 }  // namespace
 
-std::optional<Piece> UndoHistory::Undo(const Piece& current) {
+std::optional<UndoPiece> UndoHistory::Undo(const UndoPiece& current) {
     return Move(undo_, redo_, current);
 }
 
-std::optional<Piece> UndoHistory::Redo(const Piece& current) {
+std::optional<UndoPiece> UndoHistory::Redo(const UndoPiece& current) {
     return Move(redo_, undo_, current);
 }
 

@@ -12,33 +12,33 @@
 
 namespace discant {
 
-struct Piece {
+struct UndoPiece {
     Grid note{};
     std::array<NoteRecord, kPositions> savedNote{};
     std::int16_t playHead = 1;
     std::int16_t lengthOfPiece = 0;
     std::int16_t keyNumber = 0;
     std::uint8_t solutionFound = 0;
-    friend bool operator==(const Piece&, const Piece&) = default;
+    friend bool operator==(const UndoPiece&, const UndoPiece&) = default;
 };
 
-Piece PieceOf(const Composition& c);
+UndoPiece PieceOf(const Composition& c);
 // The piece into the composition; the key mode and the memory slots stay.
-void SetPiece(Composition& c, const Piece& piece);
+void SetPiece(Composition& c, const UndoPiece& piece);
 
 class UndoHistory {
   public:
     // A change was made; `before` is the piece it changed. Forgets what could be redone.
-    void Record(const Piece& before);
+    void Record(const UndoPiece& before);
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
     // The piece to go back (or forward) to from `current`; nothing when there is none.
-    std::optional<Piece> Undo(const Piece& current);
-    std::optional<Piece> Redo(const Piece& current);
+    std::optional<UndoPiece> Undo(const UndoPiece& current);
+    std::optional<UndoPiece> Redo(const UndoPiece& current);
 
   private:
-    std::vector<Piece> undo_;
-    std::vector<Piece> redo_;
+    std::vector<UndoPiece> undo_;
+    std::vector<UndoPiece> redo_;
 };
 
 }  // namespace discant

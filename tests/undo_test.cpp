@@ -76,10 +76,10 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepBackAndForward) {
         {"reset again", [&] { s.toolkit.Command("RSET"); }},
         {"slot recall", [&] { Drawer(6).Click(); }},
     };
-    std::vector<Piece> pieces = {PieceOf(s.app.composition)};
+    std::vector<UndoPiece> pieces = {PieceOf(s.app.composition)};
     for (const auto& [name, change] : changes) {
         change();
-        const Piece now = PieceOf(s.app.composition);
+        const UndoPiece now = PieceOf(s.app.composition);
         const bool unchanged = now == pieces.back();
         EXPECT_EQ(unchanged, name == "store in a slot" || name == "save") << name;
         if (!unchanged) pieces.push_back(now);
@@ -189,7 +189,7 @@ TEST_F(UndoTest, TheTitleNamesTheFileAndMarksChanges) {
 // Quit, Open and the last window's close box ask first; Cancel leaves everything as it was.
 TEST_F(UndoTest, UnsavedChangesAreAskedAboutBeforeTheyGo) {
     s.Type("G4");
-    const Piece typed = PieceOf(s.app.composition);
+    const UndoPiece typed = PieceOf(s.app.composition);
 
     s.toolkit.ChooseMenuItem("quit");
     ASSERT_EQ(s.toolkit.questions.size(), 1u);
