@@ -39,8 +39,9 @@ std::string TitleOfPiece(const Application& app) {
 
 // MusicXML, MXL or MIDI: the notes on the score, sounding as playback is set.
 bool ExportNotes(Application& app, const std::string& path, ExportFormat format) {
-    const ExchangePiece piece = PieceOnScore(app.composition, SopranoShown(app), TitleOfPiece(app));
-    const auto bytes = ExportBytes(piece, format, app.settings);
+    const ScoreDetails details{TitleOfPiece(app), app.rules.rulebook};
+    const auto bytes = ExportBytes(PieceOnScore(app.composition, SopranoShown(app)), details,
+                                   format, app.settings);
     if (const auto* refused = std::get_if<ExchangeRefusal>(&bytes)) {
         Refuse(app, refused->message);
         return false;

@@ -237,26 +237,6 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     return violations.empty() ? kExitOk : kExitNo;
 }
 
-int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
-    Composition c;
-    if (const auto error = OpenFile(c, path)) return BadInput(err, *error);
-    PieceReport report = ReportOf(c, true);
-    report.count = c.playHead;
-    report.mode.reset();
-    report.key.reset();
-    if (!report.cantus.empty() && report.cantus[0] != 0) report.key = PitchClass(report.cantus[0]);
-    int sounding = 0;
-    for (const auto& s : report.soprano) sounding += s.has_value();
-    report.solved = sounding > 0 && sounding == static_cast<int>(report.soprano.size());
-    report.partial = sounding > 0 && !report.solved;
-    if (json) {
-        out << ToJson(report).dump() << '\n';
-    } else {
-        PrintTable(out, report);
-    }
-    return kExitOk;
-}
-
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     Piece piece;
     Composition& c = piece.composition;

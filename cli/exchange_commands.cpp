@@ -9,9 +9,12 @@
 #include "cli/notation.h"
 #include "cli/piece_report.h"
 #include "cli/score_picture.h"
+#include "engine/rule_catalogue.h"
 #include "engine/solve.h"
 #include "exchange/export_format.h"
-#include "exchange/musicxml_reader.h"
+#include "exchange/musicxml_writer.h"
+#include "exchange/piece_file.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
 #include "storage/composition_file.h"
 #include "storage/file_checks.h"
@@ -27,29 +30,40 @@ int BadInput(std::ostream& err, const std::string& message) {
 }
 
 bool IsMusicXmlPath(const std::string& path) {
-    const std::optional<ExportFormat> format = ExportFormatOfPath(path);
-    return format == ExportFormat::MusicXml || format == ExportFormat::Mxl;
+    const std::optional<PieceFileFormat> format = PieceFileFormatOfPath(path);
+    return format == PieceFileFormat::MusicXml || format == PieceFileFormat::Mxl;
 }
 
-// A MusicXML score, or a composition file read as the program opens one.
-std::variant<Composition, std::string> ReadPieceFile(const std::string& path) {
-    const bool musicXml = IsMusicXmlPath(path);
-    // Only the first bytes of a composition file mean anything; one byte past the largest
-    // score is enough to see that a score is too large.
-    auto bytes = ReadFileStart(path, musicXml ? kLargestMusicXmlFile + 1 : kCompositionFileSize);
-    if (auto* error = std::get_if<std::string>(&bytes)) return *error;
-    const auto& read = std::get<std::vector<std::uint8_t>>(bytes);
-    if (musicXml) {
-        auto decoded = DecodeMusicXml(read);
-        if (auto* refused = std::get_if<ExchangeRefusal>(&decoded))
-            return "'" + path + "' cannot be imported: " + refused->message;
-        return std::get<Composition>(decoded);
-    }
-    Composition c;
-    if (auto refused = ReadCompositionFile(c, read))
-        return "'" + path + "' is not a composition: " + refused->reason;
-    return c;
+}  // namespace
+
+std::optional<CantusPlace> CantusVoiceNamed(const std::string& word) {
+    for (CantusPlace place : {CantusPlace::Upper, CantusPlace::Lower})
+        if (word == CantusVoiceWord(place)) return place;
+    return std::nullopt;
 }
+
+namespace {
+
+std::variant<PieceFileContents, std::string> PieceOfBytes(const std::string& path,
+                                                          std::span<const std::uint8_t> bytes,
+                                                          const std::string& cantusVoice) {
+    auto read = PieceOfFileBytes(bytes, ImportOptions{CantusVoiceNamed(cantusVoice)});
+    if (auto* refused = std::get_if<ExchangeRefusal>(&read))
+        return "'" + path + "' cannot be opened: " + refused->message;
+    return std::move(std::get<PieceFileContents>(read));
+}
+
+}  // namespace
+
+std::variant<PieceFileContents, std::string> ReadPieceFile(const std::string& path,
+                                                           const std::string& cantusVoice) {
+    // One byte past the largest score is enough to see that a score is too large.
+    auto bytes = ReadFileStart(path, kLargestPieceFile + 1);
+    if (auto* error = std::get_if<std::string>(&bytes)) return *error;
+    return PieceOfBytes(path, std::get<std::vector<std::uint8_t>>(bytes), cantusVoice);
+}
+
+namespace {
 
 std::string TitleOf(const ExportOptions& options) {
     if (!options.title.empty()) return options.title;
@@ -88,8 +102,8 @@ std::string WriteSoprano(Composition& c, const std::string& text) {
 }  // namespace
 
 int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    PieceInput piece = ReadPieceOptions(options, !options.file.empty());
-    if (!piece.error.empty()) return BadInput(err, piece.error);
+    PieceInput input = ReadPieceOptions(options, !options.file.empty());
+    if (!input.error.empty()) return BadInput(err, input.error);
     if (options.output.empty()) return BadInput(err, "give -o OUT");
     const std::optional<ExportFormat> format = FormatOf(options);
     if (!format) {
@@ -102,14 +116,24 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     if (!options.soprano.empty() && (options.solve || !options.file.empty()))
         return BadInput(err, "--soprano goes with --sample or --cantus, without --solve");
 
-    Composition& c = piece.composition;
+    Composition& c = input.composition;
     const std::int16_t keyMode = c.keyModeNumber;
+    Piece piece;
+    bool fromRecords = true;
     if (!options.file.empty()) {
-        auto read = ReadPieceFile(options.file);
+        auto read = ReadPieceFile(options.file, options.cantusVoice);
         if (auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
-        c = std::get<Composition>(read);
+        const PieceFileContents& contents = std::get<PieceFileContents>(read);
+        piece = contents.imported.piece;
         // A composition file holds no key mode; the options give it, as the pop-up does.
-        if (!IsMusicXmlPath(options.file)) c.keyModeNumber = keyMode;
+        if (contents.format == PieceFileFormat::Composition) piece.mode = keyMode;
+        fromRecords = !RecordsCannotHold(piece);
+        if (fromRecords) c = CompositionOf(piece);
+    }
+    if (!fromRecords && (options.solve || IsPicture(*format))) {
+        return BadInput(err, "'" + options.file + "' holds " + *RecordsCannotHold(piece) +
+                                 ", which only a first-species piece above the cantus can be "
+                                 "for --solve or a picture");
     }
     if (!options.soprano.empty()) {
         const std::string error = WriteSoprano(c, options.soprano);
@@ -119,8 +143,9 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     if (options.solve) {
         RandomSource random(options.seed ? *options.seed
                                          : static_cast<unsigned>(std::time(nullptr)));
-        shown = SolveCantus(c, piece.rules, options.partial, random);
+        shown = SolveCantus(c, input.rules, options.partial, random);
     }
+    if (fromRecords) piece = PieceOnScore(c, shown);
 
     if (IsPicture(*format)) {
         // Pictures come from the score's own drawing, in the drawing helper, which is given
@@ -132,8 +157,8 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
             WriteScorePicture(c, options.intervals, ExportFormatName(*format), *target, err);
         if (status != kExitOk) return status;
     } else {
-        const ExchangePiece exported = PieceOnScore(c, shown, TitleOf(options));
-        auto bytes = ExportBytes(exported, *format, options.settings);
+        const ScoreDetails details{TitleOf(options), ParseRulebook(options.rulebook)};
+        auto bytes = ExportBytes(piece, details, *format, options.settings);
         if (auto* refused = std::get_if<ExchangeRefusal>(&bytes))
             return BadInput(err, refused->message);
         if (auto error =
@@ -148,15 +173,53 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
 }
 
 int RunImport(const std::string& input, const std::string& output, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, const std::string& cantusVoice) {
     if (!IsMusicXmlPath(input))
         return BadInput(err, "'" + input + "' is not named as MusicXML (.musicxml, .xml or .mxl)");
-    auto read = ReadPieceFile(input);
+    auto read = ReadPieceFile(input, cantusVoice);
     if (auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
-    const Composition& c = std::get<Composition>(read);
-    const CompositionFileImage image = EncodeCompositionFile(c.playHead, c.note);
-    if (auto error = WriteFileAtomically(output, image)) return BadInput(err, *error);
-    PrintTable(out, ReportOf(c, c.solutionFound != 0));
+    const ImportedPiece& imported = std::get<PieceFileContents>(read).imported;
+    // The output's extension says the format; anything else is a composition file.
+    const PieceFileFormat format =
+        PieceFileFormatOfPath(output).value_or(PieceFileFormat::Composition);
+    ScoreDetails details{imported.title, imported.rulebook};
+    if (details.title.empty()) details.title = std::filesystem::path(input).stem().string();
+    auto bytes = PieceFileBytes(imported.piece, format, details);
+    if (auto* refused = std::get_if<ExchangeRefusal>(&bytes))
+        return BadInput(err, "'" + output + "' cannot take this piece: " + refused->message);
+    if (auto error = WriteFileAtomically(output, std::get<std::vector<std::uint8_t>>(bytes)))
+        return BadInput(err, *error);
+    PrintPiece(out, imported.piece);
+    return kExitOk;
+}
+
+int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err,
+            const std::string& cantusVoice) {
+    // Said as the program says it when it opens a file.
+    const std::string name = "'" + path + "'";
+    const auto head = ReadFileHead(path, kLargestPieceFile + 1);
+    if (const auto* unreadable = std::get_if<Unreadable>(&head)) {
+        switch (*unreadable) {
+            case Unreadable::Folder:
+                return BadInput(err, name + " is a folder, not a composition file");
+            case Unreadable::NotAFile:
+                return BadInput(err, name + " is not a regular file");
+            case Unreadable::Missing:
+            case Unreadable::ReadFailed:
+                break;
+        }
+        return BadInput(err, "cannot read " + name);
+    }
+    auto read = PieceOfBytes(path, std::get<std::vector<std::uint8_t>>(head), cantusVoice);
+    if (auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
+    const PieceFileContents& contents = std::get<PieceFileContents>(read);
+    // A composition file holds no mode.
+    const bool modeKnown = contents.format != PieceFileFormat::Composition;
+    if (json) {
+        out << PieceJson(contents.imported.piece, modeKnown).dump() << '\n';
+    } else {
+        PrintPiece(out, contents.imported.piece, modeKnown);
+    }
     return kExitOk;
 }
 

@@ -2,22 +2,38 @@
 
 #include <algorithm>
 
+#include "model/record_grid.h"
+
 namespace discant {
 
-ExchangePiece PieceOnScore(const Composition& c, bool sopranoShown, std::string title) {
-    ExchangePiece piece;
-    piece.title = std::move(title);
-    piece.keyModeNumber = c.keyModeNumber;
-    const int length = std::clamp(c.playHead - 1, 0, kPositions - 1);
-    for (int p = 1; p <= length; ++p) {
-        const VoicePair& pair = c.note[static_cast<std::size_t>(p)];
-        piece.cantus.push_back(pair[kCantus]);
-        piece.soprano.push_back(pair[kSoprano]);
-    }
-    const bool anySoprano = std::any_of(piece.soprano.begin(), piece.soprano.end(),
-                                        [](const NoteRecord& r) { return r.pitch != 0; });
-    if (!sopranoShown || !anySoprano) piece.soprano.clear();
-    return piece;
+Piece NotesOnScore(const Piece& piece) {
+    Piece shown = piece;
+    const int end = std::clamp(TypedCantusBars(piece), 0, kMaxBars) * kTicksPerBar;
+    for (VoiceNotes& voice : shown.voices)
+        std::erase_if(voice, [end](const Note& note) { return note.onset >= end; });
+    // A tie into a note beyond the end holds nothing.
+    for (VoiceNotes& voice : shown.voices)
+        if (!voice.empty() && voice.back().End() >= end) voice.back().tie = false;
+    if (!piece.counterpointShown) shown.voices[kCounterpointVoice].clear();
+    shown.counterpointShown = !shown.voices[kCounterpointVoice].empty();
+    return shown;
+}
+
+Piece PieceOnScore(const Composition& c, bool sopranoShown) {
+    Piece piece = PieceOfComposition(c);
+    piece.counterpointShown = sopranoShown;
+    return NotesOnScore(piece);
+}
+
+Composition CompositionOf(const Piece& piece) {
+    Composition c;
+    c.note = GridOf(piece);
+    c.playHead = piece.playHead;
+    c.lengthOfPiece = piece.lengthOfPiece;
+    c.keyNumber = piece.keyNumber;
+    c.keyModeNumber = piece.mode;
+    c.solutionFound = piece.counterpointShown ? 1 : 0;
+    return c;
 }
 
 }  // namespace discant

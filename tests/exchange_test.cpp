@@ -64,7 +64,7 @@ Composition TypedFlatCantus() {
 }
 
 std::string MusicXmlOf(const Composition& c, bool sopranoShown = true) {
-    return MusicXmlText(PieceOnScore(c, sopranoShown, "Exercise\x01"));
+    return MusicXmlText(PieceOnScore(c, sopranoShown), {"Exercise\x01"});
 }
 
 Composition Decoded(const Bytes& bytes) {
@@ -580,7 +580,7 @@ TEST(MidiWriter, SoundsAsPlaybackPlays) {
     settings.transpose = 1;
     int format = 0, division = 0;
     const auto tracks =
-        ReadTracks(MidiFileBytes(PieceOnScore(c, true, "T"), settings), format, division);
+        ReadTracks(MidiFileBytes(PieceOnScore(c, true), "T", settings), format, division);
     EXPECT_EQ(format, 1);
     ASSERT_EQ(tracks.size(), 3u);
     const std::uint32_t whole = 4 * static_cast<std::uint32_t>(division);
@@ -612,7 +612,7 @@ TEST(MidiWriter, SoundsAsPlaybackPlays) {
     settings.velocity = 0;
     settings.instrument = 0;
     const auto quiet =
-        ReadTracks(MidiFileBytes(PieceOnScore(c, false, "T"), settings), format, division);
+        ReadTracks(MidiFileBytes(PieceOnScore(c, false), "T", settings), format, division);
     ASSERT_EQ(quiet.size(), 2u);
     ASSERT_EQ(quiet[1].size(), 3u);
     EXPECT_EQ(quiet[1][1].bytes, (std::vector<std::uint8_t>{0xC1, 0}));
@@ -630,17 +630,17 @@ TEST(ExportFormat, NamesFormatsAndRefusesWhatItCannotWrite) {
 
     Composition c;
     const PlaybackSettings settings;
-    auto empty = ExportBytes(PieceOnScore(c, true, "T"), ExportFormat::Midi, settings);
+    auto empty = ExportBytes(PieceOnScore(c, true), {"T"}, ExportFormat::Midi, settings);
     ASSERT_TRUE(std::holds_alternative<ExchangeRefusal>(empty));
     EXPECT_EQ(std::get<ExchangeRefusal>(empty).message, kNothingToExportMessage);
     testing::SetPiece(c, {5, 60});
-    auto low = ExportBytes(PieceOnScore(c, true, "T"), ExportFormat::MusicXml, settings);
+    auto low = ExportBytes(PieceOnScore(c, true), {"T"}, ExportFormat::MusicXml, settings);
     ASSERT_TRUE(std::holds_alternative<ExchangeRefusal>(low));
     EXPECT_NE(std::get<ExchangeRefusal>(low).message.find("F-1"), std::string::npos);
     EXPECT_TRUE(std::holds_alternative<Bytes>(
-        ExportBytes(PieceOnScore(c, true, "T"), ExportFormat::Midi, settings)));
+        ExportBytes(PieceOnScore(c, true), {"T"}, ExportFormat::Midi, settings)));
     EXPECT_TRUE(std::holds_alternative<ExchangeRefusal>(
-        ExportBytes(PieceOnScore(c, true, "T"), ExportFormat::Svg, settings)));
+        ExportBytes(PieceOnScore(c, true), {"T"}, ExportFormat::Svg, settings)));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(MusicXmlImportTest, TheScoreTakesThePlaceOfThePieceWithItsMode) {
     Composition written = other.app.composition;
     ASSERT_EQ(written.solutionFound, 1);
     written.keyModeNumber = kMinor;
-    std::ofstream(dir / "exercise.musicxml") << MusicXmlText(PieceOnScore(written, true, "Ion3"));
+    std::ofstream(dir / "exercise.musicxml") << MusicXmlText(PieceOnScore(written, true), {"Ion3"});
 
     toolkit.ChooseMenuItem("Dor1");
     toolkit.ClearLogs();

@@ -140,7 +140,7 @@ TEST_F(ScoreExportTest, TheNotesLeaveForANotationProgramOrAMidiPlayer) {
     const auto midi = Exported("piece.mid");
     ASSERT_GE(midi.size(), 4u);
     EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");
-    const auto expected = ExportBytes(PieceOnScore(app.composition, true, "Counterpoint"),
+    const auto expected = ExportBytes(PieceOnScore(app.composition, true), {"Counterpoint"},
                                       ExportFormat::Midi, app.settings);
     EXPECT_EQ(midi, std::get<std::vector<std::uint8_t>>(expected)) << "sounding as playback does";
     EXPECT_TRUE(toolkit.beeps.empty());
@@ -172,7 +172,7 @@ TEST_F(ScoreExportTest, ASopranoWrittenByHandLeavesAsItStands) {
     Composition back;
     ASSERT_FALSE(ImportMusicXml(back, Exported("written.musicxml")));
     EXPECT_EQ(NotesOf(back), written);
-    const auto expected = ExportBytes(PieceOnScore(app.composition, true, "Counterpoint"),
+    const auto expected = ExportBytes(PieceOnScore(app.composition, true), {"Counterpoint"},
                                       ExportFormat::Midi, app.settings);
     EXPECT_EQ(Exported("written.mid"), std::get<std::vector<std::uint8_t>>(expected));
     toolkit.exportAnswer = "written.pdf";

@@ -23,7 +23,7 @@ void Write(const std::filesystem::path& path, std::string_view bytes) {
 
 void WriteBoth(const std::filesystem::path& folder, const std::string& name, const Composition& c,
                bool soprano) {
-    const std::string text = MusicXmlText(PieceOnScore(c, soprano, name));
+    const std::string text = MusicXmlText(PieceOnScore(c, soprano), {name});
     Write(folder / (name + ".musicxml"), text);
     const std::vector<std::uint8_t> archive = MxlArchiveOf(text);
     Write(folder / (name + ".mxl"),

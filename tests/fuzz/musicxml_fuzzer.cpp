@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (pair[kSoprano].pitch != 0) RequireHeld(pair[kSoprano], kSoprano);
     }
 
-    const std::string again = MusicXmlText(PieceOnScore(c, c.solutionFound != 0, "again"));
+    const std::string again = MusicXmlText(PieceOnScore(c, c.solutionFound != 0), {"again"});
     auto decoded = DecodeMusicXml(
         std::span(reinterpret_cast<const std::uint8_t*>(again.data()), again.size()));
     Require(std::holds_alternative<Composition>(decoded));
