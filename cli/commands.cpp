@@ -13,6 +13,7 @@
 #include "engine/violation_words.h"
 #include "engine/violations.h"
 #include "model/spelling.h"
+#include "playback/sounding_line.h"
 #include "storage/composition_file.h"
 #include "storage/file_checks.h"
 #include "storage/samples.h"
@@ -113,8 +114,7 @@ std::string TranspositionError(const Composition& c, const PlaybackSwitches& swi
     for (int p = 1; p <= c.lengthOfPiece && p < kPositions; ++p) {
         const int pitch = c.note[static_cast<std::size_t>(p)][kSoprano].pitch;
         if (pitch == 0) continue;
-        const std::int64_t moved = pitch + std::int64_t{12} * octaves;
-        if (moved < 0 || moved > 127) {
+        if (!SoundingPitch(pitch, octaves)) {
             return "--transpose " + std::to_string(octaves) + " moves the soprano's " +
                    PitchName(pitch) + " outside the MIDI range (0 to 127)";
         }
