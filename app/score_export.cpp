@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/refusal.h"
+#include "engine/rule_catalogue.h"
 #include "exchange/export_format.h"
 #include "storage/file_checks.h"
 #include "view/score_picture.h"
@@ -39,7 +40,7 @@ std::string TitleOfPiece(const Application& app) {
 
 // MusicXML, MXL or MIDI: the notes on the score, sounding as playback is set.
 bool ExportNotes(Application& app, const std::string& path, ExportFormat format) {
-    const ScoreDetails details{TitleOfPiece(app), app.rules.rulebook};
+    const ScoreDetails details{TitleOfPiece(app), std::string(RulebookName(app.rules.rulebook))};
     const auto bytes = ExportBytes(PieceOnScore(app.composition, SopranoShown(app)), details,
                                    format, app.settings);
     if (const auto* refused = std::get_if<ExchangeRefusal>(&bytes)) {

@@ -157,7 +157,8 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
             WriteScorePicture(c, options.intervals, ExportFormatName(*format), *target, err);
         if (status != kExitOk) return status;
     } else {
-        const ScoreDetails details{TitleOf(options), ParseRulebook(options.rulebook)};
+        const ScoreDetails details{TitleOf(options),
+                                   std::string(RulebookName(*ParseRulebook(options.rulebook)))};
         auto bytes = ExportBytes(piece, details, *format, options.settings);
         if (auto* refused = std::get_if<ExchangeRefusal>(&bytes))
             return BadInput(err, refused->message);

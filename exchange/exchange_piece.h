@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/rule_switches.h"
 #include "model/composition.h"
 #include "model/piece.h"
 
@@ -15,11 +14,11 @@ namespace discant {
 
 inline constexpr std::string_view kNothingToExportMessage = "There is no cantus to export.";
 
-// What a score file carries beside the notes: its title and the rulebook the piece is judged by
-// (none when the writer does not know it).
+// What a score file carries beside the notes: its title and the name of the rulebook the piece
+// is judged by ("classic" or "textbook" as the command line says it; empty when not known).
 struct ScoreDetails {
     std::string title{};
-    std::optional<Rulebook> rulebook{};
+    std::string rulebook{};
 };
 
 // The notes on the score: the cantus typed so far (bars 1..playHead - 1) and, when the

@@ -8,7 +8,6 @@
 
 #include <pugixml.hpp>
 
-#include "engine/rule_catalogue.h"
 #include "exchange/exchange_piece.h"
 #include "exchange/musicxml_writer.h"
 #include "exchange/mxl_archive.h"
@@ -277,7 +276,7 @@ struct SettingsFields {
     std::optional<int> species;
     std::optional<CantusPlace> cantusVoice;
     std::optional<int> mode;
-    std::optional<Rulebook> rulebook;
+    std::string rulebook;
 };
 
 SettingsFields FieldsOf(pugi::xml_node score) {
@@ -295,7 +294,7 @@ SettingsFields FieldsOf(pugi::xml_node score) {
         if (name == kModeField) {
             if (const auto mode = ParseKeyMode(value)) fields.mode = *mode;
         }
-        if (name == kRulebookField) fields.rulebook = ParseRulebook(value);
+        if (name == kRulebookField) fields.rulebook = Shortened(value, 20);
     }
     return fields;
 }

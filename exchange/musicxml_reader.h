@@ -18,7 +18,6 @@
 #include <string>
 #include <variant>
 
-#include "engine/rule_switches.h"
 #include "exchange/exchange_refusal.h"
 #include "model/composition.h"
 #include "model/piece.h"
@@ -41,8 +40,8 @@ struct ImportedPiece {
     // cantus note, the mode the score names (Modal when it names none) and the counterpoint
     // shown when there is one.
     Piece piece;
-    std::string title;                 // the work's title, when the score has one
-    std::optional<Rulebook> rulebook;  // the one a score of Discant's names
+    std::string title;     // the work's title, when the score has one
+    std::string rulebook;  // the name of the one a score of Discant's names
 };
 
 std::variant<ImportedPiece, ExchangeRefusal> ReadMusicXml(std::span<const std::uint8_t> bytes,

@@ -9,7 +9,6 @@
 
 #include <pugixml.hpp>
 
-#include "engine/rule_catalogue.h"
 #include "exchange/written_pitch.h"
 #include "model/key_signature.h"
 #include "model/record_grid.h"
@@ -276,7 +275,7 @@ void AddSettingsFields(pugi::xml_node identification, const Piece& piece,
     field(kSpeciesField, std::to_string(piece.species));
     field(kCantusVoiceField, CantusVoiceWord(piece.cantusPlace));
     field(kModeField, LowerCase(KeyModeDisplayName(piece.mode)));
-    if (details.rulebook) field(kRulebookField, RulebookName(*details.rulebook));
+    if (!details.rulebook.empty()) field(kRulebookField, details.rulebook);
 }
 
 struct PartPlan {

@@ -26,7 +26,7 @@ Bytes BytesOf(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-const ScoreDetails kDetails{"Fux", Rulebook::Textbook};
+const ScoreDetails kDetails{"Fux", "textbook"};
 
 ImportedPiece Read(const Bytes& bytes, const ImportOptions& options = {}) {
     auto read = ReadMusicXml(bytes, options);
@@ -54,7 +54,7 @@ TEST(MusicXmlSpecies, EveryExampleComesBackWholeWithItsSettings) {
             const ImportedPiece back = Read(bytes);
             EXPECT_EQ(back.piece, example.piece);
             EXPECT_EQ(back.title, "Fux");
-            EXPECT_EQ(back.rulebook, Rulebook::Textbook);
+            EXPECT_EQ(back.rulebook, "textbook");
         }
     }
 }
@@ -65,7 +65,7 @@ TEST(MusicXmlSpecies, EveryExampleComesBackWholeWithItsSettings) {
 TEST(MusicXmlSpecies, AScoreWithoutSettingsShowsItsSpeciesAndItsCantus) {
     for (const FuxExample& example : FuxExamples()) {
         SCOPED_TRACE("figure " + example.figure);
-        std::string text = MusicXmlText(example.piece, {"Fux", std::nullopt});
+        std::string text = MusicXmlText(example.piece, {"Fux"});
         const std::size_t from = text.find("<miscellaneous>");
         ASSERT_NE(from, std::string::npos);
         const std::string end = "</miscellaneous>";

@@ -1,7 +1,9 @@
 // Any byte string given to the MusicXML reader, plain or packed, is either refused, and the
 // composition stays as it was, or imported into a piece Discant can hold: 1 to 15 cantus notes,
 // each spelled so that its letter names its pitch, and a soprano no longer than the cantus.
-// Written out again and read back, such a piece comes back the same.
+// Written out again and read back, such a piece comes back the same. Read as a piece of any
+// species, the bytes give a consistent piece of 1 to 15 bars or a refusal, and a piece read
+// comes back the same from the score Discant writes of it.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +33,26 @@ void RequireHeld(const NoteRecord& record, int voice) {
 
 }  // namespace
 
+// The piece of any species the bytes hold, written and read back.
+void RequireSpeciesComeBack(std::span<const std::uint8_t> bytes) {
+    auto read = ReadMusicXml(bytes);
+    const auto* imported = std::get_if<ImportedPiece>(&read);
+    if (imported == nullptr) return;
+    const Piece& piece = imported->piece;
+    Require(!PieceFault(piece));
+    Require(piece.lengthOfPiece >= 1 && piece.lengthOfPiece <= kMaxBars);
+    Require(piece.playHead == piece.lengthOfPiece + 1);
+    Require(static_cast<int>(piece.Cantus().size()) == piece.lengthOfPiece);
+    const std::string again = MusicXmlText(piece, {imported->title, imported->rulebook});
+    auto back =
+        ReadMusicXml(std::span(reinterpret_cast<const std::uint8_t*>(again.data()), again.size()));
+    Require(std::holds_alternative<ImportedPiece>(back));
+    Require(std::get<ImportedPiece>(back).piece == piece);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
+    RequireSpeciesComeBack(bytes);
     Composition c;
     c.playHead = 3;
     c.memorySave[2][1][kCantus].pitch = 60;
