@@ -6,12 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/exchange_commands.h"
 #include "cli/helper_process.h"
 #include "cli/notation.h"
 #include "cli/piece_report.h"
 #include "engine/solve.h"
 #include "engine/violation_words.h"
 #include "engine/violations.h"
+#include "exchange/exchange_piece.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
 #include "playback/sounding_line.h"
 #include "storage/composition_file.h"
@@ -89,34 +92,17 @@ Piece PieceFrom(const PieceOptions& options) {
     return piece;
 }
 
-// Opens a composition file as the program does, into `c`; the message when it is refused.
-std::optional<std::string> OpenFile(Composition& c, const std::string& path) {
-    const std::optional<FileRefusal> refused = OpenCompositionFileAt(c, path);
-    if (!refused) return std::nullopt;
-    const std::string name = "'" + path + "'";
-    switch (refused->kind) {
-        case FileRefusal::Kind::Folder:
-            return name + " is a folder, not a composition file";
-        case FileRefusal::Kind::NotAFile:
-            return name + " is not a regular file";
-        case FileRefusal::Kind::Unreadable:
-            return "cannot read " + name;
-        case FileRefusal::Kind::Damaged:
-            break;
-    }
-    return name + " is not a composition: " + refused->reason;
-}
-
-// Why the transposition moves a sounding soprano note outside MIDI's 0 to 127; empty when not.
-std::string TranspositionError(const Composition& c, const PlaybackSwitches& switches,
+// Why the transposition moves a sounding note of the counterpoint outside MIDI's 0 to 127;
+// empty when not.
+std::string TranspositionError(const discant::Piece& piece, const PlaybackSwitches& switches,
                                std::int32_t octaves) {
     if (switches.sopranoOn == 0) return {};
-    for (int p = 1; p <= c.lengthOfPiece && p < kPositions; ++p) {
-        const int pitch = c.note[static_cast<std::size_t>(p)][kSoprano].pitch;
-        if (pitch == 0) continue;
-        if (!SoundingPitch(pitch, octaves)) {
-            return "--transpose " + std::to_string(octaves) + " moves the soprano's " +
-                   PitchName(pitch) + " outside the MIDI range (0 to 127)";
+    for (const Note& note : piece.Counterpoint()) {
+        if (note.onset >= piece.lengthOfPiece * kTicksPerBar) break;
+        if (!SoundingPitch(note.pitch, octaves)) {
+            return "--transpose " + std::to_string(octaves) + " moves the " +
+                   (piece.CounterpointBelow() ? "counterpoint's " : "soprano's ") +
+                   PitchName(note.pitch) + " outside the MIDI range (0 to 127)";
         }
     }
     return {};
@@ -240,12 +226,20 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     Piece piece;
     Composition& c = piece.composition;
+    std::optional<discant::Piece> scored;  // a file's piece the records cannot hold
     if (!options.file.empty()) {
         if (!options.sample.empty() || !options.cantus.empty())
             return BadInput(err, "give one of --sample, --cantus or FILE");
         if (options.wav != "-" && SameFile(options.file, options.wav))
             return BadInput(err, "the WAV file '" + options.wav + "' is the composition read");
-        if (const auto error = OpenFile(c, options.file)) return BadInput(err, *error);
+        auto opened = OpenPieceFile(options.file, "");
+        if (const auto* error = std::get_if<std::string>(&opened)) return BadInput(err, *error);
+        const discant::Piece& read = std::get<PieceFileContents>(opened).imported.piece;
+        if (RecordsCannotHold(read)) {
+            scored = read;
+        } else {
+            c = CompositionOf(read);
+        }
         TakeModeAndRules(options, piece);
     } else {
         piece = PieceFrom(options);
@@ -258,6 +252,10 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         return BadInput(err, error);
     if (const auto refused = WavOutputRefusal(options.wav)) return BadInput(err, *refused);
 
+    if (scored && options.solve) {
+        return BadInput(err, "--solve searches a soprano above a cantus of first species; '" +
+                                 options.file + "' holds " + *RecordsCannotHold(*scored));
+    }
     bool shown = c.solutionFound != 0;
     if (options.solve) {
         RandomSource random(options.seed ? *options.seed
@@ -265,8 +263,8 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         shown = SolveCantus(c, piece.rulebook, piece.rules, false, random);
     }
 
-    if (const std::string error =
-            TranspositionError(c, options.switches, options.settings.transpose);
+    if (const std::string error = TranspositionError(scored ? *scored : PieceOfComposition(c),
+                                                     options.switches, options.settings.transpose);
         !error.empty()) {
         return BadInput(err, error);
     }
@@ -274,6 +272,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     // The sound stack is loaded by a helper, only here.
     HelperRequest sound;
     sound.composition = c;
+    sound.piece = scored;
     sound.settings = options.settings;
     sound.switches = options.switches;
     sound.output = options.wav;
@@ -281,6 +280,14 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
 
     // A WAV on standard output takes it whole; the piece goes to the error stream beside it.
     std::ostream& text = options.wav == "-" ? err : out;
+    if (scored) {
+        if (options.json) {
+            text << PieceJson(*scored).dump() << '\n';
+        } else {
+            PrintPiece(text, *scored);
+        }
+        return kExitOk;
+    }
     const PieceReport report = SolveReport(c, shown, piece.rulebook);
     if (options.json) {
         text << ToJson(report).dump() << '\n';

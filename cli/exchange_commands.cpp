@@ -194,24 +194,28 @@ int RunImport(const std::string& input, const std::string& output, std::ostream&
     return kExitOk;
 }
 
-int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err,
-            const std::string& cantusVoice) {
-    // Said as the program says it when it opens a file.
+std::variant<PieceFileContents, std::string> OpenPieceFile(const std::string& path,
+                                                           const std::string& cantusVoice) {
     const std::string name = "'" + path + "'";
     const auto head = ReadFileHead(path, kLargestPieceFile + 1);
     if (const auto* unreadable = std::get_if<Unreadable>(&head)) {
         switch (*unreadable) {
             case Unreadable::Folder:
-                return BadInput(err, name + " is a folder, not a composition file");
+                return name + " is a folder, not a composition file";
             case Unreadable::NotAFile:
-                return BadInput(err, name + " is not a regular file");
+                return name + " is not a regular file";
             case Unreadable::Missing:
             case Unreadable::ReadFailed:
                 break;
         }
-        return BadInput(err, "cannot read " + name);
+        return "cannot read " + name;
     }
-    auto read = PieceOfBytes(path, std::get<std::vector<std::uint8_t>>(head), cantusVoice);
+    return PieceOfBytes(path, std::get<std::vector<std::uint8_t>>(head), cantusVoice);
+}
+
+int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err,
+            const std::string& cantusVoice) {
+    auto read = OpenPieceFile(path, cantusVoice);
     if (auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
     const PieceFileContents& contents = std::get<PieceFileContents>(read);
     // A composition file holds no mode.

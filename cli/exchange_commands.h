@@ -45,5 +45,9 @@ std::optional<CantusPlace> CantusVoiceNamed(const std::string& word);
 // the file.
 std::variant<PieceFileContents, std::string> ReadPieceFile(const std::string& path,
                                                            const std::string& cantusVoice);
+// The same, with the words the program has when it opens a file ("is a folder, not a
+// composition file", "is not a regular file").
+std::variant<PieceFileContents, std::string> OpenPieceFile(const std::string& path,
+                                                           const std::string& cantusVoice);
 
 }  // namespace discant::cli

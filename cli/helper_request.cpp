@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "exchange/musicxml_reader.h"
+#include "exchange/musicxml_writer.h"
 #include "storage/composition_file.h"
 
 namespace discant::cli {
@@ -46,7 +48,7 @@ std::optional<std::vector<std::uint8_t>> Bytes(const std::string& hex) {
 std::string EncodeHelperRequest(const HelperRequest& request) {
     const Composition& c = request.composition;
     // The grid travels as a composition file, so the helper reads it with the program's checks.
-    const Json json = {
+    Json json = {
         {"piece", Hex(EncodeCompositionFile(c.playHead, c.note))},
         {"lengthOfPiece", c.lengthOfPiece},
         {"keyNumber", c.keyNumber},
@@ -63,6 +65,7 @@ std::string EncodeHelperRequest(const HelperRequest& request) {
         {"format", request.format},
         {"output", request.output},
     };
+    if (request.piece) json["score"] = MusicXmlText(*request.piece, {});
     return json.dump();
 }
 
@@ -93,6 +96,14 @@ std::optional<HelperRequest> DecodeHelperRequest(const std::string& text) {
         json.at("melodicRow").get_to(request.melodicRow);
         json.at("format").get_to(request.format);
         json.at("output").get_to(request.output);
+        if (json.contains("score")) {
+            const std::string score = json.at("score").get<std::string>();
+            auto read = ReadMusicXml(
+                std::span(reinterpret_cast<const std::uint8_t*>(score.data()), score.size()));
+            const auto* imported = std::get_if<ImportedPiece>(&read);
+            if (imported == nullptr) return std::nullopt;
+            request.piece = imported->piece;
+        }
         return request;
     } catch (const Json::exception&) {
         return std::nullopt;

@@ -8,12 +8,16 @@
 #include <string>
 
 #include "model/composition.h"
+#include "model/piece.h"
 #include "playback/settings.h"
 
 namespace discant::cli {
 
 struct HelperRequest {
     Composition composition;  // the grid, playHead, lengthOfPiece, key and solutionFound
+    // A piece the composition records cannot hold, which travels as a score of Discant's and
+    // is played instead.
+    std::optional<Piece> piece;
     PlaybackSettings settings;
     PlaybackSwitches switches;
     bool harmonicRow = false;  // the interval rows drawn with the score

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     auto* renderCommand =
         app.add_subcommand("render", "play a piece as the program would, into a WAV file");
     AddPieceOptions(renderCommand, render);
-    renderCommand->add_option("FILE", render.file, "a composition file, instead of a cantus");
+    renderCommand->add_option("FILE", render.file,
+                              "a composition file or a MusicXML score, instead of a cantus");
     renderCommand->add_flag("--solve", render.solve, "search a soprano first");
     renderCommand
         ->add_option("--seed", render.seed,

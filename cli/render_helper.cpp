@@ -26,8 +26,12 @@ int main() {
         std::cerr << "discant-cli: cannot render into '" << path << "'\n";
         return kExitBadInput;
     }
-    playComposition({request->composition, request->settings, request->switches, false},
-                    LendTo(*wav));
+    if (request->piece) {
+        playComposition({*request->piece, request->settings, request->switches}, LendTo(*wav));
+    } else {
+        playComposition({request->composition, request->settings, request->switches, false},
+                        LendTo(*wav));
+    }
     if (!wav->Finish()) {
         std::cerr << "discant-cli: cannot write all of '" << path << "'\n";
         return kExitBadInput;
