@@ -419,6 +419,8 @@ ImportedPiece PieceOfParts(const std::vector<Part>& parts, const SettingsFields&
     const Part* counterpoint = nullptr;
     if (parts.size() == 1) {
         piece.voices[kCantusVoice] = OneNoteABar(parts[0], true);
+        // A cantus alone keeps the place a score of Discant's gives it.
+        if (fields.cantusVoice) piece.cantusPlace = *fields.cantusVoice;
     } else {
         const bool wholeFirst = parts[0].WholeNotes(), wholeSecond = parts[1].WholeNotes();
         auto [index, place] = ChosenCantus(parts, options);
@@ -506,7 +508,8 @@ std::variant<Composition, ExchangeRefusal> DecodeMusicXml(std::span<const std::u
                                  : piece.CounterpointBelow() ? "a counterpoint below the cantus"
                                                              : "a piece in a named mode";
         return ExchangeRefusal{"This score holds " + what +
-                               ", which a composition of the records cannot hold."};
+                               "; the window opens first-species pieces with the counterpoint "
+                               "above the cantus."};
     }
     Composition c = CompositionOf(piece);
     // Spelled as the program stores a typed note, which a composition file can bring back.

@@ -56,6 +56,11 @@ TEST(MusicXmlSpecies, EveryExampleComesBackWholeWithItsSettings) {
             EXPECT_EQ(back.title, "Fux");
             EXPECT_EQ(back.rulebook, "textbook");
         }
+        // The cantus alone, as typed before any counterpoint, keeps its place and species.
+        Piece alone = example.piece;
+        alone.voices[kCounterpointVoice].clear();
+        alone.counterpointShown = false;
+        EXPECT_EQ(Read(BytesOf(MusicXmlText(alone, kDetails))).piece, alone);
     }
 }
 
