@@ -42,11 +42,6 @@ struct Part {
     bool timed = true;
     std::string untimed;
 
-    const Event* FirstNote() const {
-        for (const Event& e : events)
-            if (e.pitch) return &e;
-        return nullptr;
-    }
     double MeanPitch() const {
         double sum = 0;
         int count = 0;
