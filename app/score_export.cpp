@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "app/refusal.h"
+#include "engine/rule_catalogue.h"
 #include "exchange/export_format.h"
 #include "model/utf8_text.h"
 #include "storage/replacing_file.h"
@@ -55,8 +56,10 @@ std::string TitleOfPiece(const Application& app) {
 
 // MusicXML, MXL or MIDI: the notes on the score, sounding as playback is set.
 bool ExportNotes(Application& app, const std::string& path, ExportFormat format) {
-    const ExchangePiece piece = PieceOnScore(app.piece, SopranoShown(app), TitleOfPiece(app));
-    const auto bytes = ExportBytes(piece, format, app.settings);
+    const ScoreDetails details{TitleOfPiece(app), std::string(RulebookName(app.rules.rulebook))};
+    Piece shown = app.piece;
+    shown.counterpointShown = SopranoShown(app);
+    const auto bytes = ExportBytes(NotesOnScore(shown), details, format, app.settings);
     if (const auto* refused = std::get_if<ExchangeRefusal>(&bytes)) {
         Refuse(app, refused->message);
         return false;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/exchange_commands.h"
 #include "cli/helper_process.h"
 #include "cli/notation.h"
 #include "cli/piece_report.h"
@@ -14,8 +15,11 @@
 #include "engine/solve.h"
 #include "engine/violation_words.h"
 #include "engine/violations.h"
+#include "exchange/exchange_piece.h"
 #include "model/piece_edit.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
+#include "playback/sounding_line.h"
 #include "storage/composition_file.h"
 #include "storage/file_checks.h"
 #include "storage/samples.h"
@@ -58,7 +62,7 @@ bool TakeModeAndRules(const PieceOptions& options, Request& piece) {
             "textbook";
         return false;
     }
-    piece.piece.cantusPlace = options.below ? CantusPlace::Upper : CantusPlace::Lower;
+    if (options.below) piece.piece.cantusPlace = CantusPlace::Upper;
     piece.rulebook = *rulebook;
     const RuleSelection selection = ParseRuleSelection(options.rules, *rulebook);
     if (!selection.error.empty()) {
@@ -106,34 +110,6 @@ Request PieceFrom(const PieceOptions& options) {
         if (auto misfit = CantusOutsideMode(problem)) piece.error = *misfit;
     }
     return piece;
-}
-
-// Opens a composition file as the program does, into `c`; the message when it is refused. The
-// key and the mode stay.
-std::optional<std::string> OpenFile(Piece& c, const std::string& path) {
-    const auto read = ReadCompositionFileAt(path);
-    if (const Piece* opened = std::get_if<Piece>(&read)) {
-        const std::int16_t mode = c.mode, key = c.keyNumber;
-        c = *opened;
-        c.mode = mode;
-        c.keyNumber = key;
-        return std::nullopt;
-    }
-    const FileRefusal* refused = &std::get<FileRefusal>(read);
-    const std::string name = "'" + path + "'";
-    switch (refused->kind) {
-        case FileRefusal::Kind::Folder:
-            return name + " is a folder, not a composition file";
-        case FileRefusal::Kind::NotAFile:
-            return name + " is not a regular file";
-        case FileRefusal::Kind::Unreadable:
-            return "cannot read " + name;
-        case FileRefusal::Kind::NotAComposition:
-            return name + " is not a Discant composition: " + refused->reason;
-        case FileRefusal::Kind::Damaged:
-            break;
-    }
-    return name + " is not a composition: " + refused->reason;
 }
 
 // The piece after a solve: solved only when every position has its soprano.
@@ -234,26 +210,6 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     return violations.empty() ? kExitOk : kExitNo;
 }
 
-int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
-    Piece c;
-    if (const auto error = OpenFile(c, path)) return BadInput(err, *error);
-    PieceReport report = ReportOf(c, true);
-    report.count = c.playHead;
-    report.mode.reset();
-    report.key.reset();
-    if (!report.cantus.empty() && report.cantus[0] != 0) report.key = PitchClass(report.cantus[0]);
-    int sounding = 0;
-    for (const auto& s : report.soprano) sounding += s.has_value();
-    report.solved = sounding > 0 && sounding == static_cast<int>(report.soprano.size());
-    report.partial = sounding > 0 && !report.solved;
-    if (json) {
-        out << ToJson(report).dump() << '\n';
-    } else {
-        PrintTable(out, report);
-    }
-    return kExitOk;
-}
-
 int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     Request piece;
     Piece& c = piece.piece;
@@ -262,7 +218,9 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
             return BadInput(err, "give one of --sample, --cantus or FILE");
         if (options.wav != "-" && SameFile(options.file, options.wav))
             return BadInput(err, "the WAV file '" + options.wav + "' is the composition read");
-        if (const auto error = OpenFile(c, options.file)) return BadInput(err, *error);
+        auto opened = OpenPieceFile(options.file, "");
+        if (const auto* error = std::get_if<std::string>(&opened)) return BadInput(err, *error);
+        c = std::get<PieceFileContents>(opened).imported.piece;
         TakeModeAndRules(options, piece);
     } else {
         piece = PieceFrom(options);
@@ -273,6 +231,10 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     if (options.wav.empty()) return BadInput(err, "give --wav OUT.wav");
     if (const auto refused = WavOutputRefusal(options.wav)) return BadInput(err, *refused);
 
+    if (c.species != 1 && options.solve) {
+        return BadInput(err, "--solve searches first species; '" + options.file +
+                                 "' holds a piece of species " + std::to_string(c.species));
+    }
     bool shown = c.counterpointShown;
     if (options.solve) {
         RandomSource random(options.seed ? *options.seed
@@ -295,6 +257,14 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
 
     // A WAV on standard output takes it whole; the piece goes to the error stream beside it.
     std::ostream& text = options.wav == "-" ? err : out;
+    if (RecordsCannotHold(c)) {
+        if (options.json) {
+            text << PieceJson(c).dump() << '\n';
+        } else {
+            PrintPiece(text, c);
+        }
+        return kExitOk;
+    }
     const PieceReport report = SolveReport(c, shown, piece.rulebook);
     if (options.json) {
         text << ToJson(report).dump() << '\n';
@@ -317,7 +287,7 @@ PieceInput ReadPieceOptions(const PieceOptions& options, bool notesFromFile) {
     } else {
         TakeModeAndRules(options, piece);
     }
-    return {piece.piece, piece.rules, piece.error};
+    return {piece.piece, piece.rules, piece.rulebook, piece.error};
 }
 
 }  // namespace discant::cli

@@ -59,7 +59,10 @@ int RunSamples(std::ostream& out);
 // 0 when every run found a whole soprano; 1 when one did not, even with --partial showing a part.
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
-int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err);
+// Prints any of Discant's files (a composition, MusicXML, MXL) as a table or one JSON object;
+// `cantusVoice` as import reads it. In cli/exchange_commands.cpp.
+int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err,
+            const std::string& cantusVoice = "");
 // Plays the piece as the program would, into a WAV file, and prints it as solve does (on the
 // error stream when the WAV goes to standard output, "-"). A typed cantus counts as loaded; a
 // file's soprano sounds, as after opening it. 1 when --solve found no soprano (the cantus is
@@ -74,6 +77,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
 struct PieceInput {
     Piece piece;
     RuleSwitchSet rules{};
+    Rulebook rulebook = Rulebook::Classic;
     std::string error;
 };
 PieceInput ReadPieceOptions(const PieceOptions& options, bool notesFromFile);

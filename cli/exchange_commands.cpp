@@ -7,16 +7,20 @@
 
 #include "cli/file_io.h"
 #include "cli/notation.h"
-#include "cli/piece_report.h"
 #include "cli/playback_options.h"
+#include "cli/piece_report.h"
 #include "cli/score_picture.h"
+#include "engine/rule_catalogue.h"
 #include "engine/solve.h"
 #include "exchange/export_format.h"
-#include "exchange/musicxml_reader.h"
+#include "exchange/musicxml_writer.h"
+#include "exchange/piece_file.h"
 #include "model/piece_edit.h"
+#include "model/record_grid.h"
 #include "model/spelling.h"
 #include "model/utf8_text.h"
 #include "storage/composition_file.h"
+#include "storage/file_checks.h"
 #include "storage/samples.h"
 
 namespace discant::cli {
@@ -29,29 +33,40 @@ int BadInput(std::ostream& err, const std::string& message) {
 }
 
 bool IsMusicXmlPath(const std::string& path) {
-    const std::optional<ExportFormat> format = ExportFormatOfPath(path);
-    return format == ExportFormat::MusicXml || format == ExportFormat::Mxl;
+    const std::optional<PieceFileFormat> format = PieceFileFormatOfPath(path);
+    return format == PieceFileFormat::MusicXml || format == PieceFileFormat::Mxl;
 }
 
-// A MusicXML score, or a composition file read as the program opens one.
-std::variant<Piece, std::string> ReadPieceFile(const std::string& path) {
-    const bool musicXml = IsMusicXmlPath(path);
-    // Only the first bytes of a composition file mean anything; one byte past the largest
-    // score is enough to see that a score is too large.
-    auto bytes = ReadFileStart(path, musicXml ? kLargestMusicXmlFile + 1 : kCompositionFileSize);
-    if (auto* error = std::get_if<std::string>(&bytes)) return *error;
-    const auto& read = std::get<std::vector<std::uint8_t>>(bytes);
-    if (musicXml) {
-        auto decoded = DecodeMusicXml(read);
-        if (auto* refused = std::get_if<ExchangeRefusal>(&decoded))
-            return "'" + path + "' cannot be imported: " + refused->message;
-        return std::get<Piece>(decoded);
-    }
-    auto decoded = DecodeCompositionFile(read);
-    if (const auto* refused = std::get_if<FileRefusal>(&decoded))
-        return "'" + path + "' is not a composition: " + refused->reason;
-    return std::get<Piece>(decoded);
+}  // namespace
+
+std::optional<CantusPlace> CantusVoiceNamed(const std::string& word) {
+    for (CantusPlace place : {CantusPlace::Upper, CantusPlace::Lower})
+        if (word == CantusVoiceWord(place)) return place;
+    return std::nullopt;
 }
+
+namespace {
+
+std::variant<PieceFileContents, std::string> PieceOfBytes(const std::string& path,
+                                                          std::span<const std::uint8_t> bytes,
+                                                          const std::string& cantusVoice) {
+    auto read = PieceOfFileBytes(bytes, ImportOptions{CantusVoiceNamed(cantusVoice)});
+    if (auto* refused = std::get_if<ExchangeRefusal>(&read))
+        return "'" + path + "' cannot be opened: " + refused->message;
+    return std::move(std::get<PieceFileContents>(read));
+}
+
+}  // namespace
+
+std::variant<PieceFileContents, std::string> ReadPieceFile(const std::string& path,
+                                                           const std::string& cantusVoice) {
+    // One byte past the largest score is enough to see that a score is too large.
+    auto bytes = ReadFileStart(path, kLargestPieceFile + 1);
+    if (auto* error = std::get_if<std::string>(&bytes)) return *error;
+    return PieceOfBytes(path, std::get<std::vector<std::uint8_t>>(bytes), cantusVoice);
+}
+
+namespace {
 
 // The score's text is UTF-8; a file's name and a typed title are bytes.
 std::string TitleOf(const ExportOptions& options) {
@@ -68,7 +83,7 @@ std::optional<ExportFormat> FormatOf(const ExportOptions& options) {
     return ExportFormatOfPath(options.output);
 }
 
-// Writes the soprano of --soprano beside the cantus, note against note.
+// Writes the counterpoint of --counterpoint beside the cantus, note against note.
 std::string WriteSoprano(Piece& c, const std::string& text) {
     const PitchList soprano = ParsePitchList(text);
     if (!soprano.error.empty()) return soprano.error;
@@ -92,8 +107,8 @@ std::string WriteSoprano(Piece& c, const std::string& text) {
 }  // namespace
 
 int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    PieceInput piece = ReadPieceOptions(options, !options.file.empty());
-    if (!piece.error.empty()) return BadInput(err, piece.error);
+    PieceInput input = ReadPieceOptions(options, !options.file.empty());
+    if (!input.error.empty()) return BadInput(err, input.error);
     if (options.output.empty()) return BadInput(err, "give -o OUT");
     const std::optional<ExportFormat> format = FormatOf(options);
     if (!format) {
@@ -105,19 +120,29 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     }
     if (!options.soprano.empty() && (options.solve || !options.file.empty()))
         return BadInput(err, "--soprano goes with --sample or --cantus, without --solve");
+
     if (!options.file.empty()) {
         if (auto refused = OutputIsInput(options.file, options.output))
             return BadInput(err, *refused);
     }
 
-    Piece& c = piece.piece;
-    const std::int16_t keyMode = c.mode;
+    Piece& c = input.piece;
     if (!options.file.empty()) {
-        auto read = ReadPieceFile(options.file);
+        auto read = ReadPieceFile(options.file, options.cantusVoice);
         if (auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
-        c = std::get<Piece>(read);
+        const PieceFileContents& contents = std::get<PieceFileContents>(read);
+        const std::int16_t keyMode = c.mode;
+        c = contents.imported.piece;
         // A composition file holds no key mode; the options give it, as the pop-up does.
-        if (!IsMusicXmlPath(options.file)) c.mode = keyMode;
+        if (contents.format == PieceFileFormat::Composition) c.mode = keyMode;
+    }
+    if (c.species != 1 && options.solve) {
+        return BadInput(err, "'" + options.file + "' holds a piece of species " +
+                                 std::to_string(c.species) + ": --solve searches first species");
+    }
+    if (RecordsCannotHold(c) && IsPicture(*format)) {
+        return BadInput(err, "'" + options.file + "' holds " + *RecordsCannotHold(c) +
+                                 ", which a picture does not draw yet: export it as MusicXML");
     }
     if (!options.soprano.empty()) {
         const std::string error = WriteSoprano(c, options.soprano);
@@ -127,16 +152,17 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     if (options.solve) {
         RandomSource random(options.seed ? *options.seed
                                          : static_cast<unsigned>(std::time(nullptr)));
-        shown = SolveInto(c, Rulebook::Classic, piece.rules, options.partial, random);
+        shown = SolveInto(c, input.rulebook, input.rules, options.partial, random);
     }
+    c.counterpointShown = shown;
 
     if (IsPicture(*format)) {
         // Pictures come from the score's own drawing, in the drawing helper.
-        c.counterpointShown = shown;
         const int status =
             WriteScorePicture(c, options.intervals, ExportFormatName(*format), options.output, err);
         if (status != kExitOk) return status;
     } else {
+        const Piece exported = NotesOnScore(c);
         // The MIDI file sounds with the numbers render takes, and refuses what it refuses.
         if (*format == ExportFormat::Midi) {
             const PlaybackSwitches sounding{.sopranoOn = std::uint8_t(shown ? 1 : 0)};
@@ -144,8 +170,8 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
                 !error.empty())
                 return BadInput(err, error);
         }
-        const ExchangePiece exported = PieceOnScore(c, shown, TitleOf(options));
-        auto bytes = ExportBytes(exported, *format, options.settings);
+        const ScoreDetails details{TitleOf(options), std::string(RulebookName(input.rulebook))};
+        auto bytes = ExportBytes(exported, details, *format, options.settings);
         if (auto* refused = std::get_if<ExchangeRefusal>(&bytes))
             return BadInput(err, refused->message);
         if (auto error =
@@ -161,17 +187,59 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
 }
 
 int RunImport(const std::string& input, const std::string& output, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, const std::string& cantusVoice) {
     if (!IsMusicXmlPath(input))
         return BadInput(err, "'" + input + "' is not named as MusicXML (.musicxml, .xml or .mxl)");
     if (auto refused = OutputIsInput(input, output)) return BadInput(err, *refused);
-    auto read = ReadPieceFile(input);
+    auto read = ReadPieceFile(input, cantusVoice);
     if (auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
-    const Piece& c = std::get<Piece>(read);
-    const CompositionFileImage image = EncodeCompositionFile(c);
-    if (auto error = WriteOutputFile(output, image)) return BadInput(err, *error);
+    const ImportedPiece& imported = std::get<PieceFileContents>(read).imported;
+    // The output's extension says the format; anything else is a composition file.
+    const PieceFileFormat format =
+        PieceFileFormatOfPath(output).value_or(PieceFileFormat::Composition);
+    ScoreDetails details{imported.title, imported.rulebook};
+    if (details.title.empty()) details.title = std::filesystem::path(input).stem().string();
+    auto bytes = PieceFileBytes(imported.piece, format, details);
+    if (auto* refused = std::get_if<ExchangeRefusal>(&bytes))
+        return BadInput(err, "'" + output + "' cannot take this piece: " + refused->message);
+    if (auto error = WriteOutputFile(output, std::get<std::vector<std::uint8_t>>(bytes)))
+        return BadInput(err, *error);
     // Standard output may be the file itself.
-    PrintTable(output == kStandardOutput ? err : out, ReportOf(c, c.counterpointShown));
+    PrintPiece(output == kStandardOutput ? err : out, imported.piece);
+    return kExitOk;
+}
+
+std::variant<PieceFileContents, std::string> OpenPieceFile(const std::string& path,
+                                                           const std::string& cantusVoice) {
+    const std::string name = "'" + path + "'";
+    const auto head = ReadFileHead(path, kLargestPieceFile + 1);
+    if (const auto* unreadable = std::get_if<Unreadable>(&head)) {
+        switch (*unreadable) {
+            case Unreadable::Folder:
+                return name + " is a folder, not a composition file";
+            case Unreadable::NotAFile:
+                return name + " is not a regular file";
+            case Unreadable::Missing:
+            case Unreadable::ReadFailed:
+                break;
+        }
+        return "cannot read " + name;
+    }
+    return PieceOfBytes(path, std::get<std::vector<std::uint8_t>>(head), cantusVoice);
+}
+
+int RunShow(const std::string& path, bool json, std::ostream& out, std::ostream& err,
+            const std::string& cantusVoice) {
+    auto read = OpenPieceFile(path, cantusVoice);
+    if (auto* error = std::get_if<std::string>(&read)) return BadInput(err, *error);
+    const PieceFileContents& contents = std::get<PieceFileContents>(read);
+    // A composition file holds no mode.
+    const bool modeKnown = contents.format != PieceFileFormat::Composition;
+    if (json) {
+        out << PieceJson(contents.imported.piece, modeKnown).dump() << '\n';
+    } else {
+        PrintPiece(out, contents.imported.piece, modeKnown);
+    }
     return kExitOk;
 }
 

@@ -2,6 +2,14 @@
 
 namespace discant::cli {
 
+void AddCantusVoiceOption(CLI::App* command, std::string& cantusVoice) {
+    command
+        ->add_option("--cantus-voice", cantusVoice,
+                     "upper or lower: which of two parts of whole notes is the cantus, when "
+                     "neither is named as one (default: the lower)")
+        ->check(CLI::IsMember({"upper", "lower"}));
+}
+
 void AddExchangeCommands(CLI::App& app, ExchangeCommands& commands,
                          void (*addPieceOptions)(CLI::App*, PieceOptions&)) {
     ExportOptions& options = commands.exportOptions;
@@ -12,6 +20,7 @@ void AddExchangeCommands(CLI::App& app, ExchangeCommands& commands,
     addPieceOptions(exporter, options);
     exporter->add_option("FILE", options.file,
                          "a composition or MusicXML file, instead of a cantus");
+    AddCantusVoiceOption(exporter, options.cantusVoice);
     exporter->add_option("--counterpoint,--soprano", options.soprano,
                          "a counterpoint, note against note");
     exporter->add_flag("--solve", options.solve, "search a soprano first");
@@ -42,8 +51,11 @@ void AddExchangeCommands(CLI::App& app, ExchangeCommands& commands,
     CLI::App* importer = app.add_subcommand(
         "import", "read a MusicXML score (.musicxml, .xml, .mxl) into a composition file");
     importer->add_option("IN", commands.importInput, "a MusicXML score")->required();
-    importer->add_option("-o,--output", commands.importOutput, "the composition file to write")
+    importer
+        ->add_option("-o,--output", commands.importOutput,
+                     "the file to write: a composition file, or MusicXML (.musicxml, .mxl)")
         ->required();
+    AddCantusVoiceOption(importer, commands.importCantusVoice);
     commands.importCommand = importer;
 }
 
@@ -51,7 +63,8 @@ std::optional<int> RunExchangeCommand(const ExchangeCommands& commands, std::ost
                                       std::ostream& err) {
     if (commands.exportCommand->parsed()) return RunExport(commands.exportOptions, out, err);
     if (commands.importCommand->parsed())
-        return RunImport(commands.importInput, commands.importOutput, out, err);
+        return RunImport(commands.importInput, commands.importOutput, out, err,
+                         commands.importCantusVoice);
     return std::nullopt;
 }
 

@@ -17,8 +17,11 @@ struct ExchangeCommands {
     CLI::App* exportCommand = nullptr;
     CLI::App* importCommand = nullptr;
     ExportOptions exportOptions;
-    std::string importInput, importOutput;
+    std::string importInput, importOutput, importCantusVoice;
 };
+
+// --cantus-voice upper|lower, for every command that reads a file.
+void AddCantusVoiceOption(CLI::App* command, std::string& cantusVoice);
 
 // Adds both subcommands; `addPieceOptions` adds --sample, --cantus, --mode and --rules as every
 // command that takes a cantus has them.

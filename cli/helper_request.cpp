@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "exchange/musicxml_reader.h"
+#include "exchange/musicxml_writer.h"
+#include "model/record_grid.h"
 #include "storage/composition_file.h"
 
 namespace discant::cli {
@@ -46,9 +49,7 @@ std::optional<std::vector<std::uint8_t>> Bytes(const std::string& hex) {
 
 std::string EncodeHelperRequest(const HelperRequest& request) {
     const Piece& c = request.piece;
-    // The notes travel as a composition file, so the helper reads them with the program's checks.
-    const Json json = {
-        {"piece", Hex(EncodeCompositionFile(c))},
+    Json json = {
         {"lengthOfPiece", c.lengthOfPiece},
         {"keyNumber", c.keyNumber},
         {"keyModeNumber", c.mode},
@@ -66,20 +67,44 @@ std::string EncodeHelperRequest(const HelperRequest& request) {
         {"output", Hex({reinterpret_cast<const std::uint8_t*>(request.output.data()),
                         request.output.size()})},
     };
+    // The notes travel in one of Discant's files, so the helper reads them with its checks.
+    if (RecordsCannotHold(c)) {
+        json["score"] = MusicXmlText(c, {});
+    } else {
+        json["piece"] = Hex(EncodeCompositionFile(c));
+    }
     return json.dump();
 }
+
+namespace {
+
+// The piece of a request's file: composition records or a score.
+std::optional<Piece> PieceOfRequest(const Json& json) {
+    if (json.contains("score")) {
+        const std::string score = json.at("score").get<std::string>();
+        auto read = ReadMusicXml(
+            std::span(reinterpret_cast<const std::uint8_t*>(score.data()), score.size()));
+        const auto* imported = std::get_if<ImportedPiece>(&read);
+        if (imported == nullptr) return std::nullopt;
+        return imported->piece;
+    }
+    const auto bytes = Bytes(json.at("piece").get<std::string>());
+    if (!bytes) return std::nullopt;
+    auto decoded = DecodeCompositionFile(*bytes);
+    if (auto* piece = std::get_if<Piece>(&decoded)) return std::move(*piece);
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<HelperRequest> DecodeHelperRequest(const std::string& text) {
     try {
         const Json json = Json::parse(text);
-        const auto bytes = Bytes(json.at("piece").get<std::string>());
-        if (!bytes) return std::nullopt;
-        const auto decoded = DecodeCompositionFile(*bytes);
-        const auto* contents = std::get_if<Piece>(&decoded);
-        if (contents == nullptr) return std::nullopt;
+        std::optional<Piece> piece = PieceOfRequest(json);
+        if (!piece) return std::nullopt;
         HelperRequest request;
         Piece& c = request.piece;
-        c = *contents;
+        c = std::move(*piece);
         json.at("lengthOfPiece").get_to(c.lengthOfPiece);
         json.at("keyNumber").get_to(c.keyNumber);
         json.at("keyModeNumber").get_to(c.mode);

@@ -13,7 +13,9 @@
 namespace discant::cli {
 
 struct HelperRequest {
-    Piece piece;  // its notes, entry point, length, key, mode and shown counterpoint
+    // Its notes, entry point, length, key, mode and shown counterpoint. A first-species piece
+    // above the cantus travels as composition records, any other as a score of Discant's.
+    Piece piece;
     PlaybackSettings settings;
     PlaybackSwitches switches;
     bool harmonicRow = false;  // the interval rows drawn with the score

@@ -91,18 +91,21 @@ int main(int argc, char** argv) {
     rulesCommand->add_option("--rulebook", rulesBook, "classic or textbook")->capture_default_str();
     rulesCommand->add_flag("--json", rulesJson, "print one JSON object a line");
 
-    std::string showPath;
+    std::string showPath, showCantusVoice;
     bool showJson = false;
-    auto* showCommand = app.add_subcommand("show", "print a composition file");
-    showCommand->add_option("FILE", showPath, "a composition file")->required();
+    auto* showCommand = app.add_subcommand(
+        "show", "print a composition file or a MusicXML score (.musicxml, .mxl)");
+    showCommand->add_option("FILE", showPath, "a composition file or a MusicXML score")->required();
     showCommand->add_flag("--json", showJson, "print JSON");
+    AddCantusVoiceOption(showCommand, showCantusVoice);
 
     RenderOptions render;
     bool noSoprano = false, noCantus = false;
     auto* renderCommand =
         app.add_subcommand("render", "play a piece as the program would, into a WAV file");
     AddPieceOptions(renderCommand, render);
-    renderCommand->add_option("FILE", render.file, "a composition file, instead of a cantus");
+    renderCommand->add_option("FILE", render.file,
+                              "a composition file or a MusicXML score, instead of a cantus");
     renderCommand->add_flag("--solve", render.solve, "search a soprano first");
     renderCommand
         ->add_option("--seed", render.seed,
@@ -147,5 +150,5 @@ int main(int argc, char** argv) {
         render.switches.bassOn = noCantus ? 0 : 1;
         return Flushed(RunRender(render, std::cout, std::cerr));
     }
-    return Flushed(RunShow(showPath, showJson, std::cout, std::cerr));
+    return Flushed(RunShow(showPath, showJson, std::cout, std::cerr, showCantusVoice));
 }

@@ -8,6 +8,8 @@
 #include "engine/candidates.h"
 #include "engine/intervals.h"
 #include "engine/mode_spelling.h"
+#include "exchange/musicxml_writer.h"
+#include "exchange/written_pitch.h"
 #include "model/record_grid.h"
 #include "model/spelling.h"
 
@@ -99,6 +101,150 @@ void PrintTable(std::ostream& out, const PieceReport& report) {
     row("soprano", soprano, [](const std::string& name) { return name; });
     row("harmonic", report.harmonic, [](const auto& l) { return l ? *l : std::string("-"); });
     row("cantus", report.cantus, [](int p) { return p ? PitchName(p) : std::string("-"); });
+}
+
+namespace {
+
+// The report of a file's piece: every bar, the counterpoint as the file has it.
+PieceReport FileReport(const Piece& piece, bool modeKnown) {
+    const bool firstSpecies = piece.species == 1;
+    PieceReport report;
+    if (firstSpecies) {
+        report = ReportOf(piece, true);
+    } else {
+        for (int bar = 1; bar <= piece.lengthOfPiece; ++bar) {
+            const Note* note = NoteAtBar(piece.Cantus(), bar);
+            report.cantus.push_back(note != nullptr ? note->pitch : 0);
+        }
+    }
+    report.count = piece.playHead;
+    report.mode.reset();
+    if (modeKnown) report.mode = piece.mode;
+    report.key.reset();
+    if (!report.cantus.empty() && report.cantus[0] != 0) report.key = PitchClass(report.cantus[0]);
+    // Solved when the counterpoint sounds in every bar.
+    int sounding = 0;
+    for (int bar = 1; bar <= piece.lengthOfPiece; ++bar) {
+        const int start = (bar - 1) * kTicksPerBar;
+        sounding += std::any_of(
+            piece.Counterpoint().begin(), piece.Counterpoint().end(),
+            [start](const Note& n) { return n.onset >= start && n.onset < start + kTicksPerBar; });
+    }
+    report.solved = sounding > 0 && sounding == piece.lengthOfPiece;
+    report.partial = sounding > 0 && !report.solved;
+    return report;
+}
+
+// Ticks as quarter notes: a whole number where it is one.
+nlohmann::ordered_json Quarters(int ticks) {
+    if (ticks % kTicksPerQuarter == 0) return ticks / kTicksPerQuarter;
+    return static_cast<double>(ticks) / kTicksPerQuarter;
+}
+
+std::string NameOf(const Note& note) {
+    return PitchText(WrittenPitchOf(note));
+}
+
+// The voices as a score lists them, the upper first.
+std::array<int, 2> VoicesInScoreOrder(const Piece& piece) {
+    return piece.CounterpointBelow() ? std::array{kCantusVoice, kCounterpointVoice}
+                                     : std::array{kCounterpointVoice, kCantusVoice};
+}
+
+const char* RoleOf(int voice) {
+    return voice == kCantusVoice ? "cantus" : "counterpoint";
+}
+
+// A note's written value: w, h, q or e, with a dot when dotted.
+std::string ValueLetters(int ticks) {
+    switch (ticks) {
+        case 1:
+            return "e";
+        case 2:
+            return "q";
+        case 3:
+            return "q.";
+        case 4:
+            return "h";
+        case 6:
+            return "h.";
+        default:
+            return "w";
+    }
+}
+
+// A silence of `ticks` as rests of written values, the longest first.
+std::string Rests(int ticks) {
+    std::string rests;
+    for (int value : {8, 6, 4, 3, 2, 1}) {
+        for (; ticks >= value; ticks -= value) rests += "r" + ValueLetters(value) + " ";
+    }
+    return rests;
+}
+
+}  // namespace
+
+nlohmann::ordered_json PieceJson(const Piece& piece, bool modeKnown) {
+    using Json = nlohmann::ordered_json;
+    const PieceReport report = FileReport(piece, modeKnown);
+    Json json = ToJson(report);
+    if (piece.species != 1) {
+        for (const char* key : {"soprano", "harmonic", "melodic"}) json.erase(key);
+    }
+    json["species"] = piece.species;
+    json["cantusVoice"] = std::string(CantusVoiceWord(piece.cantusPlace));
+    Json voices = Json::array();
+    for (int voice : VoicesInScoreOrder(piece)) {
+        const VoiceNotes& notes = piece.voices[static_cast<std::size_t>(voice)];
+        if (voice == kCounterpointVoice && notes.empty()) continue;
+        Json list = Json::array();
+        for (const Note& note : notes) {
+            if (note.onset >= piece.lengthOfPiece * kTicksPerBar) break;
+            list.push_back({{"onset", Quarters(note.onset)},
+                            {"length", Quarters(note.length)},
+                            {"pitch", note.pitch},
+                            {"name", NameOf(note)},
+                            {"tie", note.tie}});
+        }
+        voices.push_back({{"role", RoleOf(voice)}, {"notes", list}});
+    }
+    json["voices"] = voices;
+    return json;
+}
+
+void PrintPiece(std::ostream& out, const Piece& piece, bool modeKnown) {
+    const PieceReport report = FileReport(piece, modeKnown);
+    if (piece.species == 1 && !piece.CounterpointBelow()) {
+        PrintTable(out, report);
+        return;
+    }
+    out << "species " << static_cast<int>(piece.species) << ", cantus "
+        << CantusVoiceWord(piece.cantusPlace);
+    if (report.mode) out << ", " << KeyModeDisplayName(*report.mode);
+    out << '\n';
+    // Each voice bar by bar: a note's name and value (w h q e, a dot when dotted), "~" where it
+    // is tied to the next, "r" and its value for a rest.
+    for (int voice : VoicesInScoreOrder(piece)) {
+        const VoiceNotes& notes = piece.voices[static_cast<std::size_t>(voice)];
+        if (voice == kCounterpointVoice && notes.empty()) continue;
+        std::string line = std::string(RoleOf(voice));
+        line.resize(13, ' ');
+        int at = 0;
+        for (int bar = 0; bar < piece.lengthOfPiece; ++bar) {
+            const int end = (bar + 1) * kTicksPerBar;
+            if (bar > 0) line += "| ";
+            for (const Note& note : notes) {
+                if (note.onset < bar * kTicksPerBar || note.onset >= end) continue;
+                if (note.onset > at) line += Rests(note.onset - at);
+                line += NameOf(note) + ValueLetters(note.length) + (note.tie ? "~ " : " ");
+                at = note.End();
+            }
+            if (at < end) line += Rests(end - at);
+            at = end;
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        out << line << '\n';
+    }
 }
 
 }  // namespace discant::cli

@@ -35,4 +35,14 @@ PieceReport ReportOf(const Piece& c, bool showSoprano, Rulebook rulebook = Ruleb
 nlohmann::ordered_json ToJson(const PieceReport& report);
 void PrintTable(std::ostream& out, const PieceReport& report);
 
+// A piece of a file as show prints it. A first-species piece has the keys of ToJson, with count
+// the entry point; any other solved, partial, cantus, key, mode and count. Then species, mode
+// (null when `modeKnown` is false: a composition file holds none), cantusVoice ("upper" or
+// "lower") and voices, the upper first: each {"role": "cantus" or "counterpoint", "notes":
+// [{"onset", "length" in quarter notes, "pitch", "name", "tie": tied to the next}]}.
+nlohmann::ordered_json PieceJson(const Piece& piece, bool modeKnown = true);
+// The same as a table: a first-species piece as PrintTable prints it, any other as its species,
+// mode and voices, bar by bar.
+void PrintPiece(std::ostream& out, const Piece& piece, bool modeKnown = true);
+
 }  // namespace discant::cli

@@ -32,31 +32,28 @@ void LivePlayback::Start(std::unique_ptr<Synth> synth, SoundingPiece piece) {
         session_.Score().Message(pressAnyKeyMessage);
         session_.mainWindow->ClearKeyboardFocus();
     }
-    if (piece_.positions.empty()) {
+    if (piece_.steps.empty()) {
         Stop();
         return;
     }
-    SoundPosition();
+    SoundStep();
 }
 
-void LivePlayback::SoundPosition() {
-    const auto& [high, low] = piece_.positions[index_];
-    if (high) channel_->NoteOn(*high, piece_.velocity);
-    if (low) channel_->NoteOn(*low, piece_.velocity);
-    const auto position = static_cast<std::int16_t>(index_ + 1);
-    if (session_.mainWindow)
-        session_.Score().PlotNextEntryMarker(position, static_cast<std::int16_t>(position - 1));
-    timer_ = session_.toolkit.StartTimer(Milliseconds(piece_.noteTicks), [this] { EndPosition(); });
+void LivePlayback::SoundStep() {
+    const SoundingPiece::Step& step = piece_.steps[index_];
+    for (int pitch : step.on) channel_->NoteOn(pitch, piece_.velocity);
+    const std::int16_t previous = index_ == 0 ? 0 : piece_.steps[index_ - 1].bar;
+    if (session_.mainWindow && step.bar != previous)
+        session_.Score().PlotNextEntryMarker(step.bar, previous);
+    timer_ = session_.toolkit.StartTimer(Milliseconds(step.ticks), [this] { EndStep(); });
 }
 
-void LivePlayback::EndPosition() {
+void LivePlayback::EndStep() {
     timer_ = 0;
-    const auto& [high, low] = piece_.positions[index_];
-    if (high) channel_->NoteOff(*high);
-    if (low) channel_->NoteOff(*low);
-    if (index_ + 1 < piece_.positions.size()) {
+    for (int pitch : piece_.steps[index_].off) channel_->NoteOff(pitch);
+    if (index_ + 1 < piece_.steps.size()) {
         ++index_;
-        SoundPosition();
+        SoundStep();
     } else {
         Stop();
     }
@@ -64,7 +61,7 @@ void LivePlayback::EndPosition() {
 
 void LivePlayback::Stop() {
     if (!Playing()) return;
-    const auto last = static_cast<std::int16_t>(piece_.positions.empty() ? 0 : index_ + 1);
+    const std::int16_t last = piece_.steps.empty() ? 0 : piece_.steps[index_].bar;
     Release();
     TitleButton("Play");
     if (!session_.mainWindow) return;

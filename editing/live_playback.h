@@ -1,8 +1,8 @@
 #pragma once
 
-// Playback driven by the event loop: each position's notes start, the entry marker moves to it,
-// and a timer ends them one note length later, so the window stays live while the piece plays
-// and Stop silences it at once.
+// Playback driven by the event loop: each step's notes start, the entry marker moves to its bar,
+// and a timer ends the step when the next one begins, so the window stays live while the piece
+// plays and Stop silences it at once.
 
 #include <cstdint>
 #include <memory>
@@ -32,14 +32,16 @@ class LivePlayback {
     void Stop();
 
     bool Playing() const { return channel_ != nullptr; }
-    // The position sounding now, from 1; 0 while nothing plays.
-    std::int16_t Position() const { return Playing() ? static_cast<std::int16_t>(index_ + 1) : 0; }
+    // The bar sounding now, from 1; 0 while nothing plays.
+    std::int16_t Position() const {
+        return Playing() && !piece_.steps.empty() ? piece_.steps[index_].bar : 0;
+    }
     // How many playbacks have started, so that a change can tell whether it began one itself.
     int Starts() const { return starts_; }
 
   private:
-    void SoundPosition();
-    void EndPosition();
+    void SoundStep();
+    void EndStep();
     void Release();
     void TitleButton(std::string_view title);
 

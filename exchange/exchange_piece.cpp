@@ -2,25 +2,20 @@
 
 #include <algorithm>
 
-#include "model/record_grid.h"
 
 namespace discant {
 
-ExchangePiece PieceOnScore(const Piece& shown, bool sopranoShown, std::string title) {
-    ExchangePiece piece;
-    piece.title = std::move(title);
-    piece.keyModeNumber = shown.mode;
-    const Grid note = GridOf(shown);
-    const int length = std::clamp(shown.playHead - 1, 0, kPositions - 1);
-    for (int p = 1; p <= length; ++p) {
-        const VoicePair& pair = note[static_cast<std::size_t>(p)];
-        piece.cantus.push_back(pair[kCantus]);
-        piece.soprano.push_back(pair[kSoprano]);
-    }
-    const bool anySoprano = std::any_of(piece.soprano.begin(), piece.soprano.end(),
-                                        [](const NoteRecord& r) { return r.pitch != 0; });
-    if (!sopranoShown || !anySoprano) piece.soprano.clear();
-    return piece;
+Piece NotesOnScore(const Piece& piece) {
+    Piece shown = piece;
+    const int end = std::clamp(TypedCantusBars(piece), 0, kMaxBars) * kTicksPerBar;
+    for (VoiceNotes& voice : shown.voices)
+        std::erase_if(voice, [end](const Note& note) { return note.onset >= end; });
+    // A tie into a note beyond the end holds nothing.
+    for (VoiceNotes& voice : shown.voices)
+        if (!voice.empty() && voice.back().End() >= end) voice.back().tie = false;
+    if (!piece.counterpointShown) shown.voices[kCounterpointVoice].clear();
+    shown.counterpointShown = !shown.voices[kCounterpointVoice].empty();
+    return shown;
 }
 
 }  // namespace discant

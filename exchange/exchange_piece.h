@@ -1,30 +1,28 @@
 #pragma once
 
-// The piece as it leaves Discant for another program: the notes standing on the score.
+// The piece as it leaves Discant for another program: the notes standing on the score, and what
+// a file says beside them.
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "model/note_record.h"
 #include "model/piece.h"
 
 namespace discant {
 
 inline constexpr std::string_view kNothingToExportMessage = "There is no cantus to export.";
 
-struct ExchangePiece {
-    std::string title;
-    std::int16_t keyModeNumber = kModal;
-    std::vector<NoteRecord> cantus;   // positions 1..n
-    std::vector<NoteRecord> soprano;  // empty, or n records where an empty one is a rest
-
-    bool HasSoprano() const { return !soprano.empty(); }
+// What a score file carries beside the notes: its title and the name of the rulebook the piece
+// is judged by ("classic" or "textbook" as the command line says it; empty when not known).
+struct ScoreDetails {
+    std::string title{};
+    std::string rulebook{};
 };
 
-// The cantus typed so far (positions 1..playHead - 1) and, when `sopranoShown` (a found, a
-// partial or a loaded soprano is on the score), the soprano beside it. A soprano without a
-// single note counts as none.
-ExchangePiece PieceOnScore(const Piece& piece, bool sopranoShown, std::string title);
+// The notes on the score: the cantus typed so far (bars 1..playHead - 1) and, when the
+// counterpoint is shown and has a note there, the counterpoint within those bars. The settings
+// stay as they are.
+Piece NotesOnScore(const Piece& piece);
 
 }  // namespace discant

@@ -38,11 +38,10 @@ std::string LowerCase(std::string_view text) {
 
 // A score writes octaves from 0 up: the lowest MIDI notes (which only a typed cantus can reach)
 // have no place on it.
-std::optional<ExchangeRefusal> UnwritableNote(const ExchangePiece& piece) {
-    for (const auto* voice : {&piece.cantus, &piece.soprano}) {
-        for (const NoteRecord& record : *voice) {
-            if (record.pitch == 0) continue;
-            const WrittenPitch written = WrittenPitchOf(record);
+std::optional<ExchangeRefusal> UnwritableNote(const Piece& piece) {
+    for (const VoiceNotes& voice : piece.voices) {
+        for (const Note& note : voice) {
+            const WrittenPitch written = WrittenPitchOf(note);
             if (written.octave < 0)
                 return ExchangeRefusal{"The note " + PitchText(written) +
                                        " lies too low to be written in a score."};
@@ -80,23 +79,25 @@ bool IsPicture(ExportFormat format) {
 }
 
 std::variant<std::vector<std::uint8_t>, ExchangeRefusal> ExportBytes(
-    const ExchangePiece& piece, ExportFormat format, const PlaybackSettings& settings) {
-    if (piece.cantus.empty()) return ExchangeRefusal{std::string(kNothingToExportMessage)};
+    const Piece& whole, const ScoreDetails& details, ExportFormat format,
+    const PlaybackSettings& settings) {
+    const Piece piece = NotesOnScore(whole);
+    if (piece.Cantus().empty()) return ExchangeRefusal{std::string(kNothingToExportMessage)};
     if (format == ExportFormat::MusicXml || format == ExportFormat::Mxl) {
         if (auto refused = UnwritableNote(piece)) return *refused;
     }
     switch (format) {
         case ExportFormat::MusicXml: {
-            const std::string text = MusicXmlText(piece);
+            const std::string text = MusicXmlText(piece, details);
             return std::vector<std::uint8_t>(text.begin(), text.end());
         }
         case ExportFormat::Mxl: {
-            std::vector<std::uint8_t> archive = MxlArchiveOf(MusicXmlText(piece));
+            std::vector<std::uint8_t> archive = MxlArchiveOf(MusicXmlText(piece, details));
             if (archive.empty()) return ExchangeRefusal{"The archive could not be packed."};
             return archive;
         }
         case ExportFormat::Midi:
-            return MidiFileBytes(piece, settings);
+            return MidiFileBytes(piece, details.title, settings);
         case ExportFormat::Pdf:
         case ExportFormat::Svg:
         case ExportFormat::Png:

@@ -27,9 +27,11 @@ std::string_view ExportFormatName(ExportFormat format);
 // True for the formats drawn from the score rather than written from the notes.
 bool IsPicture(ExportFormat format);
 
-// The file's bytes for MusicXML, MXL and MIDI (`settings` matter to MIDI only). Refused when
-// the piece has no cantus, and for a picture format.
+// The file's bytes of the notes on the score (NotesOnScore) for MusicXML, MXL and MIDI
+// (`settings` matter to MIDI only). Refused when the piece has no cantus, and for a picture
+// format.
 std::variant<std::vector<std::uint8_t>, ExchangeRefusal> ExportBytes(
-    const ExchangePiece& piece, ExportFormat format, const PlaybackSettings& settings);
+    const Piece& piece, const ScoreDetails& details, ExportFormat format,
+    const PlaybackSettings& settings);
 
 }  // namespace discant

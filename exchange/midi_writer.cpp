@@ -6,6 +6,7 @@
 
 #include "exchange/musicxml_writer.h"
 #include "playback/play_composition.h"
+#include "playback/sounding_line.h"
 #include "playback/synth.h"
 
 namespace discant {
@@ -13,7 +14,7 @@ namespace discant {
 namespace {
 
 constexpr int kWholeNoteTicks = 4 * kMidiTicksPerQuarter;
-constexpr int kHighestMidiValue = 127;
+constexpr int kMidiTicksPerPieceTick = kMidiTicksPerQuarter / kTicksPerQuarter;
 constexpr double kSecondsPerTick = 1.0 / 60;  // playback's ticks
 constexpr std::uint8_t kNoteOff = 0x80, kNoteOn = 0x90, kProgramChange = 0xC0;
 constexpr std::uint8_t kMeta = 0xFF, kTrackName = 0x03, kEndOfTrack = 0x2F, kTempo = 0x51,
@@ -66,9 +67,9 @@ void AppendChunk(std::vector<std::uint8_t>& out, std::string_view type,
     out.insert(out.end(), data.begin(), data.end());
 }
 
-Track TempoTrack(const ExchangePiece& piece, const PlaybackSettings& settings) {
+Track TempoTrack(std::string_view title, int bars, const PlaybackSettings& settings) {
     Track track;
-    track.Name(piece.title);
+    track.Name(title);
     // Four quarters a bar; a metronome click each quarter (24 MIDI clocks), eight 32nds a quarter.
     track.Meta(0, kTimeSignature, {4, 2, 24, 8});
     // A whole note lasts playback's note length, so a quarter a fourth of it.
@@ -78,11 +79,11 @@ Track TempoTrack(const ExchangePiece& piece, const PlaybackSettings& settings) {
                {static_cast<std::uint8_t>(quarterMicroseconds >> 16),
                 static_cast<std::uint8_t>(quarterMicroseconds >> 8),
                 static_cast<std::uint8_t>(quarterMicroseconds)});
-    track.End(static_cast<std::uint32_t>(kWholeNoteTicks * piece.cantus.size()));
+    track.End(static_cast<std::uint32_t>(kWholeNoteTicks * bars));
     return track;
 }
 
-Track VoiceTrack(std::string_view name, const std::vector<NoteRecord>& notes, int channel,
+Track VoiceTrack(std::string_view name, const VoiceNotes& notes, int bars, int channel,
                  std::int32_t octaves, const PlaybackSettings& settings) {
     Track track;
     track.Name(name);
@@ -94,35 +95,37 @@ Track VoiceTrack(std::string_view name, const std::vector<NoteRecord>& notes, in
     };
     track.Event(0, {status(kProgramChange), static_cast<std::uint8_t>(program)});
     const auto velocity =
-        static_cast<std::uint8_t>(std::clamp(settings.velocity, 0, kHighestMidiValue));
-    std::uint32_t sinceLast = 0;
-    for (const NoteRecord& record : notes) {
-        const std::int64_t pitch = record.pitch + std::int64_t{12} * octaves;
-        const bool sounds =
-            record.pitch != 0 && pitch >= 0 && pitch <= kHighestMidiValue && velocity > 0;
-        if (!sounds) {
-            sinceLast += kWholeNoteTicks;
-            continue;
+        static_cast<std::uint8_t>(std::clamp(settings.velocity, 0, kHighestMidiPitch));
+    const auto midiTime = [](int tick) {
+        return static_cast<std::uint32_t>(tick * kMidiTicksPerPieceTick);
+    };
+    std::uint32_t now = 0;
+    if (velocity > 0) {
+        for (const SoundingNote& note : SoundingLine(notes, bars * kTicksPerBar, octaves)) {
+            const auto key = static_cast<std::uint8_t>(note.pitch);
+            track.Event(midiTime(note.onset) - now, {status(kNoteOn), key, velocity});
+            track.Event(midiTime(note.end) - midiTime(note.onset), {status(kNoteOff), key, 0});
+            now = midiTime(note.end);
         }
-        const auto key = static_cast<std::uint8_t>(pitch);
-        track.Event(sinceLast, {status(kNoteOn), key, velocity});
-        track.Event(kWholeNoteTicks, {status(kNoteOff), key, 0});
-        sinceLast = 0;
     }
-    track.End(sinceLast);
+    track.End(static_cast<std::uint32_t>(kWholeNoteTicks * bars) - now);
     return track;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> MidiFileBytes(const ExchangePiece& piece,
+std::vector<std::uint8_t> MidiFileBytes(const Piece& whole, std::string_view title,
                                         const PlaybackSettings& settings) {
-    std::vector<Track> tracks{TempoTrack(piece, settings)};
-    if (piece.HasSoprano()) {
-        tracks.push_back(VoiceTrack(kSopranoPartName, piece.soprano, kMidiSopranoChannel,
-                                    settings.transpose, settings));
+    const Piece piece = NotesOnScore(whole);
+    const int bars = TypedCantusBars(piece);
+    std::vector<Track> tracks{TempoTrack(title, bars, settings)};
+    if (!piece.Counterpoint().empty()) {
+        tracks.push_back(VoiceTrack(
+            piece.CounterpointBelow() ? kLowerCounterpointPartName : kSopranoPartName,
+            piece.Counterpoint(), bars, kMidiSopranoChannel, settings.transpose, settings));
     }
-    tracks.push_back(VoiceTrack(kCantusPartName, piece.cantus, kMidiCantusChannel, 0, settings));
+    tracks.push_back(
+        VoiceTrack(kCantusPartName, piece.Cantus(), bars, kMidiCantusChannel, 0, settings));
 
     std::vector<std::uint8_t> file;
     std::vector<std::uint8_t> header;

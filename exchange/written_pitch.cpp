@@ -39,6 +39,10 @@ WrittenPitch WrittenPitchOf(const NoteRecord& record) {
     return written;
 }
 
+WrittenPitch WrittenPitchOf(const Note& note) {
+    return {note.spelling.letter, note.spelling.alter, WrittenOctave(note.pitch, note.spelling)};
+}
+
 std::string PitchText(const WrittenPitch& written) {
     std::string text(1, written.step);
     for (int i = 0; i < written.alter; ++i) text += '#';

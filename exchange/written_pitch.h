@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/note_record.h"
+#include "model/piece.h"
 
 namespace discant {
 
@@ -21,6 +22,9 @@ struct WrittenPitch {
 
 // The record's own letter and accidental, at the octave its pitch gives that letter.
 WrittenPitch WrittenPitchOf(const NoteRecord& record);
+
+// The note's own spelling at the octave of its letter.
+WrittenPitch WrittenPitchOf(const Note& note);
 
 // "C#4", "Bb3": the name a musician reads.
 std::string PitchText(const WrittenPitch& written);

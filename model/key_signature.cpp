@@ -65,6 +65,13 @@ KeySignature KeySignatureOf(const Spelling& tonic, int keyMode) {
     return {};
 }
 
+KeySignature KeySignatureOfPiece(const Piece& piece) {
+    const VoiceNotes& cantus = piece.Cantus();
+    if (cantus.empty()) return {};
+    const Note& tonic = IsChurchMode(piece.mode) ? cantus.back() : cantus.front();
+    return KeySignatureOf(tonic.spelling, piece.mode);
+}
+
 std::optional<int> KeyModeOfWord(std::string_view word) {
     if (word == "major") return kMajor;
     if (word == "minor") return kMinor;

@@ -24,6 +24,11 @@ struct KeySignature {
 // final: G Dorian has one flat, F# Dorian four sharps.
 KeySignature KeySignatureOf(const Spelling& tonic, int keyMode);
 
+// The key signature of a piece: its mode on the tonic the piece spells, the first cantus note for
+// the program's own four modes and the final, the last cantus note, for a named church mode. C
+// major's empty signature when there is no cantus.
+KeySignature KeySignatureOfPiece(const Piece& piece);
+
 // The key mode a MusicXML mode word stands for, when it names one.
 std::optional<int> KeyModeOfWord(std::string_view word);
 

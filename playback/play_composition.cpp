@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "model/piece_edit.h"
-#include "model/record_grid.h"
+#include "playback/sounding_line.h"
 
 namespace discant {
 
@@ -12,16 +11,12 @@ namespace {
 
 constexpr double kKeyPollSeconds = 0.001;
 constexpr int kBeep = 30;
-constexpr std::int64_t kHighestMidiPitch = 127;
 
-// The MIDI note a record sounds at, `octaves` higher. A position without a note (possible in a
-// partial soprano, or past the end of a cantus typed shorter than the last piece) stays silent,
-// and so does a note shifted beyond MIDI's range.
-std::optional<int> SoundingPitch(const NoteRecord& record, std::int32_t octaves) {
-    if (record.pitch == 0) return std::nullopt;
-    const std::int64_t pitch = record.pitch + std::int64_t{12} * octaves;
-    if (pitch < 0 || pitch > kHighestMidiPitch) return std::nullopt;
-    return static_cast<int>(pitch);
+// Where a piece tick falls in ticks of 1/60 s, a bar lasting `noteTicks`: rounded, so that the
+// steps of a bar add up to the bar exactly.
+std::uint32_t TimeOf(int onset, std::uint32_t noteTicks) {
+    const std::uint64_t scaled = std::uint64_t{noteTicks} * static_cast<std::uint64_t>(onset);
+    return static_cast<std::uint32_t>((2 * scaled + kTicksPerBar) / (2 * kTicksPerBar));
 }
 
 }  // namespace
@@ -37,25 +32,54 @@ PlaybackView& NoPlaybackView() {
 }
 
 SoundingPiece PieceToSound(const PlaybackInput& input) {
-    const Grid note = GridOf(input.piece);
-    const bool cantusPlays = note[1][kCantus].pitch != 0;
-    const int end = std::clamp<int>(input.piece.lengthOfPiece, 0, kPositions - 1);
-    // A soprano written by hand may leave its first bars empty.
-    const bool sopranoPlays =
-        CounterpointOnScore(input.piece, input.showPartial) &&
-        std::any_of(note.begin() + 1, note.begin() + end + 1,
-                    [](const VoicePair& pair) { return pair[kSoprano].pitch != 0; });
+    const Piece& p = input.piece;
+    const int end = std::clamp<int>(p.lengthOfPiece, 0, kMaxBars) * kTicksPerBar;
+    const bool cantusPlays = NoteAtBar(p.Cantus(), 1) != nullptr;
+    const VoiceNotes& counterpoint = p.Counterpoint();
+    // A counterpoint written by hand may leave its first bars empty.
+    const bool counterpointPlays = (p.counterpointShown || input.showPartial) &&
+                                   !counterpoint.empty() && counterpoint.front().onset < end;
     SoundingPiece piece;
-    piece.anything = cantusPlays || sopranoPlays;
+    piece.anything = cantusPlays || counterpointPlays;
     piece.noteTicks = NoteLengthTicks(input.settings.tempo);
     piece.velocity = input.settings.velocity;
-    const bool soprano = input.switches.sopranoOn != 0 && sopranoPlays;
-    const bool cantus = input.switches.bassOn != 0 && cantusPlays;
-    for (int p = 1; p <= end; ++p) {
-        const VoicePair& pair = note[static_cast<std::size_t>(p)];
-        piece.positions.push_back(
-            {soprano ? SoundingPitch(pair[kSoprano], input.settings.transpose) : std::nullopt,
-             cantus ? SoundingPitch(pair[kCantus], 0) : std::nullopt});
+
+    // The sounding lines, the upper voice first.
+    std::vector<std::vector<SoundingNote>> lines;
+    const auto add = [&](int voice) {
+        if (voice == kCantusVoice && input.switches.bassOn != 0 && cantusPlays)
+            lines.push_back(SoundingLine(p.Cantus(), end, 0));
+        if (voice == kCounterpointVoice && input.switches.sopranoOn != 0 && counterpointPlays)
+            lines.push_back(SoundingLine(counterpoint, end, input.settings.transpose));
+    };
+    add(p.CounterpointBelow() ? kCantusVoice : kCounterpointVoice);
+    add(p.CounterpointBelow() ? kCounterpointVoice : kCantusVoice);
+
+    // A step begins at every bar and at every written note or rest: the voices' note onsets and
+    // ends as they stand on the score.
+    std::vector<int> onsets;
+    for (int bar = 0; bar * kTicksPerBar < end; ++bar) onsets.push_back(bar * kTicksPerBar);
+    for (const VoiceNotes* voice : {&p.Cantus(), &counterpoint}) {
+        for (const Note& note : *voice) {
+            if (note.onset < end) onsets.push_back(note.onset);
+            if (note.End() < end) onsets.push_back(note.End());
+        }
+    }
+    std::sort(onsets.begin(), onsets.end());
+    onsets.erase(std::unique(onsets.begin(), onsets.end()), onsets.end());
+    for (std::size_t i = 0; i < onsets.size(); ++i) {
+        SoundingPiece::Step step;
+        step.onset = onsets[i];
+        step.bar = static_cast<std::int16_t>(step.onset / kTicksPerBar + 1);
+        const int next = i + 1 < onsets.size() ? onsets[i + 1] : end;
+        step.ticks = TimeOf(next, piece.noteTicks) - TimeOf(step.onset, piece.noteTicks);
+        for (const auto& line : lines) {
+            for (const SoundingNote& note : line) {
+                if (note.onset == step.onset) step.on.push_back(note.pitch);
+                if (note.end == next) step.off.push_back(note.pitch);
+            }
+        }
+        piece.steps.push_back(std::move(step));
     }
     return piece;
 }
@@ -82,11 +106,12 @@ void playComposition(const PlaybackInput& input, const SynthOpener& openSynth, P
     }
     view.ClearKeyboardFocus();
 
-    const int end = static_cast<int>(piece.positions.size());
-    std::int16_t last = 0;
-    // Seen only when the next position comes: the position whose poll saw it still sounds.
+    std::int16_t bar = 0;
+    std::vector<int> sounding;
+    // Seen only when the next step comes: the step whose poll saw it still sounds.
     bool stopped = false;
-    for (std::int16_t p = 1; p <= end && !stopped; ++p) {
+    for (std::size_t i = 0; i < piece.steps.size() && !stopped; ++i) {
+        const SoundingPiece::Step& step = piece.steps[i];
         switch (view.ReceiveNextKeyDown(kKeyPollSeconds)) {
             case PlaybackView::Key::SpaceBar:
                 stopped = true;
@@ -97,18 +122,21 @@ void playComposition(const PlaybackInput& input, const SynthOpener& openSynth, P
             case PlaybackView::Key::None:
                 break;
         }
-        const auto& [high, low] = piece.positions[static_cast<std::size_t>(p - 1)];
-        if (high) channel->NoteOn(*high, piece.velocity);
-        if (low) channel->NoteOn(*low, piece.velocity);
-        view.PlotNextEntryMarker(p, static_cast<std::int16_t>(p - 1));
-        synth->Delay(piece.noteTicks);
-        if (high) channel->NoteOff(*high);
-        if (low) channel->NoteOff(*low);
-        last = p;
+        for (int pitch : step.on) channel->NoteOn(pitch, piece.velocity);
+        sounding.insert(sounding.end(), step.on.begin(), step.on.end());
+        if (step.bar != bar) view.PlotNextEntryMarker(step.bar, bar);
+        bar = step.bar;
+        synth->Delay(step.ticks);
+        for (int pitch : step.off) {
+            channel->NoteOff(pitch);
+            sounding.erase(std::find(sounding.begin(), sounding.end(), pitch));
+        }
     }
-    // After a single position the marker already stands at 1: removing it from the "previous"
-    // position would take away the marker just painted.
-    view.PlotNextEntryMarker(1, last == 1 ? 0 : last);
+    // Stopped inside a long note: it ends with the piece.
+    for (int pitch : sounding) channel->NoteOff(pitch);
+    // After a single bar the marker already stands at 1: removing it from the "previous" bar
+    // would take away the marker just painted.
+    view.PlotNextEntryMarker(1, bar == 1 ? 0 : bar);
 
     channel.reset();
     synth.reset();

@@ -245,7 +245,13 @@ TEST_F(ShowCommand, PrintsThePieceOfAFileAndRefusesDamagedOnes) {
     EXPECT_EQ(nlohmann::json::parse(run.out),
               nlohmann::json::parse(
                   R"({"solved":false,"partial":true,"cantus":[50,53,52],"soprano":[57,57,null],
-                  "key":2,"mode":null,"harmonic":["P5","M3",null],"melodic":[null,"uni",null],"count":4})"));
+                  "key":2,"mode":null,"harmonic":["P5","M3",null],"melodic":[null,"uni",null],"count":4,
+                  "species":1,"cantusVoice":"lower","voices":[
+                  {"role":"counterpoint","notes":[{"onset":0,"length":4,"pitch":57,"name":"A3","tie":false},
+                                                  {"onset":4,"length":4,"pitch":57,"name":"A3","tie":false}]},
+                  {"role":"cantus","notes":[{"onset":0,"length":4,"pitch":50,"name":"D3","tie":false},
+                                            {"onset":4,"length":4,"pitch":53,"name":"F3","tie":false},
+                                            {"onset":8,"length":4,"pitch":52,"name":"E3","tie":false}]}]})"));
 
     std::vector<std::uint8_t> badCount(image.begin(), image.end());
     badCount[0] = 17;

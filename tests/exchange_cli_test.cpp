@@ -18,6 +18,7 @@
 #include "exchange/written_pitch.h"
 #include "model/record_grid.h"
 #include "storage/composition_file.h"
+#include "tests/support/fux_examples.h"
 #include "tests/support/scratch_nodes.h"
 
 namespace discant::cli {
@@ -269,6 +270,51 @@ TEST_F(ExchangeCommand, ImportsAScoreOrSaysWhyNot) {
         EXPECT_NE(refused.err.find(c.says), std::string::npos) << c.what << ": " << refused.err;
     }
     EXPECT_FALSE(fs::exists(Path("out.discant")));
+}
+
+// Fux's examples of every species, saved as MusicXML, come back from show with every onset,
+// length, pitch, spelling and tie; imported into a score of Discant's they stay the same, and a
+// composition file, which cannot hold them, is refused.
+TEST_F(ExchangeCommand, ShowsEveryNoteOfAPieceOfAnySpecies) {
+    for (const testing::FuxExample& example : testing::FuxExamples()) {
+        SCOPED_TRACE("figure " + example.figure);
+        const std::string path = Path("fig" + example.figure + ".musicxml");
+        auto bytes = PieceFileBytes(example.piece, PieceFileFormat::MusicXml, {"Fux"});
+        WriteBytes(path, std::get<Bytes>(bytes));
+        ASSERT_EQ(Import(path, Path("again.mxl")).status, kExitOk);
+        for (const std::string& file : {path, Path("again.mxl")}) {
+            std::ostringstream out, err;
+            ASSERT_EQ(RunShow(file, true, out, err), kExitOk) << err.str();
+            const nlohmann::json shown = nlohmann::json::parse(out.str());
+            EXPECT_EQ(shown["species"], example.piece.species);
+            EXPECT_EQ(shown["mode"], "Dorian");
+            EXPECT_EQ(shown["cantusVoice"], example.piece.CounterpointBelow() ? "upper" : "lower");
+            ASSERT_EQ(shown["voices"].size(), 2u);
+            for (const nlohmann::json& voice : shown["voices"]) {
+                const VoiceNotes& notes = example.piece.voices[voice["role"] == "cantus" ? 0 : 1];
+                ASSERT_EQ(voice["notes"].size(), notes.size());
+                for (std::size_t i = 0; i < notes.size(); ++i) {
+                    const nlohmann::json& note = voice["notes"][i];
+                    EXPECT_EQ(note["onset"].get<double>() * 2, notes[i].onset) << i;
+                    EXPECT_EQ(note["length"].get<double>() * 2, notes[i].length) << i;
+                    EXPECT_EQ(note["pitch"], notes[i].pitch) << i;
+                    EXPECT_EQ(note["name"], PitchText(WrittenPitchOf(notes[i]))) << i;
+                    EXPECT_EQ(note["tie"], notes[i].tie) << i;
+                }
+            }
+        }
+        // The table gives each voice bar by bar, as the examples are written.
+        std::ostringstream table, err;
+        ASSERT_EQ(RunShow(path, false, table, err), kExitOk);
+        if (example.piece.species != 1) {
+            for (const std::string& line : example.lines)
+                EXPECT_NE(table.str().find(line + "\n"), std::string::npos) << table.str();
+        }
+        const Outcome refused = Import(path, Path("fig.discant"));
+        EXPECT_EQ(refused.status, kExitBadInput);
+        EXPECT_NE(refused.err.find("save it as MusicXML"), std::string::npos) << refused.err;
+    }
+    EXPECT_FALSE(fs::exists(Path("fig.discant")));
 }
 
 // Every output follows the program's rule for files: through a symbolic link to the regular file

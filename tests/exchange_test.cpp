@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "model/key_signature.h"
 #include "model/spelling.h"
 #include "storage/samples.h"
+#include "support/fux_examples.h"
 #include "support/piece.h"
 
 namespace discant {
@@ -63,8 +65,16 @@ Piece TypedFlatCantus() {
     return testing::PieceOfRecords(grid, p, p - 1);
 }
 
+// The notes a score shows of the piece, with its counterpoint or without.
+Piece OnScore(Piece c, bool shown) {
+    c.counterpointShown = shown;
+    return NotesOnScore(c);
+}
+
 std::string MusicXmlOf(const Piece& c, bool sopranoShown = true) {
-    return MusicXmlText(PieceOnScore(c, sopranoShown, "Exercise\x01"));
+    Piece shown = c;
+    shown.counterpointShown = sopranoShown;
+    return MusicXmlText(NotesOnScore(shown), {"Exercise\x01"});
 }
 
 Piece Decoded(const Bytes& bytes) {
@@ -583,7 +593,7 @@ TEST(MidiWriter, SoundsAsPlaybackPlays) {
     settings.transpose = 1;
     int format = 0, division = 0;
     const auto tracks =
-        ReadTracks(MidiFileBytes(PieceOnScore(c, true, "T"), settings), format, division);
+        ReadTracks(MidiFileBytes(OnScore(c, true), "T", settings), format, division);
     EXPECT_EQ(format, 1);
     ASSERT_EQ(tracks.size(), 3u);
     const std::uint32_t whole = 4 * static_cast<std::uint32_t>(division);
@@ -615,10 +625,35 @@ TEST(MidiWriter, SoundsAsPlaybackPlays) {
     settings.velocity = 0;
     settings.instrument = 0;
     const auto quiet =
-        ReadTracks(MidiFileBytes(PieceOnScore(c, false, "T"), settings), format, division);
+        ReadTracks(MidiFileBytes(OnScore(c, false), "T", settings), format, division);
     ASSERT_EQ(quiet.size(), 2u);
     ASSERT_EQ(quiet[1].size(), 3u);
     EXPECT_EQ(quiet[1][1].bytes, (std::vector<std::uint8_t>{0xC1, 0}));
+}
+
+// Fux's fourth species: the counterpoint's tied notes sound as one, each at its length.
+TEST(MidiWriter, TiedNotesSoundAsOneNoteFromOnsetToTheEndOfTheTie) {
+    testing::FuxExample syncopated;
+    for (const testing::FuxExample& example : testing::FuxExamples())
+        if (example.figure == "73") syncopated = example;
+    PlaybackSettings settings;
+    int format = 0, division = 0;
+    const auto tracks =
+        ReadTracks(MidiFileBytes(syncopated.piece, "Fig. 73", settings), format, division);
+    ASSERT_EQ(tracks.size(), 3u);
+    const std::uint32_t half = 2 * static_cast<std::uint32_t>(division);
+    // Each note of the counterpoint as on time, off time, key.
+    std::vector<std::array<std::uint32_t, 3>> notes;
+    for (const MidiEvent& event : tracks[1]) {
+        if ((event.bytes[0] & 0xF0) == 0x90) notes.push_back({event.time, 0, event.bytes[1]});
+        if ((event.bytes[0] & 0xF0) == 0x80) notes.back()[1] = event.time;
+    }
+    // Twenty written notes, eight of them tied to the next: twelve sound.
+    ASSERT_EQ(notes.size(), 12u);
+    EXPECT_EQ(notes[0], (std::array<std::uint32_t, 3>{half, 3 * half, 69}));       // A4 over a bar
+    EXPECT_EQ(notes[4], (std::array<std::uint32_t, 3>{9 * half, 10 * half, 67}));  // G4, untied
+    EXPECT_EQ(notes[11], (std::array<std::uint32_t, 3>{20 * half, 22 * half, 74}));  // the final
+    EXPECT_EQ(tracks[2].size(), 2 + 2 * 11 + 1u) << "the cantus: eleven whole notes";
 }
 
 TEST(ExportFormat, NamesFormatsAndRefusesWhatItCannotWrite) {
@@ -633,17 +668,17 @@ TEST(ExportFormat, NamesFormatsAndRefusesWhatItCannotWrite) {
 
     Piece c;
     const PlaybackSettings settings;
-    auto empty = ExportBytes(PieceOnScore(c, true, "T"), ExportFormat::Midi, settings);
+    auto empty = ExportBytes(OnScore(c, true), {"T"}, ExportFormat::Midi, settings);
     ASSERT_TRUE(std::holds_alternative<ExchangeRefusal>(empty));
     EXPECT_EQ(std::get<ExchangeRefusal>(empty).message, kNothingToExportMessage);
     testing::SetPiece(c, {5, 60});
-    auto low = ExportBytes(PieceOnScore(c, true, "T"), ExportFormat::MusicXml, settings);
+    auto low = ExportBytes(OnScore(c, true), {"T"}, ExportFormat::MusicXml, settings);
     ASSERT_TRUE(std::holds_alternative<ExchangeRefusal>(low));
     EXPECT_NE(std::get<ExchangeRefusal>(low).message.find("F-1"), std::string::npos);
     EXPECT_TRUE(std::holds_alternative<Bytes>(
-        ExportBytes(PieceOnScore(c, true, "T"), ExportFormat::Midi, settings)));
+        ExportBytes(OnScore(c, true), {"T"}, ExportFormat::Midi, settings)));
     EXPECT_TRUE(std::holds_alternative<ExchangeRefusal>(
-        ExportBytes(PieceOnScore(c, true, "T"), ExportFormat::Svg, settings)));
+        ExportBytes(OnScore(c, true), {"T"}, ExportFormat::Svg, settings)));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(MusicXmlImportTest, TheScoreTakesThePlaceOfThePieceWithItsMode) {
     Piece written = other.app.piece;
     ASSERT_TRUE(written.counterpointShown);
     written.mode = kMinor;
-    std::ofstream(dir / "exercise.musicxml") << MusicXmlText(PieceOnScore(written, true, "Ion3"));
+    std::ofstream(dir / "exercise.musicxml") << MusicXmlText(NotesOnScore(written), {"Ion3"});
 
     toolkit.ChooseMenuItem("Dor1");
     toolkit.ClearLogs();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "playback/play_composition.h"
+#include "tests/support/fux_examples.h"
 #include "tests/support/recording_synth.h"
 #include "tests/support/score_marks.h"
 #include "tests/support/started_app.h"
@@ -79,6 +80,34 @@ TEST_F(PlaybackCommandsTest, PlayShowsTheMessageWalksTheMarkerAndTakesTheMessage
                     {Marker(1, kDarkGreen), Marker(9, kWhite), kMessageCleared}}));
     EXPECT_EQ(app.messageLine, "");
     EXPECT_TRUE(toolkit.beeps.empty());
+}
+
+// A piece of any species plays on the event loop step by step: a timer ends each step when the
+// next begins, a tied note sounds on over the barline, and the marker moves once a bar. Fux's
+// fourth species: a step every half note, a bar of 50 ticks.
+TEST_F(PlaybackCommandsTest, APieceOfAnySpeciesPlaysStepByStepOnTheEventLoop) {
+    Piece syncopated;
+    for (const testing::FuxExample& example : testing::FuxExamples())
+        if (example.figure == "73") syncopated = example.piece;
+    toolkit.ClearLogs();
+    app.playback.Start(RecordingSynth::Opener(sound)(),
+                       PieceToSound({syncopated, app.settings, app.switches}));
+    std::vector<int> bars = {app.playback.Position()};
+    while (toolkit.RunNextTimer()) bars.push_back(app.playback.Position());
+    EXPECT_EQ(toolkit.clock, 20u * 416 + 833) << "twenty half notes of 25 ticks, the final of 50";
+    EXPECT_EQ(bars, (std::vector<int>{1, 1, 2, 2, 3, 3, 4, 4,  5,  5,  6,
+                                      6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 0}));
+    EXPECT_EQ(Count("on "), 11 + 20 - 8) << "eleven whole notes, twenty halves, eight ties";
+    EXPECT_EQ(Count("off "), Count("on "));
+    std::vector<Mark> walk = {Marker(1, kDarkGreen)};
+    for (int p = 2; p <= 11; ++p) {
+        walk.push_back(Marker(p, kDarkGreen));
+        walk.push_back(Marker(p - 1, kWhite));
+    }
+    EXPECT_EQ(Main().canvas.marks,
+              Join({{kMessageCleared, kMessage},
+                    walk,
+                    {Marker(1, kDarkGreen), Marker(11, kWhite), kMessageCleared}}));
 }
 
 // Play and the space bar start the piece and, while it plays, stop it at once: the notes that

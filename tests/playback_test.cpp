@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <deque>
+#include <optional>
 
 #include "model/piece_edit.h"
 #include "tests/support/recording_synth.h"
@@ -226,6 +228,66 @@ TEST(PlayComposition, SettingsReachTheSynthesizer) {
     EXPECT_EQ(play.Only("channel"), "channel 13 2");
     EXPECT_EQ(play.Only("delay"), "delay 514");
     EXPECT_EQ(play.Count("on "), 0u) << "velocity 0 ends a note rather than starting one";
+}
+
+// Three bars of second and fourth species above D4 F4 E4: a half rest, A4 tied over the barline,
+// two quarters, the final.
+discant::Piece SyncopatedPiece(CantusPlace cantusPlace = CantusPlace::Lower) {
+    discant::Piece piece;
+    piece.species = 5;
+    piece.cantusPlace = cantusPlace;
+    const int octave = cantusPlace == CantusPlace::Lower ? 0 : -24;
+    for (int bar = 1; bar <= 3; ++bar) {
+        const int pitch = std::array{62, 65, 64}[static_cast<std::size_t>(bar - 1)];
+        piece.voices[kCantusVoice].push_back(WholeNote(bar, pitch, SharpSpelling(pitch)));
+    }
+    const std::array<std::array<int, 3>, 5> counterpoint = {
+        {{4, 4, 69}, {8, 4, 69}, {12, 2, 74}, {14, 2, 72}, {16, 8, 74}}};  // onset, length, pitch
+    for (const auto& [onset, length, pitch] : counterpoint) {
+        const int moved = pitch + octave;
+        piece.voices[kCounterpointVoice].push_back(
+            {onset, length, static_cast<std::int16_t>(moved), SharpSpelling(moved), false});
+    }
+    piece.voices[kCounterpointVoice][0].tie = true;
+    piece.lengthOfPiece = 3;
+    piece.playHead = 4;
+    piece.counterpointShown = true;
+    return piece;
+}
+
+// Every note sounds from its onset for its length, a tied note as one; the steps of a bar add up
+// to the bar's note length, and the marker moves once a bar.
+TEST(PlayComposition, EveryNoteSoundsAtItsLengthAndATiedNoteAsOne) {
+    Playback play{SyncopatedPiece()};
+    play.settings.tempo = 60;  // a bar a second: 60 ticks
+    EXPECT_EQ(play.Play(), std::string(kMessage) +
+                               "; open; channel 51 2; focus; "
+                               "poll; on 62 80; marker 1 0; delay 30; "
+                               "poll; on 69 80; delay 30; off 62; "
+                               "poll; on 65 80; marker 2 1; delay 30; off 69; "
+                               "poll; on 74 80; delay 15; off 74; "
+                               "poll; on 72 80; delay 15; off 72; off 65; "
+                               "poll; on 74 80; on 64 80; marker 3 2; delay 60; off 74; off 64; "
+                               "marker 1 3; close channel; close; clear");
+    // At a tempo whose bar is no multiple of eight, the steps still fill each bar exactly.
+    Playback slow{SyncopatedPiece()};
+    slow.settings.tempo = 70;  // 51 ticks a bar
+    slow.Play();
+    EXPECT_EQ(slow.Only("delay"), "delay 26; delay 25; delay 26; delay 12; delay 13; delay 51");
+}
+
+TEST(PlayComposition, TheUpperVoiceSoundsFirstAndAStopEndsTheNoteThatIsHeld) {
+    Playback below{SyncopatedPiece(CantusPlace::Upper)};
+    below.settings.transpose = 1;  // the counterpoint, wherever it stands
+    below.Play();
+    EXPECT_EQ(below.Only("on "),
+              "on 62 80; on 57 80; on 65 80; on 62 80; on 60 80; on 64 80; on 62 80");
+    // Stopped at the poll of the second step: it sounds, and the tied A4 ends with the piece.
+    Playback stopped{SyncopatedPiece()};
+    stopped.view.keys = {Key::None, Key::SpaceBar};
+    stopped.Play();
+    EXPECT_EQ(stopped.Only("o"), "open; on 62 80; on 69 80; off 62; off 69");
+    EXPECT_EQ(stopped.Only("marker"), "marker 1 0; marker 1 0");
 }
 
 TEST(NoteLength, IsTheTempoGridLimitedToTenSeconds) {

@@ -11,10 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
+#include "exchange/piece_file.h"
 #include "model/spelling.h"
 #include "playback/tests/audio_analysis.h"
 #include "playback/tests/rendering.h"
 #include "storage/composition_file.h"
+#include "tests/support/fux_examples.h"
 
 namespace discant::cli {
 namespace {
@@ -102,6 +104,34 @@ TEST(RenderCommand, BothVoicesSoundAtTheirPitchesOnTheTempoGrid) {
     for (std::size_t p = 0; p < onsets.size(); ++p)
         EXPECT_NEAR(onsets[p], static_cast<double>(p) * kNoteSeconds, 0.010)
             << "position " << p + 1;
+}
+
+// A score of Discant's of any species renders as playback plays it: Fux's fourth species, the
+// cantus silenced, strikes each tied note once, and each note on its onset.
+TEST(RenderCommand, ATiedNoteOfAScoreIsStruckOnce) {
+    discant::Piece syncopated;
+    for (const testing::FuxExample& example : testing::FuxExamples())
+        if (example.figure == "73") syncopated = example.piece;
+    const ScratchFile score(".musicxml");
+    const auto bytes = PieceFileBytes(syncopated, PieceFileFormat::MusicXml, {"Fux"});
+    std::ofstream(score.Path(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(std::get<std::vector<std::uint8_t>>(bytes).data()),
+               std::ssize(std::get<std::vector<std::uint8_t>>(bytes)));
+    RenderOptions options;
+    options.file = score.Path();
+    options.settings.tempo = kTempo / 2;  // a half note a second
+    options.settings.instrument = kMarimba;
+    options.switches.bassOn = 0;
+    options.json = true;
+    const Rendered rendered = Render(options);
+    ASSERT_EQ(rendered.status, kExitOk) << rendered.err;
+    EXPECT_EQ(nlohmann::json::parse(rendered.out)["species"], 4);
+    EXPECT_DOUBLE_EQ(rendered.recording.Seconds(), 22.0) << "eleven bars of two seconds";
+    // Twenty half notes and the final, eight tied over: twelve strokes.
+    const std::vector<double> expected = {1, 3, 5, 7, 9, 10, 11, 13, 15, 17, 19, 20};
+    const std::vector<double> onsets = analysis::OnsetTimes(rendered.recording);
+    ASSERT_EQ(onsets.size(), expected.size()) << ::testing::PrintToString(onsets);
+    for (std::size_t i = 0; i < onsets.size(); ++i) EXPECT_NEAR(onsets[i], expected[i], 0.010) << i;
 }
 
 // The switches and settings of playback, heard: the soprano moves by octaves, the cantus never.

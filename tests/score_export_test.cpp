@@ -153,7 +153,7 @@ TEST_F(ScoreExportTest, TheNotesLeaveForANotationProgramOrAMidiPlayer) {
     const auto midi = Exported("piece.mid");
     ASSERT_GE(midi.size(), 4u);
     EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");
-    const auto expected = ExportBytes(PieceOnScore(app.piece, true, "Counterpoint"),
+    const auto expected = ExportBytes(NotesOnScore(app.piece), {"Counterpoint"},
                                       ExportFormat::Midi, app.settings);
     EXPECT_EQ(midi, std::get<std::vector<std::uint8_t>>(expected)) << "sounding as playback does";
     EXPECT_TRUE(toolkit.beeps.empty());
@@ -183,7 +183,7 @@ TEST_F(ScoreExportTest, ASopranoWrittenByHandLeavesAsItStands) {
     ASSERT_EQ(written.size(), 4u + 2u);
     Piece back = Imported(Exported("written.musicxml"));
     EXPECT_EQ(NotesOf(back), written);
-    const auto expected = ExportBytes(PieceOnScore(app.piece, true, "Counterpoint"),
+    const auto expected = ExportBytes(NotesOnScore(app.piece), {"Counterpoint"},
                                       ExportFormat::Midi, app.settings);
     EXPECT_EQ(Exported("written.mid"), std::get<std::vector<std::uint8_t>>(expected));
     toolkit.exportAnswer = (dir / "written.pdf").string();

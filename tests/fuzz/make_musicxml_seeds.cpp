@@ -1,6 +1,7 @@
 // Writes the MusicXML fuzzer's seed corpus with Discant's own writer: every sample solved, as a
-// score and as an archive, a lone cantus, a partial soprano and typed flats in each key mode.
-// The folder is emptied first, so the corpus does not grow from run to run.
+// score and as an archive, a lone cantus, a partial soprano and typed flats in each key mode, and
+// Fux's examples of every species, the cantus below and above, with and without Discant's
+// settings. The folder is emptied first, so the corpus does not grow from run to run.
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "exchange/written_pitch.h"
 #include "storage/samples.h"
 #include "tests/support/piece.h"
+#include "tests/support/fux_examples.h"
 
 namespace {
 
@@ -22,9 +24,8 @@ void Write(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::ssize(bytes));
 }
 
-void WriteBoth(const std::filesystem::path& folder, const std::string& name, const Piece& c,
-               bool soprano) {
-    const std::string text = MusicXmlText(PieceOnScore(c, soprano, name));
+void WriteBoth(const std::filesystem::path& folder, const std::string& name,
+               const std::string& text) {
     Write(folder / (name + ".musicxml"), text);
     const std::vector<std::uint8_t> archive = MxlArchiveOf(text);
     Write(folder / (name + ".mxl"),
@@ -48,10 +49,10 @@ int main(int argc, char** argv) {
         Piece c;
         SetSampleCantus(c, sample.records);
         const std::string name(sample.command);
-        WriteBoth(folder, name + "-cantus", c, false);
+        WriteBoth(folder, name + "-cantus", MusicXmlText(PieceOnScore(c, false), {name}));
         RandomSource random(1);
         if (testing::SolveTypedCantus(c, rules, Rulebook::Classic, false, random))
-            WriteBoth(folder, name + "-solved", c, true);
+            WriteBoth(folder, name + "-solved", MusicXmlText(NotesOnScore(c), {name}));
     }
 
     // Typed flats, a soprano that stops half way, in each key mode.
@@ -64,7 +65,19 @@ int main(int argc, char** argv) {
     Piece typed = testing::PieceOfRecords(records, 5, 4, true);
     for (int mode : {kMajor, kMinor, kModal, kPenta}) {
         typed.mode = static_cast<std::int16_t>(mode);
-        WriteBoth(folder, "typed-" + std::to_string(mode), typed, true);
+        WriteBoth(folder, "typed-" + std::to_string(mode),
+                  MusicXmlText(NotesOnScore(typed), {"typed"}));
+    }
+
+    for (const testing::FuxExample& example : testing::FuxExamples()) {
+        const std::string name = "fux-" + example.figure;
+        std::string text = MusicXmlText(example.piece, {name, "textbook"});
+        WriteBoth(folder, name, text);
+        // As another program would write it: without Discant's settings.
+        const std::size_t from = text.find("<miscellaneous>");
+        const std::string end = "</miscellaneous>";
+        text.erase(from, text.find(end) + end.size() - from);
+        WriteBoth(folder, name + "-foreign", text);
     }
     return 0;
 }
