@@ -147,6 +147,7 @@ constexpr CommandEntry kCommands[] = {
     {"zmIn", kApp, Taken<Zoom<+1>>},
     {"zmOu", kApp, Taken<Zoom<-1>>},
     {"zm1 ", kApp, Taken<Zoom<0>>},
+    {"Gstf", kApp, Taken<ToggleGrandStaff>},
     {"undo", kApp, Taken<UndoChange>, false},
     {"redo", kApp, Taken<RedoChange>, false},
     // The platform's other standard edit and new-document commands: taken, so that no default

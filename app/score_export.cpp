@@ -31,27 +31,30 @@ bool WriteExport(Application& app, const std::string& path, std::span<const std:
     return false;
 }
 
-bool ExportPicture(Application& app, const std::string& path, PictureFormat format) {
-    const ScorePictureContent content{
-        .sopranoShown = SopranoShown(app),
-        .harmonicRow = app.display.showHIntervals,
-        .melodicRow = app.display.showMIntervals,
-    };
-    const std::optional<std::vector<std::uint8_t>> bytes = app.toolkit.DrawPictureFile(
-        format, kScorePictureWidth, kScorePictureHeight,
-        [&](Window& picture) { DrawScorePicture(app.toolkit, picture, app.piece, content); });
-    if (!bytes) {
-        Refuse(app, "Couldn't draw the score into a picture");
-        return false;
-    }
-    return WriteExport(app, path, *bytes);
-}
-
 // The piece's name in the other program: that of its composition file, when it has one. A file's
 // name is bytes; the score's text is UTF-8.
 std::string TitleOfPiece(const Application& app) {
     if (app.filePath.empty()) return "Counterpoint";
     return ShownAsUtf8(std::filesystem::path(app.filePath).stem().string());
+}
+
+bool ExportPicture(Application& app, const std::string& path, PictureFormat format) {
+    Piece piece = app.piece;
+    piece.counterpointShown = SopranoShown(app);
+    const ScorePictureContent content{
+        .sopranoShown = piece.counterpointShown,
+        .harmonicRow = app.display.showHIntervals,
+        .melodicRow = app.display.showMIntervals,
+        .grandStaff = OnGrandStaff(piece, app.display.staves),
+        .title = TitleOfPiece(app),
+    };
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        ScorePictureBytes(app.toolkit, piece, content, format, PaperFromEnvironment());
+    if (!bytes) {
+        Refuse(app, "Couldn't draw the score into a picture");
+        return false;
+    }
+    return WriteExport(app, path, *bytes);
 }
 
 // MusicXML, MXL or MIDI: the notes on the score, sounding as playback is set.

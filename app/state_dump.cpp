@@ -72,6 +72,7 @@ Json StateDump(Application& app) {
         {"showPartial", app.display.showPartial},
         {"showHIntervals", app.display.showHIntervals},
         {"showMIntervals", app.display.showMIntervals},
+        {"grandStaff", OnGrandStaff(piece, app.display.staves)},
         {"autoPlay", app.switches.autoPlay != 0},
         {"sopranoOn", app.switches.sopranoOn != 0},
         {"bassOn", app.switches.bassOn != 0},

@@ -1,6 +1,8 @@
 #include "editing/display_toggles.h"
 
 #include "editing/main_window_score.h"
+#include "editing/piece_changes.h"
+#include "view/score_picture.h"
 
 namespace discant {
 
@@ -23,6 +25,28 @@ void ToggleIntervalRow(Session& session, const CommandEvent& event, std::int16_t
     shown = !shown;
     session.toolkit.CheckMenuItem(event.menu, harmonic ? kHarmonicRowItem : kMelodicRowItem, shown);
     if (session.mainWindow) session.Score().Analyze(PieceOnScore(session), row, shown);
+}
+
+void ToggleGrandStaff(Session& session, const CommandEvent& event) {
+    Piece piece = session.piece;
+    piece.counterpointShown = SopranoOnScore(session);
+    if (piece.species != 1) {
+        session.toolkit.SysBeep(30);
+        return;
+    }
+    StaffChoice& staves = session.display.staves;
+    staves = ToggledStaves(piece, staves);
+    const bool grand = OnGrandStaff(piece, staves);
+    session.toolkit.CheckMenuItem(event.menu, kGrandStaffItem, grand);
+    if (!session.mainWindow) return;
+    if (grand) {
+        session.mainWindow->SetDrawingSize(kScorePictureWidth, kScorePictureHeight);
+        RedrawPiece(session, piece.playHead);
+        return;
+    }
+    ScoreDecorations marks;
+    marks.entryTick = (piece.playHead - 1) * kTicksPerBar;
+    DrawEngravedWindow(*session.mainWindow, piece, marks);
 }
 
 }  // namespace discant

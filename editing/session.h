@@ -17,6 +17,7 @@
 #include "model/piece.h"
 #include "model/piece_edit.h"
 #include "playback/settings.h"
+#include "view/engraved_score.h"
 #include "view/score_view.h"
 #include "view/toolkit.h"
 
@@ -26,6 +27,7 @@ struct DisplaySwitches {
     bool showPartial = false;  // a failed search shows the soprano it got furthest with
     bool showHIntervals = false;
     bool showMIntervals = false;
+    StaffChoice staves = StaffChoice::ByPiece;  // the View menu's Grand Staff
 };
 
 struct Session {

@@ -34,6 +34,12 @@ struct PaneLine {
     int position = 0;
 };
 
+// The cantus note drawn at a position, beside which a soprano head stands.
+std::optional<NoteRecord> CantusRecordAt(const Session& session, int position) {
+    const Note* cantus = NoteAtBar(session.piece.Cantus(), position);
+    return cantus != nullptr ? std::optional(RecordOfNote(*cantus, kCantus)) : std::nullopt;
+}
+
 // A hint's note head, spelled as the program spells a pitch.
 NoteRecord PaleRecord(int pitch) {
     return RecordOfNote(WholeNote(1, pitch, SharpSpelling(pitch)), kSoprano);
@@ -149,7 +155,7 @@ void CheckSopranoOnScore(Session& session) {
             continue;
         }
         score.PlotNote(static_cast<std::int16_t>(b), RecordOfNote(*note, kSoprano), true,
-                       numbers.empty() ? kBlack : kRed);
+                       numbers.empty() ? kBlack : kRed, ShownPartner(session.piece, b, kSoprano));
         if (!numbers.empty()) DrawCheckMark(window, b, numbers);
     }
     if (check.Valid()) {
@@ -171,9 +177,10 @@ void ShowHint(Session& session) {
     ClearHintMarks(session);
     if (hint.position) {
         ScoreView score = session.Score();
+        const std::optional<NoteRecord> cantus = CantusRecordAt(session, *hint.position);
         for (int pitch : hint.notes) {
             score.PlotNote(static_cast<std::int16_t>(*hint.position), PaleRecord(pitch), true,
-                           kPale);
+                           kPale, cantus);
         }
         session.tutor.hintShown = {*hint.position, hint.notes};
     }
@@ -187,12 +194,16 @@ void ClearHintMarks(Session& session) {
         return;
     }
     ScoreView score = session.Score();
-    for (int pitch : shown.notes)
-        score.PlotNote(static_cast<std::int16_t>(shown.position), PaleRecord(pitch), false);
+    const std::optional<NoteRecord> cantus = CantusRecordAt(session, shown.position);
+    for (int pitch : shown.notes) {
+        score.PlotNote(static_cast<std::int16_t>(shown.position), PaleRecord(pitch), false, kBlack,
+                       cantus);
+    }
     // The white squares took the notes standing there too.
     PlotPieceNote(session, shown.position, kCantusVoice, true, kBlack, false);
-    if (SopranoNoteAt(session, shown.position) != nullptr)
-        PlotPieceNote(session, shown.position, kCounterpointVoice, true, kBlack, false);
+    if (const Note* soprano = SopranoNoteAt(session, shown.position))
+        score.PlotNote(static_cast<std::int16_t>(shown.position), RecordOfNote(*soprano, kSoprano),
+                       true, kBlack, cantus);
     shown = {};
 }
 

@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace discant {
 
@@ -21,6 +23,7 @@ QSize CanvasWidget::PointSize() const {
 
 void CanvasWidget::MakeScalable() {
     design_ = minimumSize().isEmpty() ? size() : minimumSize();
+    defined_ = design_;
     scalable_ = true;
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -32,9 +35,44 @@ void CanvasWidget::SetZoom(double zoom) {
     setMinimumSize(int(std::lround(design_.width() * zoom)),
                    int(std::lround(design_.height() * zoom)));
     updateGeometry();
+    FitScroller();
     if (QWidget* top = window(); top != nullptr && !top->isMaximized() && !top->isFullScreen())
         top->adjustSize();
     update();
+}
+
+void CanvasWidget::SetDrawingSize(QSize points) {
+    if (!scalable_) return;
+    const QSize size = points.expandedTo(defined_);
+    if (size == design_) return;
+    // Drawing coordinates count from the bottom: a taller drawing moves what is drawn down.
+    const double rise = size.height() - design_.height();
+    if (rise != 0) {
+        for (Operation& operation : operations_) {
+            operation.bounds.translate(0, rise);
+            operation.paint = [paint = std::move(operation.paint), rise](QPainter& painter) {
+                painter.translate(0, rise);
+                paint(painter);
+            };
+        }
+    }
+    design_ = size;
+    image_ = QImage();
+    SetZoom(zoom_);
+}
+
+void CanvasWidget::FitScroller() {
+    QWidget* viewport = parentWidget();
+    auto* area =
+        qobject_cast<QScrollArea*>(viewport != nullptr ? viewport->parentWidget() : nullptr);
+    if (area == nullptr) return;
+    const bool wide = design_.width() > defined_.width();
+    const bool tall = design_.height() > defined_.height();
+    const int width = int(std::lround(defined_.width() * zoom_)) +
+                      (tall ? area->verticalScrollBar()->sizeHint().width() : 0);
+    const int height = int(std::lround(defined_.height() * zoom_)) +
+                       (wide ? area->horizontalScrollBar()->sizeHint().height() : 0);
+    area->setMinimumSize(width, height);
 }
 
 QSize CanvasWidget::sizeHint() const {
@@ -107,7 +145,8 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     if (event->button() != Qt::LeftButton || !pressed) return;
-    const QPointF at = event->position();
+    // Points, whatever the zoom.
+    const QPointF at = event->position() / Scale();
     pressed(QPointF(at.x(), PointSize().height() - at.y()), event->modifiers());
 }
 

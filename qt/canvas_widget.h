@@ -10,8 +10,6 @@
 #include <functional>
 #include <vector>
 
-#include <functional>
-
 #include <QImage>
 #include <QWidget>
 
@@ -32,6 +30,10 @@ class CanvasWidget : public QWidget {
     // The least size becomes the point size times `zoom`; the window follows.
     void SetZoom(double zoom);
     double Zoom() const { return zoom_; }
+    // The drawing grows beyond the size its definition gives, or returns to it; the window keeps
+    // showing that size and scrolls over the rest. What was drawn keeps its place from the
+    // bottom left.
+    void SetDrawingSize(QSize points);
 
     // Paints `paint` (in points, y down) now and keeps it. `covers`: it paints every pixel of
     // `bounds` opaquely, and what lies wholly inside is dropped. Null bounds are never dropped.
@@ -60,11 +62,15 @@ class CanvasWidget : public QWidget {
     double Scale() const;
     QImage Render(QSize pixels, double ratio, double scale) const;
 
+    // A scroll area around the canvas shows the defined size, its scroll bars included.
+    void FitScroller();
+
     QImage image_;
     double imageScale_ = 1;
     std::vector<Operation> operations_;
     bool scalable_ = false;
-    QSize design_;
+    QSize design_;   // the drawing's size in points
+    QSize defined_;  // the definition's
     double zoom_ = 1;
 };
 

@@ -3,6 +3,7 @@
 // shows it, into a PDF, SVG or PNG file, offscreen.
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/file_io.h"
 #include "cli/helper_process.h"
+#include "model/utf8_text.h"
 #include "qt/picture_file.h"
 #include "qt/qt_toolkit.h"
 #include "storage/replacing_file.h"
@@ -53,10 +55,11 @@ int main(int argc, char** argv) {
         .sopranoShown = c.counterpointShown,
         .harmonicRow = request->harmonicRow,
         .melodicRow = request->melodicRow,
+        .grandStaff = OnGrandStaff(c, StaffChoice::ByPiece),
+        .title = ShownAsUtf8(std::filesystem::path(request->output).stem().string()),
     };
     const std::optional<std::vector<std::uint8_t>> bytes =
-        PictureFileBytes(*format, kScorePictureWidth, kScorePictureHeight,
-                         [&](Window& picture) { DrawScorePicture(toolkit, picture, c, content); });
+        ScorePictureBytes(toolkit, c, content, *format, PaperFromEnvironment());
     if (!bytes) {
         std::cerr << "discant-cli: cannot draw the score\n";
         return kExitBadInput;

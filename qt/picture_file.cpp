@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include <QBuffer>
 #include <QImage>
@@ -52,39 +53,52 @@ class PictureWindow final : public Window {
     Rect bounds_;
 };
 
-bool Paint(QPaintDevice& device, double width, double height,
-           const std::function<void(Window&)>& draw) {
+using Parts = std::span<const PicturePart>;
+
+// Each part on a window of its own, moved and scaled into its area (y up, as the parts draw).
+bool Paint(QPaintDevice& device, double height, Parts parts) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    PictureWindow window(painter, width, height);
-    draw(window);
+    for (const PicturePart& part : parts) {
+        if (part.width <= 0 || part.height <= 0) continue;
+        painter.save();
+        painter.translate(part.area.x, height - part.area.y - part.area.height);
+        painter.scale(part.area.width / part.width, part.area.height / part.height);
+        PictureWindow window(painter, part.width, part.height);
+        part.draw(window);
+        painter.restore();
+    }
     return painter.end();
 }
 
-bool WritePdf(QIODevice& file, double width, double height,
-              const std::function<void(Window&)>& draw) {
+// A page of a standard size is named so, for the reader's print dialog.
+QPageSize PageSizeOf(double width, double height) {
+    const QSizeF points(width, height);
+    const QPageSize::PageSizeId id = QPageSize::id(points, QPageSize::Point);
+    return id == QPageSize::Custom ? QPageSize(points, QPageSize::Point) : QPageSize(id);
+}
+
+bool WritePdf(QIODevice& file, double width, double height, Parts parts) {
     QPdfWriter pdf(&file);
     pdf.setResolution(kPointsPerInch);
-    pdf.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
+    pdf.setPageSize(PageSizeOf(width, height));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setCreator(QStringLiteral("Discant %1").arg(QString::fromUtf8(ProgramVersion().data())));
     pdf.setTitle(QStringLiteral("Counterpoint"));
-    return Paint(pdf, width, height, draw);
+    return Paint(pdf, height, parts);
 }
 
-bool WriteSvg(QIODevice& file, double width, double height,
-              const std::function<void(Window&)>& draw) {
+bool WriteSvg(QIODevice& file, double width, double height, Parts parts) {
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
     svg.setResolution(kPointsPerInch);
     svg.setSize(QSize(int(std::ceil(width)), int(std::ceil(height))));
     svg.setViewBox(QRectF(0, 0, width, height));
     svg.setTitle(QStringLiteral("Counterpoint"));
-    return Paint(svg, width, height, draw);
+    return Paint(svg, height, parts);
 }
 
-bool WritePng(QIODevice& file, double width, double height,
-              const std::function<void(Window&)>& draw) {
+bool WritePng(QIODevice& file, double width, double height, Parts parts) {
     QImage image(int(std::ceil(width * kPicturePixelsPerPoint)),
                  int(std::ceil(height * kPicturePixelsPerPoint)), QImage::Format_RGB32);
     image.setDevicePixelRatio(kPicturePixelsPerPoint);
@@ -93,13 +107,19 @@ bool WritePng(QIODevice& file, double width, double height,
     const int dotsPerMeter = int(std::lround(kPointsPerInch * kPicturePixelsPerPoint / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
-    return Paint(image, width, height, draw) && image.save(&file, "PNG");
+    return Paint(image, height, parts) && image.save(&file, "PNG");
 }
 
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> PictureFileBytes(
     PictureFormat format, double width, double height, const std::function<void(Window&)>& draw) {
+    const PicturePart whole{{0, 0, width, height}, width, height, draw};
+    return PictureFileBytes(format, width, height, Parts(&whole, 1));
+}
+
+std::optional<std::vector<std::uint8_t>> PictureFileBytes(PictureFormat format, double width,
+                                                          double height, Parts parts) {
     // Drawn in memory: a score is tens of kilobytes, and the file is written whole afterwards.
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -107,13 +127,13 @@ std::optional<std::vector<std::uint8_t>> PictureFileBytes(
     bool drawn = false;
     switch (format) {
         case PictureFormat::Pdf:
-            drawn = WritePdf(buffer, width, height, draw);
+            drawn = WritePdf(buffer, width, height, parts);
             break;
         case PictureFormat::Svg:
-            drawn = WriteSvg(buffer, width, height, draw);
+            drawn = WriteSvg(buffer, width, height, parts);
             break;
         case PictureFormat::Png:
-            drawn = WritePng(buffer, width, height, draw);
+            drawn = WritePng(buffer, width, height, parts);
             break;
     }
     buffer.close();

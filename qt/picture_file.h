@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "view/toolkit.h"
@@ -15,9 +16,13 @@ namespace discant {
 // The PNG's pixels for each point.
 inline constexpr int kPicturePixelsPerPoint = 2;
 
-// The bytes of the picture file that `draw` paints on a window of `width` x `height` points;
-// nothing when it could not be drawn. The caller writes them through the core's one way of
-// writing a file.
+// The bytes of the picture file of `width` x `height` points made of its parts, each painted on a
+// window of its own and scaled into its area; nothing when it could not be drawn. The caller
+// writes them through the core's one way of writing a file.
+std::optional<std::vector<std::uint8_t>> PictureFileBytes(PictureFormat format, double width,
+                                                          double height,
+                                                          std::span<const PicturePart> parts);
+// One part: what `draw` paints on a window of `width` x `height` points.
 std::optional<std::vector<std::uint8_t>> PictureFileBytes(PictureFormat format, double width,
                                                           double height,
                                                           const std::function<void(Window&)>& draw);

@@ -57,6 +57,25 @@ void QtCanvas::FillRect(Rect rect) {
           });
 }
 
+void QtCanvas::FillOutline(const Outline& outline) {
+    if (surface_ == nullptr && painter_ == nullptr) return;
+    const auto flip = [this](Point p) { return QPointF(p.x, Height() - p.y); };
+    QPainterPath path(flip(outline.start));
+    for (const Outline::Segment& segment : outline.segments) {
+        if (segment.curve) {
+            path.cubicTo(flip(segment.control1), flip(segment.control2), flip(segment.to));
+        } else {
+            path.lineTo(flip(segment.to));
+        }
+    }
+    path.closeSubpath();
+    Paint(path.boundingRect().adjusted(-1, -1, 1, 1), false,
+          [path, color = fill_, antialias = antialias_](QPainter& painter) {
+              painter.setRenderHint(QPainter::Antialiasing, antialias);
+              painter.fillPath(path, color);
+          });
+}
+
 void QtCanvas::SelectFont(std::string_view name, double size) {
     fontName_ = name;
     fontSize_ = size;

@@ -31,6 +31,7 @@ class QtCanvas final : public Canvas {
 
     void SetFillColor(RGBA color) override;
     void FillRect(Rect rect) override;
+    void FillOutline(const Outline& outline) override;
     void SelectFont(std::string_view name, double size) override;
     void ShowText(Point at, std::string_view text) override;
     void SetShouldAntialias(bool on) override;

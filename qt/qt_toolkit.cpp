@@ -245,8 +245,8 @@ std::optional<std::string> QtToolkit::AskFileToImport() {
 }
 
 std::optional<std::vector<std::uint8_t>> QtToolkit::DrawPictureFile(
-    PictureFormat format, double width, double height, const std::function<void(Window&)>& draw) {
-    return PictureFileBytes(format, width, height, draw);
+    PictureFormat format, double width, double height, std::span<const PicturePart> parts) {
+    return PictureFileBytes(format, width, height, parts);
 }
 
 void QtToolkit::Register(QtWindow& window) {

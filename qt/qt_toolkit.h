@@ -74,9 +74,10 @@ class QtToolkit final : public Toolkit {
     SaveAnswer AskSaveChanges(std::string_view question) override;
     std::optional<std::string> AskFileToExport() override;
     std::optional<std::string> AskFileToImport() override;
+    using Toolkit::DrawPictureFile;
     std::optional<std::vector<std::uint8_t>> DrawPictureFile(
         PictureFormat format, double width, double height,
-        const std::function<void(Window&)>& draw) override;
+        std::span<const PicturePart> parts) override;
 
     // For the windows.
     const HandlerChain& ApplicationHandlers() const { return application_; }

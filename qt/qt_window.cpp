@@ -10,13 +10,35 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "qt/canvas_widget.h"
 #include "qt/key_events.h"
 #include "qt/qt_toolkit.h"
 
 namespace discant {
+
+namespace {
+
+// A score longer than the window scrolls: the canvas stands in a scroll area, without a frame,
+// in its place in the layout.
+void ScrollOver(CanvasWidget& canvas) {
+    QWidget* parent = canvas.parentWidget();
+    QLayout* layout = parent != nullptr ? parent->layout() : nullptr;
+    if (layout == nullptr) return;
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setSizePolicy(canvas.sizePolicy());
+    area->setMinimumSize(canvas.minimumSize());
+    delete layout->replaceWidget(&canvas, area);
+    area->setWidget(&canvas);
+}
+
+}  // namespace
 
 class QtWindow::Events : public QObject {
   public:
@@ -47,6 +69,7 @@ QtWindow::QtWindow(QtToolkit& toolkit, std::string definitionName, std::unique_p
     // canvas scales ("scales" in its definition) may be resized and maximised.
     if (canvasWidget_ != nullptr && canvasWidget_->property("scales").toBool()) {
         canvasWidget_->MakeScalable();
+        ScrollOver(*canvasWidget_);
     } else if (widget_->layout() != nullptr) {
         widget_->layout()->setSizeConstraint(QLayout::SetFixedSize);
     }
@@ -177,6 +200,11 @@ void QtWindow::EndDrawing() {
 
 void QtWindow::SetZoom(double zoom) {
     if (canvasWidget_ != nullptr) canvasWidget_->SetZoom(zoom);
+}
+
+void QtWindow::SetDrawingSize(double width, double height) {
+    if (canvasWidget_ != nullptr)
+        canvasWidget_->SetDrawingSize(QSize(int(std::ceil(width)), int(std::ceil(height))));
 }
 
 double QtWindow::Zoom() const {

@@ -48,6 +48,7 @@ class QtWindow final : public Window {
     void SetTitle(std::string_view title) override;
     void SetZoom(double zoom) override;
     double Zoom() const override;
+    void SetDrawingSize(double width, double height) override;
 
     QWidget* Widget() const { return widget_; }
     const HandlerChain& Handlers() const { return handlers_; }

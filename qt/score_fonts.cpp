@@ -29,6 +29,9 @@ constexpr std::array<GlyphRow, 5> kGlyphs{{
     {'b', {0xE260, -1, 0.5}},
 }};
 
+// The private use area, where SMuFL puts its glyphs.
+constexpr char16_t kPrivateUseFirst = 0xE000, kPrivateUseLast = 0xF8FF;
+
 QString LoadMusicFont() {
     const QStringList folders = FontFolders();
     const QString path = FindFileIn(folders, QStringLiteral("Leland.otf"));
@@ -46,6 +49,9 @@ QString LoadMusicFont() {
 }  // namespace
 
 std::optional<MusicGlyph> MusicGlyphFor(QChar character, int pixelSize) {
+    // The font's own characters, asked for by code point, stand on their line's centre too.
+    if (character.unicode() >= kPrivateUseFirst && character.unicode() <= kPrivateUseLast)
+        return MusicGlyph{character.unicode(), 0, 0.5};
     for (const GlyphRow& row : kGlyphs) {
         if (character != QLatin1Char(row.character)) continue;
         MusicGlyph glyph = row.glyph;

@@ -26,8 +26,8 @@ struct MusicGlyph {
     double dy = 0;
 };
 
-// One of "&" (G clef), "?" (F clef), "w" (whole note), "#" (sharp), "b" (flat); offsets scaled
-// to the font's pixel size.
+// One of "&" (G clef), "?" (F clef), "w" (whole note), "#" (sharp), "b" (flat), offsets scaled
+// to the font's pixel size; or a SMuFL code point itself, on the centre of its line.
 std::optional<MusicGlyph> MusicGlyphFor(QChar character, int pixelSize);
 
 // The font for a name and size; `antialias` false asks for hard-edged glyphs, `smooth` false for

@@ -25,6 +25,7 @@ namespace {
 
 using testing::Mark;
 using testing::RecordingToolkit;
+using testing::RecordingWindow;
 using testing::StartedApp;
 
 // The black texts drawn (note heads, accidentals, clefs, key, labels) where they were drawn; the
@@ -81,6 +82,10 @@ class ScoreExportTest : public ::testing::Test, protected StartedApp {
         EXPECT_EQ(toolkit.pictures.size(), 1u);
         return toolkit.pictures.back();
     }
+    // The score as drawn into a picture: its last part (a PDF's first part is its page's title).
+    static RecordingWindow& ScoreOf(const RecordingToolkit::Picture& picture) {
+        return *picture.parts.back().window;
+    }
 };
 
 TEST_F(ScoreExportTest, TheFileShowsWhatTheWindowShows) {
@@ -106,12 +111,21 @@ TEST_F(ScoreExportTest, TheFileShowsWhatTheWindowShows) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
                   PictureFormatName(c.format));
         EXPECT_EQ(picture.format, c.format);
-        EXPECT_EQ(picture.bounds, (Rect{0, 0, 780, 310}));
-        EXPECT_EQ(picture.window->canvas.faults, 0);
+        // A PDF is a page of paper with the window's score under its title, as wide as the
+        // margins leave; a PNG or an SVG is the window's score.
+        const PaperSize paper = SizeOf(PaperFromEnvironment());
+        const Rect page{0, 0, paper.width, paper.height};
+        EXPECT_EQ(picture.bounds, c.format == PictureFormat::Pdf ? page : (Rect{0, 0, 780, 310}));
+        ASSERT_EQ(picture.parts.size(), c.format == PictureFormat::Pdf ? 2u : 1u);
+        const Rect area = picture.parts.back().area;
+        EXPECT_NEAR(area.width / area.height, 780.0 / 310, 1e-9);
+        EXPECT_LE(area.x + area.width, picture.bounds.width);
+        EXPECT_EQ(ScoreOf(picture).bounds, (Rect{0, 0, 780, 310}));
+        for (const auto& part : picture.parts) EXPECT_EQ(part.window->canvas.faults, 0);
     }
     // Every note, accidental, clef, the key and the harmonic labels, each where the window has it;
     // no melodic row, no entry marker.
-    const std::vector<Mark> drawn = OnlyPicture().window->canvas.marks;
+    const std::vector<Mark> drawn = ScoreOf(OnlyPicture()).canvas.marks;
     // The message line (the count of sopranos) is the window's, not the score's.
     auto shown = BlackTexts(Main().canvas.marks);
     std::erase_if(shown, [&](const auto& text) { return std::get<0>(text) == app.messageLine; });
@@ -132,7 +146,7 @@ TEST_F(ScoreExportTest, AFailedSearchsSopranoOnlyWhenPartialResultsAreShown) {
         toolkit.pictures.clear();
         toolkit.exportAnswer = (dir / "score.pdf").string();
         toolkit.ChooseMenuItem("expo");
-        return std::ranges::count(OnlyPicture().window->canvas.marks, std::string(WHOLE_NOTE_CHR),
+        return std::ranges::count(ScoreOf(OnlyPicture()).canvas.marks, std::string(WHOLE_NOTE_CHR),
                                   &Mark::text);
     };
     EXPECT_EQ(heads(), 4) << "the cantus alone, as on the window";
@@ -153,8 +167,8 @@ TEST_F(ScoreExportTest, TheNotesLeaveForANotationProgramOrAMidiPlayer) {
     const auto midi = Exported("piece.mid");
     ASSERT_GE(midi.size(), 4u);
     EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");
-    const auto expected = ExportBytes(NotesOnScore(app.piece), {"Counterpoint"},
-                                      ExportFormat::Midi, app.settings);
+    const auto expected =
+        ExportBytes(NotesOnScore(app.piece), {"Counterpoint"}, ExportFormat::Midi, app.settings);
     EXPECT_EQ(midi, std::get<std::vector<std::uint8_t>>(expected)) << "sounding as playback does";
     EXPECT_TRUE(toolkit.beeps.empty());
     EXPECT_TRUE(toolkit.pictures.empty());
@@ -183,12 +197,12 @@ TEST_F(ScoreExportTest, ASopranoWrittenByHandLeavesAsItStands) {
     ASSERT_EQ(written.size(), 4u + 2u);
     Piece back = Imported(Exported("written.musicxml"));
     EXPECT_EQ(NotesOf(back), written);
-    const auto expected = ExportBytes(NotesOnScore(app.piece), {"Counterpoint"},
-                                      ExportFormat::Midi, app.settings);
+    const auto expected =
+        ExportBytes(NotesOnScore(app.piece), {"Counterpoint"}, ExportFormat::Midi, app.settings);
     EXPECT_EQ(Exported("written.mid"), std::get<std::vector<std::uint8_t>>(expected));
     toolkit.exportAnswer = (dir / "written.pdf").string();
     toolkit.ChooseMenuItem("expo");
-    EXPECT_EQ(std::ranges::count(OnlyPicture().window->canvas.marks, std::string(WHOLE_NOTE_CHR),
+    EXPECT_EQ(std::ranges::count(ScoreOf(OnlyPicture()).canvas.marks, std::string(WHOLE_NOTE_CHR),
                                  &Mark::text),
               4 + 2);
     EXPECT_TRUE(toolkit.beeps.empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "model/piece_edit.h"
@@ -151,6 +152,97 @@ TEST_F(ScoreViewTest, ErasingOneVoiceDrawsTheOtherAgain) {
                              StaffLines(),
                              {Note(80, 180)},
                              StaffLines()}));
+}
+
+// Heads a second apart or on one line would merge: the soprano's stands half a head to the right
+// of the cantus's, its signs still left of both; a third apart both stay in the column. Whichever
+// is drawn first, both heads end up apart, and a soprano marked in colour leaves the cantus whole.
+TEST_F(ScoreViewTest, AUnisonOrASecondShowsBothHeads) {
+    struct Case {
+        const char* what;
+        int cantus, soprano;
+        double cantusY, sopranoY, sopranoX;
+    };
+    const Case cases[] = {
+        {"unison", 62, 62, 175, 175, 84.5},
+        {"second above", 62, 64, 175, 180, 84.5},
+        {"second below, the voices crossed", 64, 62, 180, 175, 84.5},
+        {"third", 62, 65, 175, 185, 80},
+        {"unison on the ledger line of middle C", 60, 60, 170, 170, 84.5},
+    };
+    // The heads left standing: each drawn over what stood at its point, a white square taking
+    // away what it covers; left to right, then upward.
+    const auto standing = [&] {
+        std::vector<Mark> heads;
+        for (const Mark& m : Marks()) {
+            const auto at = [&](const Mark& head) { return head.at == m.at; };
+            const auto under = [&](const Mark& head) {
+                return head.at.x >= m.rect.x && head.at.x < m.rect.x + m.rect.width &&
+                       head.at.y >= m.rect.y && head.at.y < m.rect.y + m.rect.height;
+            };
+            if (m.kind == Mark::Kind::Fill && m.color == kWhite) std::erase_if(heads, under);
+            if (m.text != "w") continue;
+            std::erase_if(heads, at);
+            heads.push_back(m);
+        }
+        std::ranges::sort(heads, [](const Mark& a, const Mark& b) {
+            return std::pair(a.at.x, a.at.y) < std::pair(b.at.x, b.at.y);
+        });
+        return heads;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NoteRecord cantus = Spelled(c.cantus);
+        NoteRecord soprano = Spelled(c.soprano);
+        soprano.voice = kSoprano;
+        for (const bool cantusFirst : {true, false}) {
+            SCOPED_TRACE(cantusFirst ? "cantus first" : "soprano first");
+            Recorded().ClearLog();
+            if (cantusFirst) Score().PlotNote(1, cantus, true, kBlack, soprano);
+            Score().PlotNote(1, soprano, true, kBlack, cantus);
+            if (!cantusFirst) Score().PlotNote(1, cantus, true, kBlack, soprano);
+            const std::vector<Mark> heads = standing();
+            ASSERT_EQ(heads.size(), 2u);
+            EXPECT_EQ(heads[c.sopranoX == 80 && c.sopranoY < c.cantusY ? 1 : 0],
+                      Note(80, c.cantusY))
+                << "the cantus in its column";
+            EXPECT_NE(std::ranges::find(heads, Note(c.sopranoX, c.sopranoY)), heads.end())
+                << "the soprano beside it";
+        }
+        if (c.sopranoX == 80) continue;
+        // The soprano's ledger line follows its head.
+        if (c.cantus == 60) {
+            EXPECT_NE(std::find(Marks().begin(), Marks().end(), Ledger(84.5, 170)), Marks().end());
+        }
+        // Marked red, as the check and the chosen fault do it: the white square, the cantus
+        // whole again, then the red soprano beside it.
+        Recorded().ClearLog();
+        Score().PlotNote(1, soprano, false, kBlack, cantus);
+        Score().PlotNote(1, soprano, true, kRed, cantus);
+        EXPECT_EQ(standing(),
+                  (std::vector<Mark>{Note(80, c.cantusY), Note(c.sopranoX, c.sopranoY, kRed)}));
+    }
+}
+
+// Taking the cantus away from beside a soprano standing aside: the soprano goes back to its
+// column, and nothing of it stays where it stood.
+TEST_F(ScoreViewTest, ASopranoAloneAgainStandsInItsColumn) {
+    const NoteRecord cantus = Spelled(62);
+    NoteRecord soprano = Spelled(62);
+    soprano.voice = kSoprano;
+    Score().PlotNote(1, soprano, true, kBlack, cantus);
+    Recorded().ClearLog();
+    Score().PlotNote(1, cantus, false, kBlack, soprano);
+    const std::vector<Mark>& marks = Marks();
+    ASSERT_FALSE(marks.empty());
+    const Mark square = marks.front();
+    EXPECT_EQ(square.color, kWhite);
+    EXPECT_LE(square.rect.x, 84.5);
+    EXPECT_GE(square.rect.x + square.rect.width, 84.5 + 15) << "the soprano's old head covered";
+    std::vector<Point> heads;
+    for (const Mark& m : marks)
+        if (m.text == "w" && m.color == kBlack) heads.push_back(m.at);
+    EXPECT_EQ(heads, (std::vector<Point>{{80, 175}}));
 }
 
 TEST_F(ScoreViewTest, ARecordWithoutALetterBeepsAndDrawsOnlyTheStaff) {

@@ -1,6 +1,7 @@
 #include "view/score_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "model/key_signature.h"
@@ -37,6 +38,17 @@ bool StepsAside(const NoteRecord& note, const std::optional<NoteRecord>& partner
     const double below = NoteY(*partner) - NoteY(note);
     if (below >= kAccidentalClearance) return false;
     return below > 0 || (below == 0 && note.voice == kCantus && partner->voice != kCantus);
+}
+
+// Two heads a second apart or on one line would merge into one: the soprano's stands half a head
+// to the right of the cantus's, the two rings crossing, still clear of the barline; the signs
+// stay left of both.
+constexpr double kBesidePartner = 4.5;
+
+bool Displaced(const NoteRecord& note, const std::optional<NoteRecord>& partner) {
+    if (!partner || note.voice == kCantus || partner->voice != kCantus) return false;
+    if (NameOf(note).empty() || NameOf(*partner).empty()) return false;
+    return std::abs(NoteY(note) - NoteY(*partner)) <= NOTE_SPACE_Y;
 }
 
 double AccidentalX(double x, const NoteRecord& note, const std::optional<NoteRecord>& partner) {
@@ -125,8 +137,10 @@ void ScoreView::DrawKey(Piece& piece) {
 
 void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA color,
                          const std::optional<NoteRecord>& partner) {
-    // A partner whose accidental must now step aside is drawn again once this note is.
+    // A partner whose accidental must now step aside, or whose head must stand beside this
+    // one, is drawn again once this note is.
     const bool partnerSteps = partner && StepsAside(*partner, note);
+    const bool partnerMoves = draw && partner && Displaced(*partner, note);
     {
         Drawing drawing(window_);
         drawing->SetShouldSmoothFonts(true);
@@ -138,6 +152,7 @@ void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA
         } else {
             const double x = NoteX(position);
             const double y = NoteY(note, name[0] - 'A' + 1);
+            const double headX = x + (Displaced(note, partner) ? kBesidePartner : 0);
             // A sign painted over in white leaves its edges: the sign's columns are cleared whole.
             if (partnerSteps || (!draw && StepsAside(note, partner))) {
                 drawing->SetFillColor(kWhite);
@@ -145,10 +160,10 @@ void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA
             }
             if (draw) {
                 drawing->SetFillColor(color);
-                drawing->ShowText({x, y}, WHOLE_NOTE_CHR);
+                drawing->ShowText({headX, y}, WHOLE_NOTE_CHR);
             } else {
                 drawing->SetFillColor(kWhite);
-                drawing->FillRect({x - 15, y - 20, 40, 40});
+                drawing->FillRect({headX - 15, y - 20, 40, 40});
             }
             ShowAccidental(drawing, {AccidentalX(x, note, partner), y}, note);
             // The first line lies half a space toward the staff when the head is in a space; the
@@ -158,6 +173,7 @@ void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA
             for (int i = 0; i < count; ++i) {
                 const double ly = y + towardStaff * (NOTE_SPACE_Y * note.ledgerShift + 10 * i);
                 drawing->FillRect({x - 1, ly, LEDGERLINE_LEN, 1});
+                if (headX != x) drawing->FillRect({headX - 1, ly, LEDGERLINE_LEN, 1});
             }
         }
     }
@@ -167,7 +183,7 @@ void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA
     if (!partner || NameOf(note).empty()) return;
     if (!draw) {
         PlotNote(position, *partner, true);
-    } else if (partnerSteps) {
+    } else if (partnerSteps || partnerMoves) {
         PlotNote(position, *partner, true, kBlack, note);
     }
 }

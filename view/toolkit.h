@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,30 @@ struct RGBA {
     friend bool operator==(const RGBA&, const RGBA&) = default;
 };
 
+// A closed shape that the glyphs of the music font cannot give (a tie, a beam): from `start`,
+// straight lines and cubic curves, each from where the last one ended; the last end joins the
+// start.
+struct Outline {
+    struct Segment {
+        Point control1, control2;  // unused by a straight line
+        Point to;
+        bool curve = false;
+        friend bool operator==(const Segment&, const Segment&) = default;
+    };
+    Point start;
+    std::vector<Segment> segments;
+    friend bool operator==(const Outline&, const Outline&) = default;
+
+    Outline& LineTo(Point to) {
+        segments.push_back({{}, {}, to, false});
+        return *this;
+    }
+    Outline& CurveTo(Point control1, Point control2, Point to) {
+        segments.push_back({control1, control2, to, true});
+        return *this;
+    }
+};
+
 // Drawing on a window's content, in points from its bottom left corner, y growing upward.
 // Shapes are painted at once; nothing is kept to be drawn again.
 class Canvas {
@@ -75,6 +100,8 @@ class Canvas {
     virtual ~Canvas() = default;
     virtual void SetFillColor(RGBA color) = 0;
     virtual void FillRect(Rect rect) = 0;
+    // The inside of the outline, in the fill colour.
+    virtual void FillOutline(const Outline& outline) = 0;
     virtual void SelectFont(std::string_view name, double size) = 0;
     // Text in the current font and fill colour; the point is the start of its baseline.
     virtual void ShowText(Point at, std::string_view text) = 0;
@@ -192,6 +219,10 @@ class Window {
     // A window whose drawing does not scale keeps 1.
     virtual void SetZoom(double zoom) = 0;
     virtual double Zoom() const = 0;
+    // The drawing's size in points, as a long score needs it: never less than the definition's,
+    // and what the window cannot show scrolls. Drawing coordinates keep their origin at the
+    // bottom left of the whole drawing. A window without a drawing surface ignores it.
+    virtual void SetDrawingSize(double /*width*/, double /*height*/) {}
 };
 
 // What the user answers to "Save changes to ... before ...?".
@@ -205,6 +236,7 @@ class Drawing {
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
     Canvas* operator->() { return &canvas_; }
+    Canvas& operator*() { return canvas_; }
 
   private:
     Window& window_;
@@ -213,6 +245,14 @@ class Drawing {
 
 // The kinds of picture file the score can be written into.
 enum class PictureFormat { Pdf, Svg, Png };
+
+// A part of a picture file: what `draw` paints on a window of `width` x `height` points, shown in
+// `area` of the picture, scaled to fill it.
+struct PicturePart {
+    Rect area;
+    double width = 0, height = 0;
+    std::function<void(Window&)> draw;
+};
 
 class Toolkit {
   public:
@@ -285,12 +325,19 @@ class Toolkit {
     // The platform's dialog for exporting the score: the path chosen, its extension naming the
     // format chosen; nothing when the user cancelled.
     virtual std::optional<std::string> AskFileToExport() = 0;
-    // The bytes of a picture file of `width` x `height` points made by `draw`, which paints on
-    // a window of that size as on the main window's content; nothing when it cannot be drawn.
-    // Files are written by the core (storage/replacing_file.h), never by the toolkit.
+    // The bytes of a picture file of `width` x `height` points (a PDF's page) made of its parts,
+    // each painted on a window of its own as on the main window's content and scaled into its
+    // area; nothing when it cannot be drawn. Files are written by the core
+    // (storage/replacing_file.h), never by the toolkit.
     virtual std::optional<std::vector<std::uint8_t>> DrawPictureFile(
+        PictureFormat format, double width, double height, std::span<const PicturePart> parts) = 0;
+    // One part, the whole picture.
+    std::optional<std::vector<std::uint8_t>> DrawPictureFile(
         PictureFormat format, double width, double height,
-        const std::function<void(Window&)>& draw) = 0;
+        const std::function<void(Window&)>& draw) {
+        const PicturePart whole{{0, 0, width, height}, width, height, draw};
+        return DrawPictureFile(format, width, height, std::span(&whole, 1));
+    }
 
     // The platform's dialog for choosing a MusicXML score to import; nothing when the user
     // cancelled.

@@ -181,9 +181,9 @@ TEST_F(CommandsTest, MenuItemsGoToTheFrontWindowWithTheirMenuAndItemNumbers) {
 TEST_F(CommandsTest, CheckMarksAreSetOnlyByTheProgramAndShowInEveryWindow) {
     const std::shared_ptr<Window> rules = Make("RulesWindow");
     rules->Show();
-    // "Check as you write" starts on.
-    std::map<std::string, bool> expected{
-        {"Auto", false}, {"ChkW", true}, {"intH", false}, {"intM", false}, {"wtch", false}};
+    // "Check as you write" and "Grand Staff" start on.
+    std::map<std::string, bool> expected{{"Auto", false}, {"ChkW", true},  {"Gstf", true},
+                                         {"intH", false}, {"intM", false}, {"wtch", false}};
     EXPECT_EQ(toolkit.MenuChecks(), expected);
 
     // Choosing a toggle leaves its mark to the handler.

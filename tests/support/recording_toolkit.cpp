@@ -71,6 +71,29 @@ Mark Text(std::string_view text, std::string_view font, double size, Point at, R
     return mark;
 }
 
+Mark Filled(const Outline& outline, RGBA color) {
+    Mark mark;
+    mark.kind = Mark::Kind::Outline;
+    mark.outline = outline;
+    mark.color = color;
+    double left = outline.start.x, right = left, bottom = outline.start.y, top = bottom;
+    const auto take = [&](Point p) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    };
+    for (const Outline::Segment& segment : outline.segments) {
+        if (segment.curve) {
+            take(segment.control1);
+            take(segment.control2);
+        }
+        take(segment.to);
+    }
+    mark.rect = {left, bottom, right - left, top - bottom};
+    return mark;
+}
+
 void PrintTo(const Mark& mark, std::ostream* out) {
     const auto color = [&] {
         return "(" + Number(mark.color.red) + ", " + Number(mark.color.green) + ", " +
@@ -87,6 +110,10 @@ void PrintTo(const Mark& mark, std::ostream* out) {
             break;
         case Mark::Kind::Image:
             *out << "Image(" << mark.text << " at " << mark.at.x << ", " << mark.at.y << ")";
+            break;
+        case Mark::Kind::Outline:
+            *out << "Outline(box " << mark.rect.x << ", " << mark.rect.y << ", " << mark.rect.width
+                 << ", " << mark.rect.height << " " << color() << ")";
             break;
     }
 }
@@ -108,6 +135,18 @@ void RecordingCanvas::FillRect(Rect rect) {
     Record("fill " + Number(rect.x) + " " + Number(rect.y) + " " + Number(rect.width) + " " +
            Number(rect.height));
     marks.push_back(Fill(rect, color_));
+}
+
+void RecordingCanvas::FillOutline(const Outline& outline) {
+    std::string call = "outline " + Number(outline.start.x) + " " + Number(outline.start.y);
+    for (const Outline::Segment& segment : outline.segments) {
+        if (segment.curve)
+            call += " curve " + Number(segment.control1.x) + " " + Number(segment.control1.y) +
+                    " " + Number(segment.control2.x) + " " + Number(segment.control2.y);
+        call += " to " + Number(segment.to.x) + " " + Number(segment.to.y);
+    }
+    Record(call);
+    marks.push_back(Filled(outline, color_));
 }
 
 void RecordingCanvas::SelectFont(std::string_view name, double size) {
@@ -191,6 +230,12 @@ void RecordingWindow::Select() {
 Control* RecordingWindow::FindControl(ControlID id) {
     const auto it = controls.find(id);
     return it == controls.end() ? nullptr : it->second.get();
+}
+
+void RecordingWindow::SetDrawingSize(double width, double height) {
+    if (!designedBounds) designedBounds = bounds;
+    bounds.width = std::max(designedBounds->width, width);
+    bounds.height = std::max(designedBounds->height, height);
 }
 
 void RecordingWindow::InstallCommandHandler(CommandHandler handler) {
@@ -282,6 +327,7 @@ OSStatus RecordingToolkit::SetMenuBarFromNib(std::string_view name) {
                     const pugi::xml_node action = doc.select_node(actionQuery.c_str()).node();
                     item.command = CommandOf(action);
                     item.checkable = Property(action, "checkable") == "true";
+                    item.checked = Property(action, "checked") == "true";
                 }
                 menu.items.push_back(item);
             }
@@ -488,11 +534,16 @@ std::optional<std::string> RecordingToolkit::AskFileToImport() {
 }
 
 std::optional<std::vector<std::uint8_t>> RecordingToolkit::DrawPictureFile(
-    PictureFormat format, double width, double height, const std::function<void(Window&)>& draw) {
-    auto window = std::make_shared<RecordingWindow>(*this, "Picture");
-    window->bounds = {0, 0, width, height};
-    draw(*window);
-    pictures.push_back({format, window->bounds, window});
+    PictureFormat format, double width, double height, std::span<const PicturePart> parts) {
+    Picture picture{format, {0, 0, width, height}, nullptr, {}};
+    for (const PicturePart& part : parts) {
+        auto window = std::make_shared<RecordingWindow>(*this, "Picture");
+        window->bounds = {0, 0, part.width, part.height};
+        part.draw(*window);
+        picture.parts.push_back({part.area, window});
+    }
+    if (!picture.parts.empty()) picture.window = picture.parts.front().window;
+    pictures.push_back(std::move(picture));
     if (failPictures) return std::nullopt;
     const std::string_view name = PictureFormatName(format);
     return std::vector<std::uint8_t>(name.begin(), name.end());

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace discant::testing {
 
 // One shape painted, with the colour and font in force when it was painted.
 struct Mark {
-    enum class Kind { Fill, Text, Image };
+    enum class Kind { Fill, Text, Image, Outline };
     Kind kind = Kind::Fill;
     Rect rect;         // a fill's rectangle
     std::string text;  // a text's characters, an image's path
@@ -27,10 +28,12 @@ struct Mark {
     double size = 0;
     Point at;  // a text's baseline start, an image's bottom left corner
     RGBA color;
+    Outline outline;  // an outline's shape; its rect is the box around its points
     friend bool operator==(const Mark&, const Mark&) = default;
 };
 Mark Fill(Rect rect, RGBA color);
 Mark Text(std::string_view text, std::string_view font, double size, Point at, RGBA color);
+Mark Filled(const Outline& outline, RGBA color);
 void PrintTo(const Mark& mark, std::ostream* out);
 
 class RecordingToolkit;
@@ -40,6 +43,7 @@ class RecordingCanvas : public Canvas {
   public:
     void SetFillColor(RGBA color) override;
     void FillRect(Rect rect) override;
+    void FillOutline(const Outline& outline) override;
     void SelectFont(std::string_view name, double size) override;
     void ShowText(Point at, std::string_view text) override;
     void SetShouldAntialias(bool on) override;
@@ -139,6 +143,8 @@ class RecordingWindow : public Window {
     void SetTitle(std::string_view t) override { title = t; }
     void SetZoom(double z) override { zoom = z; }
     double Zoom() const override { return zoom; }
+    // Grows the bounds beyond the definition's, or gives them back.
+    void SetDrawingSize(double width, double height) override;
 
     // What a close box does: hides a window made to hide, else closes it for good.
     void Close();
@@ -151,6 +157,7 @@ class RecordingWindow : public Window {
     std::map<ControlID, std::unique_ptr<RecordingControl>> controls;
     HandlerChain chain;
     Rect bounds;
+    std::optional<Rect> designedBounds;  // the definition's, once the drawing's size was set
     bool visible = false;
     bool closed = false;
     bool hidesOnClose = false;
@@ -222,11 +229,12 @@ class RecordingToolkit : public Toolkit {
     // Records the question and gives the next of `saveAnswers` (Cancel when none is left).
     SaveAnswer AskSaveChanges(std::string_view question) override;
     std::optional<std::string> AskFileToExport() override;
-    // Draws on a window of its own, kept in `pictures`; the file's bytes name the format. Nothing
-    // with `failPictures`.
+    // Draws each part on a window of its own, kept in `pictures`; the file's bytes name the
+    // format. Nothing with `failPictures`.
+    using Toolkit::DrawPictureFile;
     std::optional<std::vector<std::uint8_t>> DrawPictureFile(
         PictureFormat format, double width, double height,
-        const std::function<void(Window&)>& draw) override;
+        std::span<const PicturePart> parts) override;
     std::optional<std::string> AskFileToImport() override;
 
     // As a person would: a command from the menu bar to the front window, a bare command, a key.
@@ -278,7 +286,12 @@ class RecordingToolkit : public Toolkit {
     struct Picture {
         PictureFormat format;
         Rect bounds;
-        std::shared_ptr<RecordingWindow> window;  // what was drawn
+        std::shared_ptr<RecordingWindow> window;  // what the first part drew
+        struct Part {
+            Rect area;
+            std::shared_ptr<RecordingWindow> window;
+        };
+        std::vector<Part> parts;
     };
     std::vector<Picture> pictures;
 
