@@ -9,6 +9,7 @@
 #include "editing/main_window_score.h"
 #include "editing/piece_changes.h"
 #include "exchange/musicxml_reader.h"
+#include "model/record_grid.h"
 #include "storage/file_checks.h"
 #include "view/score_layout.h"
 
@@ -28,17 +29,24 @@ bool ImportMusicXmlFile(Application& app, const std::string& path) {
         return false;
     }
     PieceChange change(app);
-    auto decoded = DecodeMusicXml(*bytes);
-    if (const auto* refused = std::get_if<ExchangeRefusal>(&decoded)) {
+    const auto read = ReadMusicXml(*bytes);
+    if (const auto* refused = std::get_if<ExchangeRefusal>(&read)) {
         Refuse(app, refused->message);
         return false;
     }
-    ShowLoadedPiece(app, std::get<Piece>(decoded));
+    // A piece the composition records hold comes in as it always has (spelled as the program
+    // stores notes); any other stands as the score writes it.
+    Piece piece = std::get<ImportedPiece>(read).piece;
+    if (!RecordsCannotHold(piece)) {
+        const auto held = DecodeMusicXml(*bytes);
+        if (const auto* asStored = std::get_if<Piece>(&held)) piece = *asStored;
+    }
+    ShowLoadedPiece(app, piece);
     // The next solve takes its mode from the pop-up, which must show the one the score names.
     if (Control* mode = app.mainWindow ? app.mainWindow->FindControl(ModeCtrlID) : nullptr)
         mode->SetValue(app.piece.mode + 1);
     RedrawKeyAndRows(app);
-    // An imported score is a new piece: saving it asks for a composition file of its own.
+    // An imported score is a new piece: saving it asks for a file of its own.
     app.filePath.clear();
     return true;
 }

@@ -28,8 +28,7 @@ void ToggleIntervalRow(Session& session, const CommandEvent& event, std::int16_t
 }
 
 void ToggleGrandStaff(Session& session, const CommandEvent& event) {
-    Piece piece = session.piece;
-    piece.counterpointShown = SopranoOnScore(session);
+    const Piece& piece = session.piece;
     if (piece.species != 1) {
         session.toolkit.SysBeep(30);
         return;
@@ -38,15 +37,7 @@ void ToggleGrandStaff(Session& session, const CommandEvent& event) {
     staves = ToggledStaves(piece, staves);
     const bool grand = OnGrandStaff(piece, staves);
     session.toolkit.CheckMenuItem(event.menu, kGrandStaffItem, grand);
-    if (!session.mainWindow) return;
-    if (grand) {
-        session.mainWindow->SetDrawingSize(kScorePictureWidth, kScorePictureHeight);
-        RedrawPiece(session, piece.playHead);
-        return;
-    }
-    ScoreDecorations marks;
-    marks.entryTick = (piece.playHead - 1) * kTicksPerBar;
-    DrawEngravedWindow(*session.mainWindow, piece, marks);
+    // The change that wraps every command draws the score the new way (RefreshScore).
 }
 
 }  // namespace discant

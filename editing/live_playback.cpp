@@ -1,5 +1,6 @@
 #include "editing/live_playback.h"
 
+#include "editing/engraved_window.h"
 #include "editing/session.h"
 
 namespace discant {
@@ -43,8 +44,12 @@ void LivePlayback::SoundStep() {
     const SoundingPiece::Step& step = piece_.steps[index_];
     for (int pitch : step.on) channel_->NoteOn(pitch, piece_.velocity);
     const std::int16_t previous = index_ == 0 ? 0 : piece_.steps[index_ - 1].bar;
-    if (session_.mainWindow && step.bar != previous)
-        session_.Score().PlotNextEntryMarker(step.bar, previous);
+    if (session_.mainWindow && step.bar != previous) {
+        if (session_.Engraved())
+            RefreshScore(session_, step.bar);
+        else
+            session_.Score().PlotNextEntryMarker(step.bar, previous);
+    }
     timer_ = session_.toolkit.StartTimer(Milliseconds(step.ticks), [this] { EndStep(); });
 }
 
@@ -65,6 +70,7 @@ void LivePlayback::Stop() {
     Release();
     TitleButton("Play");
     if (!session_.mainWindow) return;
+    if (session_.Engraved()) RefreshScore(session_);
     ScoreView score = session_.Score();
     // After a single position the marker already stands at 1: removing it from the "previous"
     // position would take away the marker just painted.

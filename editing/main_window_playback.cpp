@@ -1,5 +1,7 @@
 #include "editing/main_window_playback.h"
 
+#include "editing/engraved_window.h"
+
 namespace discant {
 
 namespace {
@@ -33,7 +35,10 @@ void MainWindowPlayback::SysBeep(int duration) {
 }
 
 void MainWindowPlayback::PlotNextEntryMarker(std::int16_t position, std::int16_t previous) {
-    if (session_.mainWindow) session_.Score().PlotNextEntryMarker(position, previous);
+    if (session_.Engraved())
+        RefreshScore(session_, position);
+    else if (session_.mainWindow)
+        session_.Score().PlotNextEntryMarker(position, previous);
 }
 
 void PlayFromMainWindow(Session& session, const SynthOpener& openSynth) {

@@ -1,6 +1,7 @@
 #include "editing/main_window_score.h"
 
 #include "editing/counterpoint_place.h"
+#include "editing/engraved_window.h"
 #include "editing/entry_field.h"
 #include "editing/tutor_commands.h"
 #include "model/record_grid.h"
@@ -70,6 +71,7 @@ void ShowLoadedPiece(Session& session, const Piece& loaded) {
             PlotPieceNote(session, bar, kCounterpointVoice, true, kBlack, false);
     }
     ShowCounterpointPlace(session);
+    RefreshScore(session);
 }
 
 }  // namespace discant

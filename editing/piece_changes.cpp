@@ -1,6 +1,7 @@
 #include "editing/piece_changes.h"
 
 #include "editing/counterpoint_place.h"
+#include "editing/engraved_window.h"
 #include "editing/main_window_score.h"
 #include "editing/tutor_commands.h"
 #include "view/score_layout.h"
@@ -23,6 +24,7 @@ void StepThroughHistory(Session& session, bool back) {
     RestoreSnapshot(piece, *target);
     if (session.mainWindow) RedrawPiece(session, previousPlayHead);
     KeepTutorAnswersCurrent(session);
+    RefreshScore(session);
     ShowDocumentState(session);
 }
 
@@ -40,6 +42,7 @@ PieceChange::PieceChange(Session& session)
 PieceChange::~PieceChange() {
     if (--session_.changeDepth > 0) return;
     KeepTutorAnswersCurrent(session_);
+    RefreshScore(session_);
     if (SnapshotOf(session_.piece) == before_) return;
     session_.history.Record(before_);
     // A playback the change started itself (play after solving) goes on.

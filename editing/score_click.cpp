@@ -1,7 +1,9 @@
 #include "editing/score_click.h"
 
 #include <cmath>
+#include <optional>
 
+#include "editing/engraved_window.h"
 #include "editing/main_window_score.h"
 #include "editing/soprano_entry.h"
 #include "editing/tutor_commands.h"
@@ -48,19 +50,40 @@ void Beep(Session& session) {
     session.toolkit.SysBeep(30);
 }
 
+struct ClickedPlace {
+    int position = 0;
+    int step = 0;  // staff steps from C-1
+};
+
+// The bar and staff step a click names: on the grand staff by the columns of its bars; on an
+// engraved score by its columns and the staff of the voice being entered, first species only.
+std::optional<ClickedPlace> PlaceOfClick(const Session& session, double x, double y, bool soprano) {
+    if (session.Engraved()) {
+        const std::optional<EngravedClick> click = ClickOnEngraving(session, {x, y});
+        const int voice = soprano ? kCounterpointVoice : kCantusVoice;
+        if (!click || click->voice != voice || session.piece.species != 1) return std::nullopt;
+        return ClickedPlace{click->bar, click->step};
+    }
+    const int position = static_cast<int>(std::lround((x - NoteX(0)) / NOTE_SPACE_X));
+    if (std::abs(x - NoteX(position)) > kColumnHalfWidth) return std::nullopt;
+    return ClickedPlace{
+        position, kMiddleCStep + static_cast<int>(std::lround((y - kMiddleCY) / NOTE_SPACE_Y))};
+}
+
 }  // namespace
 
 void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
     if (!session.mainWindow) return;
     Piece& piece = session.piece;
-    const int position = static_cast<int>(std::lround((x - NoteX(0)) / NOTE_SPACE_X));
     const bool soprano = EnteringSoprano(session);
     const int last = soprano ? piece.playHead - 1 : std::min<int>(piece.playHead, kPositions - 1);
-    if (position < 1 || position > last || std::abs(x - NoteX(position)) > kColumnHalfWidth) {
+    const std::optional<ClickedPlace> place = PlaceOfClick(session, x, y, soprano);
+    if (!place || place->position < 1 || place->position > last) {
         Beep(session);
         return;
     }
-    const int step = kMiddleCStep + static_cast<int>(std::lround((y - kMiddleCY) / NOTE_SPACE_Y));
+    const int position = place->position;
+    const int step = place->step;
     const int shift = modifier == ClickModifier::Shift ? 1
                       : modifier == ClickModifier::Alt ? -1
                                                        : 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editing/live_playback.h"
@@ -37,7 +38,12 @@ struct Session {
     Session& operator=(const Session&) = delete;
 
     // The score of the current main window; only while there is one.
-    ScoreView Score() { return ScoreView(toolkit, *mainWindow, &messageLine, rules.rulebook); }
+    ScoreView Score() {
+        return ScoreView(toolkit, *mainWindow, &messageLine, rules.rulebook, Engraved());
+    }
+    // The main window shows the piece on a staff a voice, engraved whole on every change
+    // (editing/engraved_window.h), rather than on the grand staff note by note.
+    bool Engraved() const { return mainWindow && !OnGrandStaff(piece, display.staves); }
 
     Toolkit& toolkit;
     // The piece on the score, with its entry point, and the drawer's six memory slots (index 0
@@ -67,6 +73,9 @@ struct Session {
 
     // Seeded at start-up; the search is its only user.
     RandomSource random{0};
+
+    // The engraved score as last drawn, for the clicks on it; none on the grand staff.
+    std::optional<Engraving> engraving;
 
     // The text the message line shows, "" when it is empty.
     std::string messageLine;

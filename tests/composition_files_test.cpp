@@ -11,7 +11,10 @@
 #include <iterator>
 
 #include "app/composition_files.h"
+#include "editing/counterpoint_place.h"
 #include "editing/note_stepping.h"
+#include "editing/piece_changes.h"
+#include "engine/rules.h"
 #include "storage/composition_file.h"
 #include "storage/samples.h"
 #include "tests/support/scratch_nodes.h"
@@ -287,6 +290,33 @@ TEST_F(CompositionFilesTest, DamagedFilesAreRefusedAndTheCompositionStays) {
     SCOPED_TRACE("not files");
     expectRefused((dir / "missing").string(), "Can't read that file");
     expectRefused(dir.string(), "Can't open: a folder, not a composition file");
+}
+
+// A piece the records cannot hold (here the counterpoint below) is saved as a MusicXML score,
+// under a name that says so, and opens again as it was, keeping its file.
+TEST_F(CompositionFilesTest, APieceBelowIsSavedAsAScoreAndOpensAgain) {
+    StartedApp from, to;
+    from.app.rules.rulebook = Rulebook::Textbook;
+    from.app.rules.kRulesCheckBox = DefaultSwitches(Rulebook::Textbook);
+    from.Main().ControlAt(kPlaceCtrlID).Choose(2);
+    for (const char* note : {"D1", "F1", "E1", "D1", "G1", "F1", "A1", "G1", "F1", "E1", "D1"})
+        from.Type(note);
+    from.toolkit.SendCommand(&from.Main(), {"Conv"});
+    ASSERT_TRUE(from.app.piece.counterpointShown);
+
+    SaveAndOpenElsewhere(from, to, "below.discant");
+    const std::string saved = (dir / "below.musicxml").string();
+    EXPECT_FALSE(std::filesystem::exists(dir / "below.discant"));
+    EXPECT_EQ(from.app.filePath, saved);
+    EXPECT_NE(from.app.messageLine.find("Saved as MusicXML"), std::string::npos);
+    EXPECT_FALSE(IsModified(from.app));
+
+    to.toolkit.openAnswer = saved;
+    EXPECT_EQ(to.toolkit.ChooseMenuItem("open"), noErr);
+    EXPECT_EQ(to.app.piece.voices, from.app.piece.voices);
+    EXPECT_TRUE(to.app.piece.CounterpointBelow());
+    EXPECT_EQ(to.app.filePath, saved) << "the score stays the piece's file";
+    EXPECT_FALSE(IsModified(to.app));
 }
 
 TEST_F(CompositionFilesTest, ReadingStopsAfterTheCompositionAndOpensLongerFiles) {

@@ -5,6 +5,7 @@
 namespace discant {
 
 void ScoreView::Analyze(const Piece& piece, std::int16_t row, bool show) {
+    if (engraved_) return;  // the engraving draws its own rows
     if (!show) {
         ClearRow(row);
         return;
@@ -28,6 +29,7 @@ void ScoreView::Analyze(const Piece& piece, std::int16_t row, bool show) {
 }
 
 void ScoreView::ClearRow(std::int16_t row) {
+    if (engraved_) return;
     Drawing drawing(window_);
     drawing->SelectFont(kTextFont, 12);
     drawing->SetFillColor(kWhite);

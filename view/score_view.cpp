@@ -1,11 +1,14 @@
 #include "view/score_view.h"
 
+#include "view/engraved_score.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "model/key_signature.h"
 #include "model/record_grid.h"
+#include "view/engraved_score.h"
 #include "view/score_layout.h"
 
 namespace discant {
@@ -94,6 +97,7 @@ std::optional<NoteRecord> ShownPartner(const Piece& piece, int position, int voi
 }
 
 void ScoreView::DrawGrandStaff() {
+    if (engraved_) return;
     Drawing drawing(window_);
     drawing->SetFillColor(kBlack);
     for (int staffBottom : {120, 180}) {  // the bass staff, then the treble staff
@@ -111,6 +115,7 @@ void ScoreView::DrawGrandStaff() {
 }
 
 void ScoreView::DrawClefs() {
+    if (engraved_) return;
     Drawing drawing(window_);
     drawing->SelectFont(kMusicFont, MAESTRO_FONTSIZE);
     drawing->SetFillColor(kBlack);
@@ -137,6 +142,7 @@ void ScoreView::DrawKey(Piece& piece) {
 
 void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA color,
                          const std::optional<NoteRecord>& partner) {
+    if (engraved_) return;
     // A partner whose accidental must now step aside, or whose head must stand beside this
     // one, is drawn again once this note is.
     const bool partnerSteps = partner && StepsAside(*partner, note);
@@ -189,6 +195,7 @@ void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA
 }
 
 void ScoreView::EraseAllNotes(const Piece& piece, std::int16_t count) {
+    if (engraved_) return;
     const Grid note = GridOf(piece);
     for (std::int16_t p = 1; p <= count && p < kPositions; ++p) {
         for (int voice : {kCantus, kSoprano}) {
@@ -200,6 +207,7 @@ void ScoreView::EraseAllNotes(const Piece& piece, std::int16_t count) {
 }
 
 void ScoreView::PlotNextEntryMarker(std::int16_t position, std::int16_t previous) {
+    if (engraved_) return;
     const double y = STAFF_ORIGIN_Y + PLAYHEAD_OFFSET;
     Drawing drawing(window_);
     drawing->SetFillColor(kDarkGreen);
@@ -229,6 +237,13 @@ void ScoreView::Message(std::string_view text, RGBA color) {
 
 void ScoreView::ClearScore() {
     SetMessageLine({});  // the staff area covers the message line
+    if (engraved_) {
+        Drawing drawing(window_);
+        drawing->SetFillColor(kWhite);
+        drawing->FillRect({staffArea.x, staffArea.y, window_.ContentBounds().width,
+                           kEngravedScoreFloor - 1 - staffArea.y});
+        return;
+    }
     {
         Drawing drawing(window_);
         drawing->SetFillColor(kWhite);

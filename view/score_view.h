@@ -35,10 +35,17 @@ class ScoreView {
   public:
     // `toolkit` sounds the beep for a record that cannot be drawn. `messageLine`, when given,
     // follows the text that the message line shows ("" when it is empty).
-    // The interval rows are named as `rulebook` names them.
+    // The interval rows are named as `rulebook` names them. Over an engraved score (a staff a
+    // voice, drawn whole by view/engraved_score.h) the grand staff's own drawing of staves,
+    // notes, markers and rows does nothing, and a reset clears only the message line and the
+    // key text below it.
     ScoreView(Toolkit& toolkit, Window& mainWindow, std::string* messageLine = nullptr,
-              Rulebook rulebook = Rulebook::Classic)
-        : toolkit_(toolkit), window_(mainWindow), messageLine_(messageLine), rulebook_(rulebook) {}
+              Rulebook rulebook = Rulebook::Classic, bool engraved = false)
+        : toolkit_(toolkit),
+          window_(mainWindow),
+          messageLine_(messageLine),
+          rulebook_(rulebook),
+          engraved_(engraved) {}
 
     void DrawGrandStaff();
     void DrawClefs();
@@ -72,6 +79,7 @@ class ScoreView {
     Window& window_;
     std::string* messageLine_;
     Rulebook rulebook_;
+    bool engraved_;
 };
 
 }  // namespace discant
