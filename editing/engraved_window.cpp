@@ -88,7 +88,7 @@ void RefreshScore(Session& session, std::optional<int> playbackBar) {
     }
     session.engraving =
         DrawEngravedWindow(window, PieceOnScore(session), DecorationsOf(session, playbackBar));
-    // The check's marks stand above the notes; its row under the staves stays empty.
+    // The check's marks stand above the notes; its row under the staves holds the key text.
     ClearCheckMarks(window);
     const Piece& piece = session.piece;
     if (NoteAtBar(piece.Cantus(), 1) != nullptr) DrawKey(session);

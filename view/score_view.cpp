@@ -1,5 +1,6 @@
 #include "view/score_view.h"
 
+#include "view/check_marks.h"
 #include "view/engraved_score.h"
 
 #include <algorithm>
@@ -131,13 +132,15 @@ void ScoreView::DrawKey(Piece& piece) {
     Drawing drawing(window_);
     drawing->SetFillColor(kBlack);
     drawing->SelectFont(kTextFont, KEY_TEXT_SIZE);
+    // Under an engraving the key text takes the check's row, which the engraving leaves empty.
+    const double y = engraved_ ? kCheckMarkRow.y + 2 : 100;
     if (IsChurchMode(piece.mode)) {
-        drawing->ShowText({STAFF_ORIGIN_X, 100}, KeyText(piece));
+        drawing->ShowText({STAFF_ORIGIN_X, y}, KeyText(piece));
         return;
     }
-    drawing->ShowText({STAFF_ORIGIN_X, 100},
+    drawing->ShowText({STAFF_ORIGIN_X, y},
                       first ? std::string_view(&first->spelling.letter, 1) : std::string_view());
-    drawing->ShowText({35, 100}, KeyModeDisplayName(piece.mode));
+    drawing->ShowText({35, y}, KeyModeDisplayName(piece.mode));
 }
 
 void ScoreView::PlotNote(std::int16_t position, NoteRecord note, bool draw, RGBA color,
