@@ -16,8 +16,8 @@ namespace discant {
 namespace {
 
 using testing::FuxFigureNumbered;
+using testing::FuxFigures;
 using testing::FuxPiece;
-using testing::kFuxFigures;
 using testing::NamedNote;
 using testing::VoiceOf;
 
@@ -318,7 +318,7 @@ TEST(Engraving, EighthPairsAreBeamed) {
 // The onsets of both voices make one row of columns: notes that begin together stand together,
 // later ones further right, longer values with more room after them, and a barline between bars.
 TEST(Engraving, SpacingFromTheOnsetsOfBothVoices) {
-    for (const auto& figure : kFuxFigures) {
+    for (const auto& figure : FuxFigures()) {
         SCOPED_TRACE(figure.figure);
         const Piece piece = FuxPiece(figure);
         const Engraving e = Engraved(piece);
@@ -418,7 +418,7 @@ TEST(Engraving, ALongPieceBreaksIntoSystems) {
 // The geometry the tutor and the editing layer ask for: a click on any head gives back its voice,
 // its onset and its staff place, and the y of its pitch is the head's.
 TEST(Engraving, AClickOnAHeadFindsItsVoiceOnsetAndStep) {
-    for (const auto& figure : kFuxFigures) {
+    for (const auto& figure : FuxFigures()) {
         SCOPED_TRACE(figure.figure);
         const Piece piece = FuxPiece(figure);
         const Engraving e = Engraved(piece, true, 495);

@@ -25,8 +25,8 @@
 namespace discant::qt_testing {
 namespace {
 
+using testing::FuxFigures;
 using testing::FuxPiece;
-using testing::kFuxFigures;
 
 // Leaves `bytes` in the file at `path`; false when there were none or they could not be written.
 bool WriteBytes(const std::string& path, const std::optional<std::vector<std::uint8_t>>& bytes) {
@@ -59,7 +59,7 @@ class EngravedPictureTest : public ToolkitTest {
 
 TEST_F(EngravedPictureTest, EveryHeadStemAndRestIsInkedWhereTheLayoutPutsIt) {
     const char* shots = std::getenv("DISCANT_SHOTS");
-    for (const auto& figure : kFuxFigures) {
+    for (const auto& figure : FuxFigures()) {
         SCOPED_TRACE(figure.figure);
         const Piece piece = FuxPiece(figure);
         ScorePictureContent content;
