@@ -65,6 +65,12 @@ int Register() {
     // Ends by a leap: no Textbook soprano can close it with a cadence.
     const SearchProblem endsByLeap = testing::CantusProblem(
         {50, 53, 52, 50, 55, 53, 57, 55, 53, 52, 50, 48, 50, 52, 57}, kModal);
+    // The same cantus an octave higher, with the counterpoint above and below it.
+    const std::initializer_list<int> higher = {60, 62, 64, 65, 64, 62, 64, 65,
+                                               67, 65, 64, 62, 64, 62, 60};
+    const SearchProblem higherAbove = InTextbook(testing::CantusProblem(higher, kModal));
+    SearchProblem higherBelow = higherAbove;
+    higherBelow.below = true;
     static const std::vector<Case> cases = {
         {"classic major", major},
         {"classic modal", modal},
@@ -73,6 +79,8 @@ int Register() {
         {"textbook modal", InTextbook(modal)},
         {"textbook major", InTextbook(major)},
         {"textbook none (ends by a leap)", InTextbook(endsByLeap)},
+        {"textbook modal C4, above", higherAbove},
+        {"textbook modal C4, below", higherBelow},
     };
     for (const Case& c : cases) {
         const std::string name = std::string("/15 notes/") + c.name;
