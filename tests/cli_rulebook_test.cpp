@@ -71,6 +71,38 @@ TEST(CheckCommand, NamesTheBrokenRuleInAStudentsWords) {
         << words.out;
 }
 
+// The counterpoint below in a named mode: Fux's own line passes, its fault is told with
+// "under"; Classic and a cantus outside the mode are refused with a sentence.
+TEST(CheckCommand, TakesTheCounterpointBelowInAChurchMode) {
+    const auto below = [](const std::string& rulebook, const std::string& cantus,
+                          const std::string& line) {
+        CheckOptions options;
+        options.cantus = cantus;
+        options.soprano = line;
+        options.rulebook = rulebook;
+        options.mode = "dorian";
+        options.below = true;
+        std::ostringstream out, err;
+        const int status = RunCheck(options, out, err);
+        return Reply{status, out.str(), err.str()};
+    };
+    const std::string fux = "D3 D3 A3 F3 E3 D3 F3 C4 D4 C#4 D4";
+    const Reply passes = below("textbook", kFuxDorianCantus, fux);
+    EXPECT_EQ(passes.status, kExitOk) << passes.out << passes.err;
+
+    const Reply fifth = below("textbook", kFuxDorianCantus, "G3 D3 A3 F3 E3 D3 F3 C4 D4 C#4 D4");
+    EXPECT_EQ(fifth.status, kExitNo);
+    EXPECT_NE(fifth.out.find("Bar 1: G3 under D4"), std::string::npos) << fifth.out;
+
+    const Reply classic = below("classic", kFuxDorianCantus, fux);
+    EXPECT_EQ(classic.status, kExitBadInput);
+    EXPECT_NE(classic.err.find("--rulebook textbook"), std::string::npos) << classic.err;
+
+    const Reply foreign = below("textbook", "D4 F4 Eb4 D4", "D3 D3 C4 D4");
+    EXPECT_EQ(foreign.status, kExitBadInput);
+    EXPECT_NE(foreign.err.find("not a note of D Dorian"), std::string::npos) << foreign.err;
+}
+
 TEST(RulesCommand, ListsEachRulebookInNumberOrder) {
     for (Rulebook book : {Rulebook::Classic, Rulebook::Textbook}) {
         const Reply run = Rules(std::string(RulebookName(book)), true);

@@ -98,5 +98,24 @@ TEST(EngravedWindow, BackOnTheGrandStaffTheWindowIsItsOwnSizeAgain) {
               11);
 }
 
+// Classic's rules are written for a soprano above: Below beeps, the pop-up goes back to Above and
+// its tooltip says why; choosing Classic again brings a piece below back above the cantus.
+TEST(EngravedWindow, UnderClassicTheCounterpointStaysAboveAndSaysWhy) {
+    StartedApp s;
+    testing::RecordingControl& place = s.Main().ControlAt(kPlaceCtrlID);
+    place.Choose(2);
+    EXPECT_EQ(s.toolkit.BeepCount(), 1);
+    EXPECT_EQ(place.Value(), 1);
+    EXPECT_FALSE(s.app.piece.CounterpointBelow());
+    EXPECT_NE(place.HelpText().find("Textbook"), std::string::npos) << place.HelpText();
+
+    Below(s);
+    ASSERT_TRUE(s.app.piece.CounterpointBelow());
+    s.app.rules.rulebook = Rulebook::Classic;
+    FitPieceToRulebook(s.app);
+    EXPECT_FALSE(s.app.piece.CounterpointBelow());
+    EXPECT_EQ(place.Value(), 1);
+}
+
 }  // namespace
 }  // namespace discant
