@@ -130,26 +130,38 @@ TEST(SolveCommand, FindsATextbookSopranoForEverySampleThatEndsByStep) {
     EXPECT_NE(out.str().find("No Solution Found"), std::string::npos);
 }
 
-// Under Textbook the printed soprano and interval rows are spelled from the mode.
-TEST(PieceReport, SpellsTheSopranoFromTheModeUnderTextbook) {
-    Piece c;
-    const int cantus[] = {62, 67, 65, 64, 62}, soprano[] = {74, 70, 69, 73, 74};
-    for (int p = 1; p <= 5; ++p) {
-        PutWholeNote(c, kCantusVoice, p, cantus[p - 1]);
-        PutWholeNote(c, kCounterpointVoice, p, soprano[p - 1]);
+// The printed notes are spelled as the piece writes them, in either rulebook; under Textbook the
+// interval rows are named by those spellings: A# over G is an augmented second, Bb a minor third.
+TEST(PieceReport, PrintsTheNotesAsWritten) {
+    struct Case {
+        Spelling second;
+        const char* name;
+        const char* label;
+    };
+    for (const Case& k : {Case{{'B', -1}, "Bb4", "m3"}, Case{{'A', 1}, "A#4", "A2"}}) {
+        SCOPED_TRACE(k.name);
+        Piece c;
+        const int cantus[] = {62, 67, 65, 64, 62}, soprano[] = {74, 70, 69, 73, 74};
+        for (int p = 1; p <= 5; ++p) {
+            PutWholeNote(c, kCantusVoice, p, cantus[p - 1]);
+            PutWholeNote(c, kCounterpointVoice, p, soprano[p - 1],
+                         p == 2 ? k.second : SharpSpelling(soprano[p - 1]));
+        }
+        c.lengthOfPiece = 5;
+        const PieceReport textbook = ReportOf(c, true, Rulebook::Textbook);
+        EXPECT_EQ(textbook.sopranoNames,
+                  (std::vector<std::string>{"D5", k.name, "A4", "C#5", "D5"}));
+        EXPECT_EQ(textbook.harmonic[0], "P8");
+        EXPECT_EQ(textbook.harmonic[1], k.label);
+        std::ostringstream table;
+        PrintTable(table, textbook);
+        EXPECT_NE(table.str().find("soprano   D5   " + std::string(k.name) + "  A4   C#5  D5"),
+                  std::string::npos)
+            << table.str();
+        const PieceReport classic = ReportOf(c, true);
+        EXPECT_EQ(classic.sopranoNames, textbook.sopranoNames);
+        EXPECT_EQ(classic.harmonic[0], "uni");
     }
-    c.lengthOfPiece = 5;
-    const PieceReport textbook = ReportOf(c, true, Rulebook::Textbook);
-    EXPECT_EQ(textbook.sopranoNames, (std::vector<std::string>{"D5", "Bb4", "A4", "C#5", "D5"}));
-    EXPECT_EQ(textbook.harmonic[0], "P8");
-    EXPECT_EQ(textbook.harmonic[1], "m3");
-    std::ostringstream table;
-    PrintTable(table, textbook);
-    EXPECT_NE(table.str().find("soprano   D5   Bb4  A4   C#5  D5"), std::string::npos)
-        << table.str();
-    const PieceReport classic = ReportOf(c, true);
-    EXPECT_TRUE(classic.sopranoNames.empty());
-    EXPECT_EQ(classic.harmonic[0], "uni");
 }
 
 }  // namespace

@@ -75,9 +75,7 @@ std::string KeyText(const Piece& piece) {
     });
     if (final == cantus.rend()) return std::string(KeyModeDisplayName(piece.mode));
     const Spelling tonic = final->spelling;
-    std::string name(1, tonic.letter);
-    name.append(static_cast<std::size_t>(std::abs(tonic.alter)), tonic.alter > 0 ? '#' : 'b');
-    name += " " + std::string(KeyModeDisplayName(piece.mode));
+    std::string name = LetterName(tonic) + " " + std::string(KeyModeDisplayName(piece.mode));
     const int fifths = KeySignatureOf(tonic, piece.mode).fifths;
     if (fifths == 0) return name;
     const int count = std::abs(fifths);
