@@ -88,8 +88,10 @@ void TransposePiece(Session& session, std::int16_t interval) {
         return;
     }
     session.Score().EraseAllNotes(piece, piece.lengthOfPiece);
-    const SearchProblem before =
-        ProblemOf(piece, session.rules.kRulesCheckBox, session.rules.rulebook);
+    SearchProblem before = ProblemOf(piece, session.rules.kRulesCheckBox, session.rules.rulebook);
+    // In the key a check takes: that of the first cantus note.
+    if (const Note* first = NoteAtBar(piece.Cantus(), 1))
+        before.keyNumber = static_cast<std::int16_t>(PitchClass(first->pitch));
     // The mode a Modal piece makes goes with it, by name: D Dorian a tone up is E Dorian, though
     // its notes alone would make E Aeolian.
     const std::optional<std::int16_t> named = ChurchModeOf(before);
@@ -99,7 +101,7 @@ void TransposePiece(Session& session, std::int16_t interval) {
         if (Control* mode = session.mainWindow->FindControl(ModeCtrlID))
             mode->SetValue(piece.mode + 1);
     }
-    piece.keyNumber = static_cast<std::int16_t>(PitchClass(piece.keyNumber + interval));
+    piece.keyNumber = static_cast<std::int16_t>(PitchClass(before.keyNumber + interval));
     SearchProblem moved = before;
     for (int p = 1; p <= moved.length; ++p) moved.cantus[static_cast<std::size_t>(p)] += interval;
     moved.keyNumber = piece.keyNumber;

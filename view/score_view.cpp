@@ -128,8 +128,8 @@ void ScoreView::DrawKey(Piece& piece) {
         drawing->ShowText({STAFF_ORIGIN_X, 100}, KeyText(piece));
         return;
     }
-    drawing->ShowText({STAFF_ORIGIN_X, 100},
-                      first ? std::string_view(&first->spelling.letter, 1) : std::string_view());
+    // The tonic with its sign: a key of B flat is not a key of B.
+    drawing->ShowText({STAFF_ORIGIN_X, 100}, first ? LetterName(first->spelling) : std::string());
     drawing->ShowText({35, 100}, KeyModeDisplayName(piece.mode));
 }
 
