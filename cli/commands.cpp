@@ -100,6 +100,7 @@ void SpellNumberedNotes(Request& piece, const PitchList& list) {
 Request PieceFrom(const PieceOptions& options) {
     Request piece;
     Piece& c = piece.piece;
+    PitchList list;
     if (options.sample.empty() == options.cantus.empty()) {
         piece.error = "give either --sample or --cantus";
         return piece;
@@ -112,7 +113,7 @@ Request PieceFrom(const PieceOptions& options) {
         }
         SetSampleCantus(c, sample->records);
     } else {
-        const PitchList list = ParsePitchList(options.cantus);
+        list = ParsePitchList(options.cantus);
         if (!list.error.empty()) {
             piece.error = list.error;
             return piece;
@@ -132,7 +133,7 @@ Request PieceFrom(const PieceOptions& options) {
         }
     }
     if (TakeModeAndRules(options, piece)) {
-        if (options.sample.empty()) SpellNumberedNotes(piece, ParsePitchList(options.cantus));
+        SpellNumberedNotes(piece, list);
         const SearchProblem problem = TypedCantusProblem(piece.piece, piece.rules, piece.rulebook);
         if (auto misfit = CantusOutsideMode(problem)) piece.error = *misfit;
     }
