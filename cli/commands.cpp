@@ -11,11 +11,14 @@
 #include "cli/notation.h"
 #include "cli/piece_report.h"
 #include "cli/playback_options.h"
+#include "engine/cantus_rules.h"
 #include "engine/mode_spelling.h"
 #include "engine/solve.h"
+#include "engine/tutor_json.h"
 #include "engine/violation_words.h"
 #include "engine/violations.h"
 #include "exchange/exchange_piece.h"
+#include "exchange/written_pitch.h"
 #include "model/piece_edit.h"
 #include "model/record_grid.h"
 #include "model/spelling.h"
@@ -73,9 +76,31 @@ bool TakeModeAndRules(const PieceOptions& options, Request& piece) {
     return true;
 }
 
+// The spellings of the named notes in `list` taken into `problem`, and the letters that gives a
+// pitch given by number.
+ModeSpelling NamedSpelling(SearchProblem problem, const PitchList& list) {
+    for (std::size_t i = 0; i < list.pitches.size(); ++i)
+        if (list.spellings[i]) TakeWrittenSpelling(problem, list.pitches[i], *list.spellings[i]);
+    return SpellingOf(problem);
+}
+
+// Cantus notes given by number take the letters of the mode and of the named notes: 70 in G
+// Dorian is a B flat.
+void SpellNumberedNotes(Request& piece, const PitchList& list) {
+    SearchProblem problem = TypedCantusProblem(piece.piece, piece.rules, piece.rulebook);
+    problem.writtenPcs = 0;
+    const ModeSpelling spelling = NamedSpelling(problem, list);
+    for (std::size_t i = 0; i < list.pitches.size(); ++i) {
+        if (list.spellings[i]) continue;
+        PutWholeNote(piece.piece, kCantusVoice, static_cast<int>(i) + 1, list.pitches[i],
+                     WrittenSpelling(spelling, list.pitches[i]));
+    }
+}
+
 Request PieceFrom(const PieceOptions& options) {
     Request piece;
     Piece& c = piece.piece;
+    PitchList list;
     if (options.sample.empty() == options.cantus.empty()) {
         piece.error = "give either --sample or --cantus";
         return piece;
@@ -88,7 +113,7 @@ Request PieceFrom(const PieceOptions& options) {
         }
         SetSampleCantus(c, sample->records);
     } else {
-        const PitchList list = ParsePitchList(options.cantus);
+        list = ParsePitchList(options.cantus);
         if (!list.error.empty()) {
             piece.error = list.error;
             return piece;
@@ -97,15 +122,18 @@ Request PieceFrom(const PieceOptions& options) {
             piece.error = "a cantus has 1 to 15 notes, not " + std::to_string(list.pitches.size());
             return piece;
         }
-        for (int pitch : list.pitches) {
+        for (std::size_t i = 0; i < list.pitches.size(); ++i) {
+            const int pitch = list.pitches[i];
             if (pitch < 1) {
                 piece.error = "a cantus note has a pitch of 1 to 127";
                 return piece;
             }
-            PutWholeNote(c, kCantusVoice, c.playHead++, pitch);
+            PutWholeNote(c, kCantusVoice, c.playHead++, pitch,
+                         list.spellings[i].value_or(SharpSpelling(pitch)));
         }
     }
     if (TakeModeAndRules(options, piece)) {
+        SpellNumberedNotes(piece, list);
         const SearchProblem problem = TypedCantusProblem(piece.piece, piece.rules, piece.rulebook);
         if (auto misfit = CantusOutsideMode(problem)) piece.error = *misfit;
     }
@@ -128,6 +156,19 @@ int BadInput(std::ostream& err, const std::string& message) {
     return kExitBadInput;
 }
 
+// The cantus judged by the rules for a cantus firmus, as check prints a soprano's faults.
+int CheckCantusOnly(const SearchProblem& problem, bool json, std::ostream& out) {
+    const std::vector<CantusFault> faults = CheckCantus(problem);
+    if (json) {
+        out << CantusJson(faults) << '\n';
+    } else if (faults.empty()) {
+        out << "valid: the cantus firmus breaks no rule for a cantus\n";
+    } else {
+        for (const CantusFault& f : faults) out << CantusFaultSentence(f) << '\n';
+    }
+    return faults.empty() ? kExitOk : kExitNo;
+}
+
 }  // namespace
 
 bool SolveInto(Piece& c, Rulebook rulebook, const RuleSwitchSet& rules, bool partial,
@@ -143,7 +184,7 @@ int RunSamples(std::ostream& out) {
         out << sample.command << "  " << std::left << std::setw(11) << sample.mode << std::right
             << std::setw(2) << sample.Length() << " ";
         for (int p = 1; p <= sample.Length(); ++p)
-            out << ' ' << PitchName(sample.records[static_cast<std::size_t>(p)].pitch);
+            out << ' ' << PitchText(WrittenPitchOf(sample.records[static_cast<std::size_t>(p)]));
         out << '\n';
     }
     return kExitOk;
@@ -168,7 +209,14 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
             if (run > 0) out << '\n';
             PrintTable(out, report);
         }
-        if (!shown) (options.json ? err : out) << "No Solution Found\n";
+        if (!shown) {
+            std::ostream& said = options.json ? err : out;
+            said << "No Solution Found\n";
+            if (run == 0 && piece.rulebook == Rulebook::Textbook) {
+                for (const CantusFault& f : CheckCantus(ProblemOf(c, piece.rules, piece.rulebook)))
+                    said << CantusFaultSentence(f) << '\n';
+            }
+        }
         // A partial soprano is shown, but the cantus is not solved.
         if (!report.solved) status = kExitNo;
     }
@@ -178,6 +226,14 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
     Request piece = PieceFrom(options);
     if (!piece.error.empty()) return BadInput(err, piece.error);
+    if (options.soprano.empty()) {
+        if (piece.rulebook != Rulebook::Textbook)
+            return BadInput(err,
+                            "give --counterpoint, or judge the cantus firmus itself by the "
+                            "Textbook rulebook's rules for a cantus: add --rulebook textbook");
+        return CheckCantusOnly(TypedCantusProblem(piece.piece, piece.rules, piece.rulebook),
+                               options.json, out);
+    }
     const PitchList soprano = ParsePitchList(options.soprano);
     if (!soprano.error.empty()) return BadInput(err, soprano.error);
     const Piece& c = piece.piece;
@@ -187,7 +243,10 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
                                  " notes and the cantus " + std::to_string(length));
     }
     const std::vector<std::int16_t> notes(soprano.pitches.begin(), soprano.pitches.end());
-    const SearchProblem problem = TypedCantusProblem(c, piece.rules, piece.rulebook);
+    SearchProblem problem = TypedCantusProblem(c, piece.rules, piece.rulebook);
+    // A named note is judged as written: D flat over E is a diminished seventh.
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (soprano.spellings[i]) TakeWrittenSpelling(problem, notes[i], *soprano.spellings[i]);
     const std::vector<Violation> violations = CheckSoprano(problem, notes);
 
     if (options.json) {

@@ -78,12 +78,12 @@ int main(int argc, char** argv) {
         "solve this many times in a row (1 to " + std::to_string(kMostSolves) + ")");
 
     CheckOptions check;
-    auto* checkCommand = app.add_subcommand("check", "list the rules a soprano breaks");
+    auto* checkCommand = app.add_subcommand(
+        "check", "list the rules a soprano breaks, or without one those the cantus breaks");
     AddPieceOptions(checkCommand, check);
-    checkCommand
-        ->add_option("--counterpoint,--soprano", check.soprano,
-                     "the counterpoint, note against note")
-        ->required();
+    checkCommand->add_option("--counterpoint,--soprano", check.soprano,
+                             "the counterpoint, note against note; without it the cantus firmus "
+                             "is judged by the rules for a cantus (Textbook)");
 
     std::string rulesBook = "classic";
     bool rulesJson = false;

@@ -52,38 +52,48 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-std::optional<int> ParsePitch(std::string_view text) {
-    std::optional<int> pitch;
+std::optional<GivenNote> ParseNote(std::string_view text) {
+    GivenNote note;
     if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) != 0)) {
-        pitch = ParseInt(text);
+        const std::optional<int> number = ParseInt(text);
+        if (!number) return std::nullopt;
+        note.pitch = *number;
     } else if (!text.empty()) {
-        static constexpr int kLetterClass[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
         const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
         if (letter < 'A' || letter > 'G') return std::nullopt;
-        int pc = kLetterClass[letter - 'A'];
+        Spelling spelling{letter, 0};
         std::string_view rest = text.substr(1);
         if (!rest.empty() && (rest[0] == '#' || rest[0] == 'b')) {
-            pc += rest[0] == '#' ? 1 : -1;
+            spelling.alter = rest[0] == '#' ? 1 : -1;
             rest.remove_prefix(1);
         }
         const std::optional<int> octave = ParseInt(rest);
         if (!octave || *octave < -1 || *octave > 9) return std::nullopt;
-        pitch = 12 * (*octave + 1) + pc;
+        note.pitch = 12 * (*octave + 1) + LetterPitchClass(letter) + spelling.alter;
+        note.spelling = spelling;
+    } else {
+        return std::nullopt;
     }
-    if (!pitch || *pitch < 0 || *pitch > 127) return std::nullopt;
-    return pitch;
+    if (note.pitch < 0 || note.pitch > 127) return std::nullopt;
+    return note;
+}
+
+std::optional<int> ParsePitch(std::string_view text) {
+    const std::optional<GivenNote> note = ParseNote(text);
+    return note ? std::optional(note->pitch) : std::nullopt;
 }
 
 PitchList ParsePitchList(std::string_view text) {
     PitchList list;
     for (std::string_view token : Tokens(text)) {
-        const std::optional<int> pitch = ParsePitch(token);
-        if (!pitch) {
+        const std::optional<GivenNote> note = ParseNote(token);
+        if (!note) {
             list.error =
                 Quoted(token) + " is not a note (use MIDI numbers or names like C4, F#3, Bb4)";
             return list;
         }
-        list.pitches.push_back(*pitch);
+        list.pitches.push_back(note->pitch);
+        list.spellings.push_back(note->spelling);
     }
     return list;
 }

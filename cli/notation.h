@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/rules.h"
+#include "model/piece.h"
 
 namespace discant::cli {
 
@@ -15,9 +16,18 @@ namespace discant::cli {
 // "F#3", "Bb4", "c-1"). Pitches outside 0..127 are not notes.
 std::optional<int> ParsePitch(std::string_view text);
 
+// A note as given: its pitch, and the letters of a name ("Db5" is a D flat, not a C sharp); a
+// MIDI number names no letters and takes the piece's.
+struct GivenNote {
+    int pitch = 0;
+    std::optional<Spelling> spelling;
+};
+std::optional<GivenNote> ParseNote(std::string_view text);
+
 // Notes separated by blanks or commas; the error names the first bad one.
 struct PitchList {
     std::vector<int> pitches;
+    std::vector<std::optional<Spelling>> spellings;  // beside the pitches
     std::string error;
 };
 PitchList ParsePitchList(std::string_view text);

@@ -20,20 +20,17 @@ PieceReport ReportOf(const Piece& c, bool showSoprano, Rulebook rulebook) {
     const int length = std::min<int>(c.lengthOfPiece, kPositions - 1);
     const IntervalRow harmonic = HarmonicLabels(c, rulebook);
     const IntervalRow melodic = MelodicLabels(c, rulebook);
-    std::optional<ModeSpelling> spelling;
-    if (rulebook == Rulebook::Textbook)
-        spelling = SpellingOf(ProblemOf(c, DefaultSwitches(rulebook), rulebook));
     const Grid note = GridOf(c);
     for (int p = 1; p <= length; ++p) {
         const VoicePair& pair = note[static_cast<std::size_t>(p)];
         report.cantus.push_back(pair[kCantus].pitch);
+        report.cantusNames.push_back(
+            pair[kCantus].pitch != 0 ? PitchText(WrittenPitchOf(pair[kCantus])) : std::string());
         const bool sounding = showSoprano && pair[kSoprano].pitch != 0;
         report.soprano.push_back(sounding ? std::optional<int>(pair[kSoprano].pitch)
                                           : std::nullopt);
-        if (spelling) {
-            report.sopranoNames.push_back(sounding ? SpelledName(*spelling, pair[kSoprano].pitch)
-                                                   : std::string());
-        }
+        report.sopranoNames.push_back(sounding ? PitchText(WrittenPitchOf(pair[kSoprano]))
+                                               : std::string());
         // A label is padded to three places for the window's rows; a report has no columns.
         auto label =
             [showSoprano](const std::optional<std::string_view>& l) -> std::optional<std::string> {
@@ -45,6 +42,7 @@ PieceReport ReportOf(const Piece& c, bool showSoprano, Rulebook rulebook) {
         report.melodic.push_back(label(melodic[static_cast<std::size_t>(p)]));
     }
     report.key = c.keyNumber;
+    if (const Note* first = NoteAtBar(c.Cantus(), 1)) report.keyName = LetterName(first->spelling);
     report.mode = c.mode;
     return report;
 }
@@ -73,7 +71,10 @@ nlohmann::ordered_json ToJson(const PieceReport& report) {
 void PrintTable(std::ostream& out, const PieceReport& report) {
     static constexpr const char* kLetters[12] = {"C",  "C#", "D",  "D#", "E",  "F",
                                                  "F#", "G",  "G#", "A",  "A#", "B"};
-    out << "key " << (report.key ? kLetters[PitchClass(*report.key)] : "-");
+    out << "key "
+        << (!report.keyName.empty() ? report.keyName
+            : report.key            ? kLetters[PitchClass(*report.key)]
+                                    : "-");
     if (report.mode) out << ' ' << KeyModeDisplayName(*report.mode);
     if (report.count) out << ", count " << *report.count;
     if (report.partial) out << ", partial soprano";
@@ -100,7 +101,14 @@ void PrintTable(std::ostream& out, const PieceReport& report) {
     }
     row("soprano", soprano, [](const std::string& name) { return name; });
     row("harmonic", report.harmonic, [](const auto& l) { return l ? *l : std::string("-"); });
-    row("cantus", report.cantus, [](int p) { return p ? PitchName(p) : std::string("-"); });
+    std::vector<std::string> cantus;
+    for (std::size_t i = 0; i < report.cantus.size(); ++i) {
+        const int pitch = report.cantus[i];
+        cantus.push_back(!pitch                          ? std::string("-")
+                         : i < report.cantusNames.size() ? report.cantusNames[i]
+                                                         : PitchName(pitch));
+    }
+    row("cantus", cantus, [](const std::string& name) { return name; });
 }
 
 namespace {

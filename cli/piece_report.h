@@ -19,8 +19,10 @@ struct PieceReport {
     bool partial = false;
     std::vector<int> cantus;                  // positions 1..length
     std::vector<std::optional<int>> soprano;  // none where no soprano note is shown
-    std::vector<std::string> sopranoNames;    // under Textbook, as spelled in the mode
+    std::vector<std::string> cantusNames;     // as the notes are written, "Bb4"
+    std::vector<std::string> sopranoNames;    // the same; empty where no note is shown
     std::optional<int> key;                   // pitch class of the first cantus note
+    std::string keyName;                      // its letters, "Bb"; empty when unknown
     std::optional<int> mode;                  // key mode, when known
     std::vector<std::optional<std::string>> harmonic;
     std::vector<std::optional<std::string>> melodic;  // melodic[0] is always none

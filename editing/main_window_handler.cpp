@@ -77,8 +77,7 @@ OSStatus AddNote(Session& session) {
     if (typed->badThirdCharacter) session.toolkit.SysBeep(30);
 
     // The typed letter and sign stay: the pitch is not spelled again.
-    const std::int8_t alter = typed->accidental == kSharp ? 1 : typed->accidental == kFlat ? -1 : 0;
-    PutWholeNote(piece, kCantusVoice, piece.playHead, typed->pitch, {typed->name, alter});
+    PutWholeNote(piece, kCantusVoice, piece.playHead, typed->pitch, TypedSpelling(*typed));
     PlotPieceNote(session, piece.playHead, kCantusVoice);
     field->SetText("");
     ++piece.playHead;

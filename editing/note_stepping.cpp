@@ -1,7 +1,13 @@
 #include "editing/note_stepping.h"
 
+#include <optional>
+#include <string_view>
+
 #include "editing/main_window_score.h"
 #include "editing/soprano_entry.h"
+#include "editing/tutor_commands.h"
+#include "engine/candidates.h"
+#include "engine/mode_spelling.h"
 #include "model/piece_edit.h"
 #include "model/record_grid.h"
 #include "model/spelling.h"
@@ -42,19 +48,26 @@ void StepLastNote(Session& session, int direction) {
     }
     ScoreView score = session.Score();
     score.PlotNote(static_cast<std::int16_t>(last), RecordOfNote(*note, kCantus), false);
-    // Spelled anew, so a typed flat becomes a natural or a sharp.
-    PutWholeNote(piece, kCantusVoice, last, note->pitch + direction);
+    // Spelled anew, as the piece and its mode spell the new pitch.
+    const int pitch = note->pitch + direction;
+    PutWholeNote(piece, kCantusVoice, last, pitch, SpellingOnScore(session, pitch));
     score.PlotNote(static_cast<std::int16_t>(last),
                    RecordOfNote(*NoteAtBar(piece.Cantus(), last), kCantus), true);
 }
 
-void Transpose(Piece& piece, int voice, int interval) {
+void Transpose(Piece& piece, int voice, int interval, int letters, const ModeSpelling& key) {
     VoiceNotes& notes = piece.voices[static_cast<std::size_t>(voice)];
     if (NoteAtBar(notes, 1) == nullptr) return;
+    constexpr std::string_view kLetters = "CDEFGAB";
     for (Note& note : notes) {
         if (note.onset >= piece.lengthOfPiece * kTicksPerBar) break;
         note.pitch = static_cast<std::int16_t>(note.pitch + interval);
-        note.spelling = SharpSpelling(note.pitch);
+        const std::size_t from = kLetters.find(note.spelling.letter);
+        const char letter = kLetters[(from + static_cast<std::size_t>(letters)) % 7];
+        const int alter = ((note.pitch - LetterPitchClass(letter)) % 12 + 18) % 12 - 6;
+        note.spelling = alter >= -1 && alter <= 1
+                            ? Spelling{letter, static_cast<std::int8_t>(alter)}
+                            : WrittenSpelling(key, note.pitch);
     }
     AssertPieceOk(piece);
 }
@@ -75,10 +88,33 @@ void TransposePiece(Session& session, std::int16_t interval) {
         return;
     }
     session.Score().EraseAllNotes(piece, piece.lengthOfPiece);
+    SearchProblem before = ProblemOf(piece, session.rules.kRulesCheckBox, session.rules.rulebook);
+    // In the key a check takes: that of the first cantus note.
+    if (const Note* first = NoteAtBar(piece.Cantus(), 1))
+        before.keyNumber = static_cast<std::int16_t>(PitchClass(first->pitch));
+    // The mode a Modal piece makes goes with it, by name: D Dorian a tone up is E Dorian, though
+    // its notes alone would make E Aeolian.
+    const std::optional<std::int16_t> named = ChurchModeOf(before);
+    if (session.rules.rulebook == Rulebook::Textbook && named && before.length > 0 &&
+        !IsChurchMode(piece.mode)) {
+        piece.mode = *named;
+        if (Control* mode = session.mainWindow->FindControl(ModeCtrlID))
+            mode->SetValue(piece.mode + 1);
+    }
+    piece.keyNumber = static_cast<std::int16_t>(PitchClass(before.keyNumber + interval));
+    SearchProblem moved = before;
+    for (int p = 1; p <= moved.length; ++p) moved.cantus[static_cast<std::size_t>(p)] += interval;
+    moved.keyNumber = piece.keyNumber;
+    moved.keyModeNumber = piece.mode;
+    moved.writtenPcs = 0;
+    // Each letter moves as the tonic's does, into the key's own spelling of the new tonic.
+    const ModeSpelling was = SpellingOf(before), key = SpellingOf(moved);
+    const int letters =
+        ((key.Spell(key.finalPc).letter - was.Spell(was.finalPc).letter) % 7 + 7) % 7;
     // A soprano the score does not show moves with the piece, unseen. Each voice is drawn as it
     // moves, the soprano first.
     for (const int voice : {kCounterpointVoice, kCantusVoice}) {
-        Transpose(piece, voice, interval);
+        Transpose(piece, voice, interval, letters, key);
         if (voice == kCounterpointVoice && !SopranoOnScore(session)) continue;
         for (int bar = 1; bar <= piece.lengthOfPiece; ++bar) PlotPieceNote(session, bar, voice);
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "editing/session.h"
+#include "engine/mode_spelling.h"
 #include "model/piece.h"
 #include "view/toolkit.h"
 
@@ -21,12 +22,15 @@ inline constexpr ControlID StepOCtrlID{"drwr", 5};
 // note is entered. Refused above 91 going up and at 33 or below going down.
 void StepLastNote(Session& session, int direction);
 
-// Moves every note of one voice in bars 1..lengthOfPiece by `interval` semitones, spelling each
-// anew; a voice without a note in the first bar is left alone.
-void Transpose(Piece& piece, int voice, int interval);
+// Moves every note of one voice in bars 1..lengthOfPiece by `interval` semitones and each letter
+// by `letters` (0..6), keeping its sign where one sign writes the new pitch and else spelling it
+// as the new `key` does; a voice without a note in the first bar is left alone.
+void Transpose(Piece& piece, int voice, int interval, int letters, const ModeSpelling& key);
 
-// The piece by +-1 or +-12 semitones, soprano first. Refused when a note would rise above 79 or
-// fall to 33 or below, and by an octave also when position 1 is empty in both voices.
+// The piece by +-1 or +-12 semitones, soprano first, spelled in its new key (C major a semitone
+// down is B major, with its sharps); a Modal piece under Textbook keeps the church mode its notes
+// made, by name. Refused when a note would rise above 79 or fall to 33 or below, and by an octave
+// also when position 1 is empty in both voices.
 void TransposePiece(Session& session, std::int16_t interval);
 
 // The arrows' action procedures: part 20 is up, 21 down, any other does nothing.

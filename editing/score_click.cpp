@@ -30,11 +30,19 @@ int StepOf(const Note& note) {
     return 7 * octave + LetterIndex(note.spelling.letter);
 }
 
+int FloorDiv7(int step) {
+    return step >= 0 ? step / 7 : -((6 - step) / 7);
+}
+
+int Mod7(int step) {
+    return step - 7 * FloorDiv7(step);
+}
+
 // The key's note at a staff place: the letter's natural, sharpened or flattened as the scale of
 // the piece has it.
 int PitchAt(int step, const ModeSpelling& spelling) {
-    const int octave = step >= 0 ? step / 7 : -((6 - step) / 7);
-    const int letter = step - 7 * octave;
+    const int octave = FloorDiv7(step);
+    const int letter = Mod7(step);
     int pitch = 12 * octave + kNaturalSemitones[letter];
     for (int pc = 0; pc < 12; ++pc) {
         const SpelledPitch& spelled = spelling.byPitchClass[static_cast<std::size_t>(pc)];
@@ -87,13 +95,20 @@ void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
     const int shift = modifier == ClickModifier::Shift ? 1
                       : modifier == ClickModifier::Alt ? -1
                                                        : 0;
-    const int pitch = PitchAt(step, SpellingOf(TutorProblem(session))) + shift;
+    const ModeSpelling spelling = SpellingOf(TutorProblem(session));
+    const int pitch = PitchAt(step, spelling) + shift;
+    // The clicked line or space names the letter; Shift and Alt raise or lower the key's note.
+    const int alter = pitch - kNaturalSemitones[Mod7(step)] - 12 * FloorDiv7(step);
+    const std::optional<Spelling> clicked =
+        alter >= -1 && alter <= 1
+            ? std::optional(Spelling{"CDEFGAB"[Mod7(step)], static_cast<std::int8_t>(alter)})
+            : std::nullopt;
     if (soprano) {
         const Note* there = SopranoNoteAt(session, position);
         if (there != nullptr && StepOf(*there) == step) {
             EraseSopranoNote(session, position);
         } else if (IsCandidate(pitch)) {
-            WriteSopranoNote(session, position, pitch);
+            WriteSopranoNote(session, position, pitch, clicked);
         } else {
             Beep(session);
         }
@@ -118,7 +133,8 @@ void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
         return;
     }
     if (written) PlotPieceNote(session, position, kCantusVoice, false);
-    PutWholeNote(piece, kCantusVoice, position, pitch);
+    PutWholeNote(piece, kCantusVoice, position, pitch,
+                 clicked.value_or(WrittenSpelling(spelling, pitch)));
     PlotPieceNote(session, position, kCantusVoice);
     if (position == piece.playHead) {
         ++piece.playHead;

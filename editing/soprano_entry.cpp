@@ -73,11 +73,12 @@ const Note* SopranoNoteAt(const Session& session, int position) {
     return NoteAtBar(session.piece.Counterpoint(), position);
 }
 
-void WriteSopranoNote(Session& session, int position, int pitch) {
+void WriteSopranoNote(Session& session, int position, int pitch, std::optional<Spelling> written) {
     ClearHintMarks(session);
     if (SopranoNoteAt(session, position) != nullptr) EraseFromScore(session, position);
     TakeSopranoForWriting(session);
-    PutWholeNote(session.piece, kCounterpointVoice, position, pitch);
+    if (!written) written = SpellingOnScore(session, pitch);
+    PutWholeNote(session.piece, kCounterpointVoice, position, pitch, *written);
     PlotPieceNote(session, position, kCounterpointVoice);
     SopranoChanged(session);
 }
@@ -99,7 +100,7 @@ OSStatus AddSopranoNote(Session& session) {
         return noErr;
     }
     field->SetText("");
-    WriteSopranoNote(session, position, typed->pitch);
+    WriteSopranoNote(session, position, typed->pitch, TypedSpelling(*typed));
     return noErr;
 }
 
@@ -114,12 +115,15 @@ void DeleteSopranoNote(Session& session) {
 
 void MoveLastSopranoNote(Session& session, int semitones) {
     const int last = session.mainWindow ? LastSoprano(session) : 0;
-    const int pitch = last == 0 ? 0 : SopranoNoteAt(session, last)->pitch + semitones;
-    if (last == 0 || !IsCandidate(pitch)) {
+    const Note* note = last == 0 ? nullptr : SopranoNoteAt(session, last);
+    const int pitch = note == nullptr ? 0 : note->pitch + semitones;
+    if (note == nullptr || !IsCandidate(pitch)) {
         Beep(session);
         return;
     }
-    WriteSopranoNote(session, last, pitch);
+    // An octave keeps the letters; a semitone is spelled anew.
+    WriteSopranoNote(session, last, pitch,
+                     semitones % 12 == 0 ? std::optional(note->spelling) : std::nullopt);
 }
 
 }  // namespace discant

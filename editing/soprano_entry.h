@@ -8,6 +8,8 @@
 // takes a failed search's hidden leftover out of the piece and marks the soprano as on the score,
 // so it is drawn, played, saved and exported. Only the soprano on the score is written over.
 
+#include <optional>
+
 #include "editing/session.h"
 
 namespace discant {
@@ -28,8 +30,9 @@ void MoveLastSopranoNote(Session& session, int semitones);
 // The soprano note on the score at `position`, none when it has none.
 const Note* SopranoNoteAt(const Session& session, int position);
 // `pitch` as the soprano at `position` (within the cantus typed), in place of the note there,
-// spelled as a found soprano is, drawn and checked as you write.
-void WriteSopranoNote(Session& session, int position, int pitch);
+// spelled as written or else as a found soprano is, drawn and checked as you write.
+void WriteSopranoNote(Session& session, int position, int pitch,
+                      std::optional<Spelling> written = std::nullopt);
 // The soprano note at `position` taken away; it has one.
 void EraseSopranoNote(Session& session, int position);
 

@@ -7,6 +7,7 @@
 
 #include "editing/main_window_score.h"
 #include "editing/soprano_entry.h"
+#include "engine/cantus_rules.h"
 #include "engine/explain.h"
 #include "engine/explanation_words.h"
 #include "engine/hint.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr RGBA kGreen{0, 0.55, 0, 1};
 constexpr RGBA kPale{0.72, 0.72, 0.72, 1};
 constexpr std::string_view kNoBrokenRules = "No broken rules";
+constexpr std::string_view kCantusSound = "The cantus firmus breaks no rule for a cantus";
 
 // A line of the pane, and the position whose note it speaks of (0: none).
 struct PaneLine {
@@ -40,9 +42,9 @@ std::optional<NoteRecord> CantusRecordAt(const Session& session, int position) {
     return cantus != nullptr ? std::optional(RecordOfNote(*cantus, kCantus)) : std::nullopt;
 }
 
-// A hint's note head, spelled as the program spells a pitch.
-NoteRecord PaleRecord(int pitch) {
-    return RecordOfNote(WholeNote(1, pitch, SharpSpelling(pitch)), kSoprano);
+// A hint's note head, spelled as a note entered there would be.
+NoteRecord PaleRecord(const Session& session, int pitch) {
+    return RecordOfNote(WholeNote(1, pitch, SpellingOnScore(session, pitch)), kSoprano);
 }
 
 void ShowInPane(Session& session, const std::vector<PaneLine>& lines, PaneAnswer answer) {
@@ -75,7 +77,8 @@ void WipeCheck(Session& session) {
     for (std::size_t b = 1; b < marks.size(); ++b)
         if (!marks[b].empty()) ReplotSoprano(session, static_cast<int>(b), kBlack);
     ClearCheckMarks(*session.mainWindow);
-    if (session.messageLine == kNoBrokenRules) session.Score().ClearMessage();
+    if (session.messageLine == kNoBrokenRules || session.messageLine == kCantusSound)
+        session.Score().ClearMessage();
 }
 
 // The problem of the score for a check or a hint; none, with a beep, without a cantus.
@@ -94,6 +97,13 @@ std::optional<SearchProblem> ProblemOnScore(Session& session) {
 
 SearchProblem TutorProblem(const Session& session) {
     return TypedCantusProblem(session.piece, session.rules.kRulesCheckBox, session.rules.rulebook);
+}
+
+Spelling SpellingOnScore(const Session& session, int pitch) {
+    if (session.rules.rulebook != Rulebook::Textbook) return SharpSpelling(pitch);
+    SearchProblem problem = TutorProblem(session);
+    TakeWrittenSpellings(problem, session.piece.Counterpoint());
+    return WrittenSpelling(SpellingOf(problem), pitch);
 }
 
 std::vector<std::int16_t> WrittenSoprano(const Session& session) {
@@ -122,10 +132,42 @@ std::vector<std::int16_t> TutorSubject(const Session& session) {
     return subject;
 }
 
+namespace {
+
+// With no counterpoint written, Check judges the cantus firmus itself by the rules for a cantus.
+void CheckCantusOnScore(Session& session, const SearchProblem& problem) {
+    const std::vector<CantusFault> faults = CheckCantus(problem);
+    session.tutor.check = CantusJson(faults);
+    session.tutor.checkFor = TutorSubject(session);
+    TakeAwayChosenFault(session);
+    ClearCheckMarks(*session.mainWindow);
+    session.tutor.checkShown.marks.assign(static_cast<std::size_t>(problem.length) + 1, "");
+    std::vector<PaneLine> lines;
+    for (const CantusFault& fault : faults)
+        lines.push_back({CantusFaultSentence(fault), fault.position});
+    if (faults.empty()) {
+        session.Score().Message(kCantusSound, kGreen);
+        lines.push_back({std::string(kCantusSound)});
+    } else {
+        session.Score().ClearMessage();
+    }
+    ShowInPane(session, lines, PaneAnswer::Check);
+}
+
+bool NoSopranoWritten(const std::vector<std::int16_t>& soprano) {
+    return std::all_of(soprano.begin(), soprano.end(), [](int p) { return p == kNoNote; });
+}
+
+}  // namespace
+
 void CheckSopranoOnScore(Session& session) {
-    const auto asked = ProblemOnScore(session);
+    auto asked = ProblemOnScore(session);
     if (!asked) return;
-    const SearchProblem& problem = *asked;
+    SearchProblem& problem = *asked;
+    if (problem.rulebook == Rulebook::Textbook && NoSopranoWritten(WrittenSoprano(session)))
+        return CheckCantusOnScore(session, problem);
+    // The soprano is judged as written: a D flat is not a C sharp.
+    if (SopranoOnScore(session)) TakeWrittenSpellings(problem, session.piece.Counterpoint());
     const std::vector<std::int16_t> soprano = WrittenSoprano(session);
     const SopranoCheck check = CheckWrittenSoprano(problem, soprano);
     session.tutor.check = CheckJson(problem, soprano, check);
@@ -179,8 +221,8 @@ void ShowHint(Session& session) {
         ScoreView score = session.Score();
         const std::optional<NoteRecord> cantus = CantusRecordAt(session, *hint.position);
         for (int pitch : hint.notes) {
-            score.PlotNote(static_cast<std::int16_t>(*hint.position), PaleRecord(pitch), true,
-                           kPale, cantus);
+            score.PlotNote(static_cast<std::int16_t>(*hint.position), PaleRecord(session, pitch),
+                           true, kPale, cantus);
         }
         session.tutor.hintShown = {*hint.position, hint.notes};
     }
@@ -196,8 +238,8 @@ void ClearHintMarks(Session& session) {
     ScoreView score = session.Score();
     const std::optional<NoteRecord> cantus = CantusRecordAt(session, shown.position);
     for (int pitch : shown.notes) {
-        score.PlotNote(static_cast<std::int16_t>(shown.position), PaleRecord(pitch), false, kBlack,
-                       cantus);
+        score.PlotNote(static_cast<std::int16_t>(shown.position), PaleRecord(session, pitch), false,
+                       kBlack, cantus);
     }
     // The white squares took the notes standing there too.
     PlotPieceNote(session, shown.position, kCantusVoice, true, kBlack, false);
@@ -301,6 +343,11 @@ void TellSolveOutcome(Session& session, bool shown) {
     std::vector<PaneLine> lines{{ExplanationLine(explanation)}};
     for (std::string& line : ExplanationDetails(explanation, problem.rulebook, problem.length))
         lines.push_back({std::move(line)});
+    // The cantus itself may be at fault: a cantus firmus the textbooks would not set.
+    if (problem.rulebook == Rulebook::Textbook) {
+        for (const CantusFault& fault : CheckCantus(problem))
+            lines.push_back({CantusFaultSentence(fault)});
+    }
     ShowInPane(session, lines, PaneAnswer::Solve);
 }
 

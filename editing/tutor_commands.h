@@ -13,6 +13,9 @@ namespace discant {
 
 // The cantus typed so far (positions 1..playHead-1) under the rules in force and the mode chosen.
 SearchProblem TutorProblem(const Session& session);
+// The letters of a pitch entered without a sign, as a found soprano is spelled: under Textbook
+// those of the piece's notes and its mode (B flat in G Dorian), under Classic a black key's sharp.
+Spelling SpellingOnScore(const Session& session, int pitch);
 // The soprano on the score against that cantus, kNoNote where a position has none; all kNoNote
 // when the records' soprano is not on the score.
 std::vector<std::int16_t> WrittenSoprano(const Session& session);

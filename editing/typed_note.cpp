@@ -52,4 +52,9 @@ std::optional<TypedNote> ParseTypedNote(std::string_view text) {
     return note;
 }
 
+Spelling TypedSpelling(const TypedNote& note) {
+    const std::int8_t alter = note.accidental == kSharp ? 1 : note.accidental == kFlat ? -1 : 0;
+    return {note.name, alter};
+}
+
 }  // namespace discant

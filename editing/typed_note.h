@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "model/piece.h"
+
 namespace discant {
 
 struct TypedNote {
@@ -21,5 +23,8 @@ struct TypedNote {
 // Empty when the text is empty or begins with anything but a note letter. A fourth and later
 // character are ignored, and so is the third of such a text ("C#12" is C sharp, 49).
 std::optional<TypedNote> ParseTypedNote(std::string_view text);
+
+// The typed letter and sign, which the note keeps: a typed D flat is not a C sharp.
+Spelling TypedSpelling(const TypedNote& note);
 
 }  // namespace discant

@@ -151,7 +151,22 @@ SearchProblem ProblemOf(const Piece& piece, const RuleSwitchSet& rules, Rulebook
     problem.rules = rules;
     problem.rulebook = rulebook;
     problem.below = piece.CounterpointBelow();
+    TakeWrittenSpellings(problem, piece.Cantus());
     return problem;
+}
+
+void TakeWrittenSpelling(SearchProblem& problem, int pitch, const Spelling& spelling) {
+    const int pc = PitchClass(pitch);
+    if (((problem.writtenPcs >> pc) & 1) != 0 || !SpellsPitch(spelling, pitch)) return;
+    problem.written[static_cast<std::size_t>(pc)] = spelling;
+    problem.writtenPcs = static_cast<std::uint16_t>(problem.writtenPcs | (1u << pc));
+}
+
+void TakeWrittenSpellings(SearchProblem& problem, const VoiceNotes& notes) {
+    for (const Note& note : notes) {
+        if (note.onset >= problem.length * kTicksPerBar) break;
+        TakeWrittenSpelling(problem, note.pitch, note.spelling);
+    }
 }
 
 SearchProblem TypedCantusProblem(const Piece& piece, const RuleSwitchSet& rules,

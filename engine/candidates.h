@@ -41,7 +41,17 @@ struct SearchProblem {
     RuleSwitchSet rules{};
     Rulebook rulebook = Rulebook::Classic;
     bool below = false;  // the counterpoint lies under the cantus
+    // How the piece writes a pitch class where its notes say so (D flat, not C sharp): intervals
+    // are named and judged by these letters before the mode's own. Bit pc of `writtenPcs`.
+    std::array<Spelling, 12> written{};
+    std::uint16_t writtenPcs = 0;
 };
+
+// Takes a note's letters into the problem, unless its pitch class is written already: the first
+// note of a pitch class speaks for all of them.
+void TakeWrittenSpelling(SearchProblem& problem, int pitch, const Spelling& spelling);
+// The spellings of a voice's notes in bars 1..length.
+void TakeWrittenSpellings(SearchProblem& problem, const VoiceNotes& notes);
 
 inline int NoteFacts::Cf(int position) const {
     return problem.cantus[static_cast<std::size_t>(position)];
@@ -50,8 +60,8 @@ inline bool NoteFacts::On(int rule) const {
     return RuleOn(problem.rules, rule);
 }
 
-// The problem of the piece's cantus in bars 1..lengthOfPiece, in its key and mode, under `rules`
-// of `rulebook`.
+// The problem of the piece's cantus in bars 1..lengthOfPiece, in its key and mode and as its
+// notes are written, under `rules` of `rulebook`.
 SearchProblem ProblemOf(const Piece& piece, const RuleSwitchSet& rules,
                         Rulebook rulebook = Rulebook::Classic);
 // What a solve, a check and a hint ask: the problem of the cantus typed so far (bars 1 to

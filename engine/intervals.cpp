@@ -40,8 +40,11 @@ std::string_view SpelledLabel(const SpelledInterval& interval) {
 
 // The rows under Textbook; `harmonic` picks the row.
 IntervalRow SpelledLabels(const Piece& piece, bool harmonic) {
-    const ModeSpelling spelling =
-        SpellingOf(ProblemOf(piece, DefaultSwitches(Rulebook::Textbook), Rulebook::Textbook));
+    // Named as the notes are written, the cantus's first.
+    SearchProblem problem =
+        ProblemOf(piece, DefaultSwitches(Rulebook::Textbook), Rulebook::Textbook);
+    TakeWrittenSpellings(problem, piece.Counterpoint());
+    const ModeSpelling spelling = SpellingOf(problem);
     const Grid note = GridOf(piece);
     IntervalRow row;
     for (int i = harmonic ? 1 : 2; i <= piece.lengthOfPiece && i < kPositions; ++i) {

@@ -149,6 +149,13 @@ ModeSpelling SpellingOf(const SearchProblem& problem) {
             give(pc, s.byPitchClass[static_cast<std::size_t>(Mod(pc + 1, 12))].letter);
         }
     }
+    // The piece's own letters come first: a written D flat is not a C sharp.
+    for (int pc = 0; pc < 12; ++pc) {
+        if (((problem.writtenPcs >> pc) & 1) == 0) continue;
+        const Spelling& w = problem.written[static_cast<std::size_t>(pc)];
+        const auto letter = static_cast<int>(kLetters.find(w.letter));
+        s.byPitchClass[static_cast<std::size_t>(pc)] = {letter, w.alter, 0};
+    }
     for (int pitch = 0; pitch < 128; ++pitch) {
         const SpelledPitch at = s.Spell(pitch);
         s.letterSteps[static_cast<std::size_t>(pitch)] =
@@ -222,6 +229,12 @@ std::string IntervalWords(const SpelledInterval& interval) {
     return number;
 }
 
+std::string IntervalWithArticle(const SpelledInterval& interval) {
+    const std::string words = IntervalWords(interval);
+    const bool vowel = std::string_view("aeio").find(words.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + words;
+}
+
 std::string IntervalLabelOf(const SpelledInterval& interval) {
     constexpr std::string_view kQualityLetters = "dmPMA";
     std::string label(1, kQualityLetters[static_cast<std::size_t>(interval.quality)]);
@@ -230,12 +243,29 @@ std::string IntervalLabelOf(const SpelledInterval& interval) {
     return label;
 }
 
+Spelling WrittenSpelling(const ModeSpelling& spelling, int pitch) {
+    const SpelledPitch spelled = spelling.Spell(pitch);
+    return {kLetters[static_cast<std::size_t>(spelled.letter)],
+            static_cast<std::int8_t>(spelled.accidental)};
+}
+
 std::string SpelledName(const ModeSpelling& spelling, int pitch) {
     const SpelledPitch spelled = spelling.Spell(pitch);
     std::string name(1, kLetters[static_cast<std::size_t>(spelled.letter)]);
     if (spelled.accidental > 0) name.append(static_cast<std::size_t>(spelled.accidental), '#');
     if (spelled.accidental < 0) name.append(static_cast<std::size_t>(-spelled.accidental), 'b');
     return name + std::to_string(spelled.octave);
+}
+
+std::optional<std::int16_t> ChurchModeOf(const SearchProblem& problem) {
+    if (problem.keyModeNumber == kMajor || problem.keyModeNumber == kMinor) return std::nullopt;
+    if (IsChurchMode(problem.keyModeNumber)) return problem.keyModeNumber;
+    const ModeSpelling spelling = SpellingOf(problem);
+    for (std::int16_t mode = kDorian; mode < kKeyModes; ++mode) {
+        if (CollectionPcs(FifthsOfChurchMode(mode, spelling.finalPc)) == spelling.scale)
+            return mode;
+    }
+    return std::nullopt;
 }
 
 std::string ModeName(const SearchProblem& problem) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/piece.h"
+
 namespace discant {
 
 struct SearchProblem;
@@ -63,10 +65,18 @@ SpelledInterval IntervalBetween(const ModeSpelling& spelling, int a, int b);
 
 // "minor third", "augmented fifth", "octave", "twelfth" ...
 std::string IntervalWords(const SpelledInterval& interval);
+// The same with its article: "a minor third", "an octave".
+std::string IntervalWithArticle(const SpelledInterval& interval);
 // The three-character row label by the simple name: "m3 ", "P8 ", "A4 ", "P1 ".
 std::string IntervalLabelOf(const SpelledInterval& interval);
+// The letters a pitch is written with in the piece: what a note entered without a sign takes.
+Spelling WrittenSpelling(const ModeSpelling& spelling, int pitch);
 // "C#4", "Bb3".
 std::string SpelledName(const ModeSpelling& spelling, int pitch);
+
+// The church mode by name that the problem's notes are judged in: the one named, or the one a
+// Modal or Penta cantus makes (D F E D G F A G F E D: Dorian). None in Major and Minor.
+std::optional<std::int16_t> ChurchModeOf(const SearchProblem& problem);
 
 // "G Dorian", "F# Phrygian": a church mode by name on the cantus's final.
 std::string ModeName(const SearchProblem& problem);

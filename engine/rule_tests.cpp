@@ -38,6 +38,7 @@ bool RuleTests::Serves(const SearchProblem& problem) const {
     return problem.rulebook == problem_.rulebook && problem.length == problem_.length &&
            problem.cantus == problem_.cantus && problem.keyNumber == problem_.keyNumber &&
            problem.keyModeNumber == problem_.keyModeNumber && problem.below == problem_.below &&
+           problem.writtenPcs == problem_.writtenPcs && problem.written == problem_.written &&
            SameWidening(problem, problem_);
 }
 

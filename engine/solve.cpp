@@ -10,12 +10,8 @@ VoiceNotes LineNotes(const SearchProblem& problem, const SearchOutcome& outcome)
     VoiceNotes notes;
     for (int b = 1; b <= outcome.filled; ++b) {
         const int pitch = outcome.soprano[static_cast<std::size_t>(b)];
-        Spelling written = SharpSpelling(pitch);
-        if (inMode) {
-            const SpelledPitch spelled = spelling.Spell(pitch);
-            written = {"CDEFGAB"[spelled.letter], static_cast<std::int8_t>(spelled.accidental)};
-        }
-        notes.push_back(WholeNote(b, pitch, written));
+        notes.push_back(
+            WholeNote(b, pitch, inMode ? WrittenSpelling(spelling, pitch) : SharpSpelling(pitch)));
     }
     return notes;
 }

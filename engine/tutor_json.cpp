@@ -65,6 +65,15 @@ std::string CheckJson(const SearchProblem& problem, std::span<const std::int16_t
            ", \"missing\": " + Array(check.missing, [](int p) { return std::to_string(p); }) + "}";
 }
 
+std::string CantusJson(const std::vector<CantusFault>& faults) {
+    const auto fault = [](const CantusFault& f) {
+        return "{\"position\": " + std::to_string(f.position) +
+               ", \"id\": " + Quoted(std::string(f.id)) +
+               ", \"explanation\": " + Quoted(f.sentence) + "}";
+    };
+    return "{\"valid\": " + Bool(faults.empty()) + ", \"cantus\": " + Array(faults, fault) + "}";
+}
+
 std::string ExplanationJson(const Explanation& e) {
     const auto relaxation = [](const Relaxation& r) {
         return "{\"rule\": " + std::to_string(r.rule) + ", \"on\": " + Bool(r.on) +

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/cantus_rules.h"
 #include "engine/explain.h"
 #include "engine/hint.h"
 #include "engine/soprano_check.h"
@@ -22,6 +23,8 @@ std::string HintJson(const SopranoHint& hint);
 // explanation the sentence a student reads.
 std::string CheckJson(const SearchProblem& problem, std::span<const std::int16_t> soprano,
                       const SopranoCheck& check);
+// {"valid": b, "cantus": [{"position", "id", "explanation"}]}: the cantus firmus judged alone.
+std::string CantusJson(const std::vector<CantusFault>& faults);
 // {"solvable", "count", "reach", "noIntervalAllowed", "relaxations": [{"rule", "on", "count"}],
 //  "modes": [{"mode", "count"}]}
 std::string ExplanationJson(const Explanation& explanation);

@@ -59,11 +59,12 @@ std::optional<NoteRecord> RecordOf(const WrittenPitch& written, int voice) {
     const bool blackKey = GetAccidental(pitch) == kSharp;
     const bool typedFlat =
         written.alter == -1 && (blackKey || written.step == 'C' || written.step == 'F');
-    if (typedFlat) {
-        // As the entry field stores a typed flat: its letter and sign, drawn at its letter.
+    const bool whiteSharp = written.alter == 1 && (written.step == 'E' || written.step == 'B');
+    if (typedFlat || whiteSharp) {
+        // As the entry field stores a typed sign: its letter and sign, drawn at its letter.
         record.name = written.step;
-        record.accidental = kFlat;
-        record.octave = DrawnOctave(pitch, kFlat);
+        record.accidental = typedFlat ? kFlat : kSharp;
+        record.octave = DrawnOctave(pitch, record.accidental);
     }
     return record;
 }

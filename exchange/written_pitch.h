@@ -35,9 +35,9 @@ inline constexpr int kLowestHeldPitch = 33;   // A1
 inline constexpr int kHighestHeldPitch = 91;  // G6
 
 // The record Discant holds for a written note of `voice`, spelled as the program would store it:
-// a natural, a sharp on a black key and a typed flat keep their spelling; any other spelling
-// (E#, B#, double signs), which a composition file could not bring back, is spelled from the
-// pitch. None when the pitch lies outside the held range.
+// a natural and a single sharp or flat keep their spelling (E# stays E#, as a typed one does);
+// a double sign, which a composition file could not bring back, is spelled from the pitch. None
+// when the pitch lies outside the held range.
 std::optional<NoteRecord> RecordOf(const WrittenPitch& written, int voice);
 
 }  // namespace discant

@@ -5,6 +5,13 @@
 
 namespace discant {
 
+std::string LetterName(const Spelling& s) {
+    std::string name(1, s.letter);
+    name.append(static_cast<std::size_t>(s.alter < 0 ? -s.alter : s.alter),
+                s.alter > 0 ? '#' : 'b');
+    return name;
+}
+
 Note WholeNote(int bar, int pitch, Spelling spelling) {
     return Note{(bar - 1) * kTicksPerBar, kTicksPerBar, static_cast<std::int16_t>(pitch), spelling,
                 false};

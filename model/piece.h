@@ -78,6 +78,9 @@ constexpr Spelling SharpSpelling(int pitch) {
     return {kLetters[pc], kAlters[pc]};
 }
 
+// The letter and its signs: "Bb", "F#", "C".
+std::string LetterName(const Spelling& s);
+
 // The octave number of the written note, scientific (C4 is middle C): that of its letter, so B#3
 // sounds as C4 and Cb4 as B3.
 constexpr int WrittenOctave(int pitch, const Spelling& s) {

@@ -8,6 +8,7 @@
 #include "cli/notation.h"
 #include "cli/piece_report.h"
 #include "cli/rules_command.h"
+#include "cli/tutor_commands.h"
 #include "engine/rule_catalogue.h"
 #include "model/piece_edit.h"
 
@@ -159,29 +160,126 @@ TEST(SolveCommand, FindsATextbookSopranoForEverySampleThatEndsByStep) {
     leap.rulebook = "textbook";
     std::ostringstream out, err;
     EXPECT_EQ(RunSolve(leap, out, err), kExitNo);
-    EXPECT_NE(out.str().find("No Solution Found"), std::string::npos);
+    // The cantus itself is at fault, and the answer says so.
+    EXPECT_NE(out.str().find("No Solution Found\nBar 9: the cantus ends by a leap, A3 to E4; a "
+                             "cantus firmus ends by step on the final\n"),
+              std::string::npos)
+        << out.str();
 }
 
-// Under Textbook the printed soprano and interval rows are spelled from the mode.
-TEST(PieceReport, SpellsTheSopranoFromTheModeUnderTextbook) {
-    Piece c;
-    const int cantus[] = {62, 67, 65, 64, 62}, soprano[] = {74, 70, 69, 73, 74};
-    for (int p = 1; p <= 5; ++p) {
-        PutWholeNote(c, kCantusVoice, p, cantus[p - 1]);
-        PutWholeNote(c, kCounterpointVoice, p, soprano[p - 1]);
+// Without a counterpoint, check judges the cantus firmus by the rules for a cantus, under
+// Textbook; the Classic rulebook has none and asks for a counterpoint.
+TEST(CheckCommand, WithoutACounterpointJudgesTheCantus) {
+    struct Case {
+        const char* sample;
+        const char* rulebook;
+        bool json;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"Phy2", "textbook", false, kExitNo,
+         "Bar 9: the cantus ends by a leap, A3 to E4; a cantus firmus ends by step on the "
+         "final\n"},
+        {"Dor2", "textbook", false, kExitNo,
+         "Bar 2: the cantus repeats D4; a cantus firmus never sings a note twice in a row\n"},
+        {"Phy2", "textbook", true, kExitNo,
+         "{\"valid\": false, \"cantus\": [{\"position\": 9, \"id\": \"cantusEndsByStep\""},
+        {"Dor1", "textbook", false, kExitOk,
+         "valid: the cantus firmus breaks no rule for a cantus"},
+        {"Dor1", "classic", false, kExitBadInput, "add --rulebook textbook"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sample) + " " + c.rulebook);
+        CheckOptions options;
+        options.sample = c.sample;
+        options.rulebook = c.rulebook;
+        options.json = c.json;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCheck(options, out, err), c.status);
+        EXPECT_NE((out.str() + err.str()).find(c.said), std::string::npos)
+            << out.str() << err.str();
     }
-    c.lengthOfPiece = 5;
-    const PieceReport textbook = ReportOf(c, true, Rulebook::Textbook);
-    EXPECT_EQ(textbook.sopranoNames, (std::vector<std::string>{"D5", "Bb4", "A4", "C#5", "D5"}));
-    EXPECT_EQ(textbook.harmonic[0], "P8");
-    EXPECT_EQ(textbook.harmonic[1], "m3");
-    std::ostringstream table;
-    PrintTable(table, textbook);
-    EXPECT_NE(table.str().find("soprano   D5   Bb4  A4   C#5  D5"), std::string::npos)
-        << table.str();
-    const PieceReport classic = ReportOf(c, true);
-    EXPECT_TRUE(classic.sopranoNames.empty());
-    EXPECT_EQ(classic.harmonic[0], "uni");
+}
+
+// A note keeps the letters it is given on the command line: a B flat cantus prints as B flat and
+// its intervals are named by it, a number takes the mode's letters, and D flat over E is judged
+// as the diminished seventh it is.
+TEST(CommandLineSpelling, KeepsTheLettersGiven) {
+    for (const char* cantus :
+         {"G4 Bb4 A4 G4 C5 Bb4 D5 C5 Bb4 A4 G4", "67 70 69 67 72 70 74 72 70 69 67"}) {
+        SCOPED_TRACE(cantus);
+        SolveOptions options;
+        options.cantus = cantus;
+        options.rulebook = "textbook";
+        options.seed = 3;
+        std::ostringstream out, err;
+        ASSERT_EQ(RunSolve(options, out, err), kExitOk) << err.str();
+        const std::string table = out.str();
+        EXPECT_NE(table.find("cantus    G4   Bb4  A4   G4   C5   Bb4"), std::string::npos) << table;
+        EXPECT_EQ(table.find("A#"), std::string::npos) << table;
+    }
+    CheckOptions check;
+    check.cantus = "E4 D4";
+    check.soprano = "Db5 D5";
+    check.rulebook = "textbook";
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCheck(check, out, err), kExitNo);
+    EXPECT_NE(out.str().find("Bar 1: Db5 over E4 is a diminished seventh; only consonances"),
+              std::string::npos)
+        << out.str();
+}
+
+// A transposed cantus in the same mode has as many sopranos as the original (Dor1 in D, E, A).
+TEST(CountCommand, ATransposedCantusInTheSameModeHasTheSameCount) {
+    std::vector<std::string> counts;
+    for (const char* cantus :
+         {"D4 F4 E4 D4 G4 F4 A4 G4 F4 E4 D4", "E4 G4 F#4 E4 A4 G4 B4 A4 G4 F#4 E4",
+          "A4 C5 B4 A4 D5 C5 E5 D5 C5 B4 A4"}) {
+        PieceOptions options;
+        options.cantus = cantus;
+        options.rulebook = "textbook";
+        options.mode = "dorian";
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCount(options, out, err), kExitOk) << err.str();
+        counts.push_back(out.str());
+    }
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(counts[2], counts[0]);
+}
+
+// The printed notes are spelled as the piece writes them, in either rulebook; under Textbook the
+// interval rows are named by those spellings: A# over G is an augmented second, Bb a minor third.
+TEST(PieceReport, PrintsTheNotesAsWritten) {
+    struct Case {
+        Spelling second;
+        const char* name;
+        const char* label;
+    };
+    for (const Case& k : {Case{{'B', -1}, "Bb4", "m3"}, Case{{'A', 1}, "A#4", "A2"}}) {
+        SCOPED_TRACE(k.name);
+        Piece c;
+        const int cantus[] = {62, 67, 65, 64, 62}, soprano[] = {74, 70, 69, 73, 74};
+        for (int p = 1; p <= 5; ++p) {
+            PutWholeNote(c, kCantusVoice, p, cantus[p - 1]);
+            PutWholeNote(c, kCounterpointVoice, p, soprano[p - 1],
+                         p == 2 ? k.second : SharpSpelling(soprano[p - 1]));
+        }
+        c.lengthOfPiece = 5;
+        const PieceReport textbook = ReportOf(c, true, Rulebook::Textbook);
+        EXPECT_EQ(textbook.sopranoNames,
+                  (std::vector<std::string>{"D5", k.name, "A4", "C#5", "D5"}));
+        EXPECT_EQ(textbook.harmonic[0], "P8");
+        EXPECT_EQ(textbook.harmonic[1], k.label);
+        std::ostringstream table;
+        PrintTable(table, textbook);
+        EXPECT_NE(table.str().find("soprano   D5   " + std::string(k.name) + "  A4   C#5  D5"),
+                  std::string::npos)
+            << table.str();
+        const PieceReport classic = ReportOf(c, true);
+        EXPECT_EQ(classic.sopranoNames, textbook.sopranoNames);
+        EXPECT_EQ(classic.harmonic[0], "uni");
+    }
 }
 
 }  // namespace

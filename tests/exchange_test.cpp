@@ -115,11 +115,11 @@ TEST(WrittenPitch, SpellsAnImportedNoteAsTheProgramStoresIt) {
         {{'C', 0, 4}, 60, 'C', kNoAccidental, 6},
         {{'F', 1, 4}, 66, 'F', kSharp, 6},
         {{'B', -1, 3}, 58, 'B', kFlat, 6},
-        {{'A', -1, 2}, 44, 'A', kFlat, 5},         // drawn beside A 45, as typed
-        {{'C', -1, 4}, 59, 'C', kFlat, 6},         // a typed C flat keeps its letter
-        {{'F', -1, 4}, 64, 'F', kFlat, 6},         // and so does F flat
-        {{'E', 1, 4}, 65, 'F', kNoAccidental, 6},  // a file would bring E sharp back as F sharp
-        {{'B', 1, 3}, 60, 'C', kNoAccidental, 6},
+        {{'A', -1, 2}, 44, 'A', kFlat, 5},  // drawn beside A 45, as typed
+        {{'C', -1, 4}, 59, 'C', kFlat, 6},  // a typed C flat keeps its letter
+        {{'F', -1, 4}, 64, 'F', kFlat, 6},  // and so does F flat
+        {{'E', 1, 4}, 65, 'E', kSharp, 6},  // E sharp in F sharp major stays E sharp
+        {{'B', 1, 3}, 60, 'B', kSharp, 6},  // drawn beside B 59, octave 6
         {{'C', 2, 4}, 62, 'D', kNoAccidental, 6},
         {{'E', -2, 4}, 62, 'D', kNoAccidental, 6},
         {{'A', 0, 1}, 33, 'A', kNoAccidental, 4},

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "editing/note_stepping.h"
+#include "engine/soprano_count.h"
+#include "engine/violations.h"
 #include "tests/support/expected_painting.h"
 #include "tests/support/piece.h"
 #include "tests/support/score_marks.h"
 #include "tests/support/started_app.h"
 #include "view/score_layout.h"
+#include "view/score_view.h"
 
 namespace discant {
 namespace {
@@ -203,6 +206,56 @@ TEST_F(NoteSteppingTest, TranspositionErasesThenDrawsSopranoThenCantus) {
                   score.PlotNote(1, GridOf(app.piece)[1][kCantus], true);
                   score.PlotNote(2, GridOf(app.piece)[2][kCantus], true);
               }));
+}
+
+// The moved piece is spelled in its new key: each letter moves with the tonic's, so G major a
+// semitone down is F sharp major with its E sharp, and a semitone up A flat major.
+TEST_F(NoteSteppingTest, TranspositionSpellsThePieceInItsNewKey) {
+    struct Case {
+        std::int16_t part;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {kControlDownButtonPart, {"F#4", "A#4", "B4", "G#4", "E#4", "F#4"}},
+        {kControlUpButtonPart, {"Ab4", "C5", "Db5", "Bb4", "G4", "Ab4"}},
+    };
+    for (const Case& c : cases) {
+        StartedApp fresh;
+        fresh.Main().ControlAt(ModeCtrlID).Choose(kMajor + 1);
+        testing::SetPiece(fresh.app.piece, {67, 71, 72, 69, 66, 67});
+        fresh.toolkit.Latest("DrawerWindow").ControlAt(StepACtrlID).Track(c.part);
+        std::vector<std::string> names;
+        for (const Note& note : fresh.app.piece.Cantus())
+            names.push_back(LetterName(note.spelling) +
+                            std::to_string(WrittenOctave(note.pitch, note.spelling)));
+        EXPECT_EQ(names, c.names);
+    }
+}
+
+// Under Textbook a Modal piece keeps the church mode its notes made, by name: Fux's Dorian cantus
+// a tone up is E Dorian, with as many sopranos as in D, not E Aeolian, which its notes alone make.
+TEST_F(NoteSteppingTest, TranspositionKeepsTheModeOfAModalPiece) {
+    app.rules.rulebook = Rulebook::Textbook;
+    app.rules.kRulesCheckBox = DefaultSwitches(Rulebook::Textbook);
+    // Fux's first-species solution over it (Gradus, figure 5).
+    testing::SetPiece(app.piece, {62, 65, 64, 62, 67, 65, 69, 67, 65, 64, 62},
+                      {69, 69, 67, 69, 71, 72, 72, 71, 74, 73, 74});
+    app.piece.counterpointShown = true;
+    const LineCount before =
+        CountSopranos(ProblemOf(app.piece, app.rules.kRulesCheckBox, Rulebook::Textbook));
+    for (int step = 0; step < 2; ++step) Arrow(StepACtrlID, kControlUpButtonPart);
+    EXPECT_EQ(app.piece.mode, kDorian);
+    EXPECT_EQ(Main().ControlAt(ModeCtrlID).Value(), kDorian + 1);
+    EXPECT_EQ(app.piece.Cantus()[2].spelling, (Spelling{'F', 1}));
+    const SearchProblem moved = ProblemOf(app.piece, app.rules.kRulesCheckBox, Rulebook::Textbook);
+    EXPECT_EQ(ModeName(moved), "E Dorian");
+    EXPECT_EQ(KeyText(app.piece), "E Dorian, 2 sharps");
+    EXPECT_EQ(CountSopranos(moved), before);
+    std::vector<std::int16_t> soprano;
+    for (const Note& note : app.piece.Counterpoint()) soprano.push_back(note.pitch);
+    SearchProblem written = moved;
+    TakeWrittenSpellings(written, app.piece.Counterpoint());
+    EXPECT_TRUE(CheckSoprano(written, soprano).empty()) << "his solution holds in E";
 }
 
 // Transposition runs over positions 1..lengthOfPiece: notes typed beyond it are neither moved

@@ -476,5 +476,50 @@ TEST_F(TutorWindowTest, SolveCountsOrExplains) {
     EXPECT_EQ(GridOf(app.piece), left);
 }
 
+// A typed sign stays: D flat is stored and drawn as D flat in either voice, and Check judges it
+// as written, a diminished seventh over E.
+TEST_F(TutorWindowTest, ATypedFlatStaysAFlat) {
+    app.rules.rulebook = Rulebook::Textbook;
+    app.rules.kRulesCheckBox = DefaultSwitches(Rulebook::Textbook);
+    Type("E1");  // E4
+    Type("D1");  // D4
+    ChooseVoice(kSopranoEntry);
+    Type("Db2");  // D flat 5
+    Type("D2");
+    EXPECT_EQ(Soprano(1).pitch, 73);
+    EXPECT_EQ(Soprano(1).name, 'D');
+    EXPECT_EQ(Soprano(1).accidental, kFlat);
+    EXPECT_NE(Pane().find("Bar 1: Db5 over E4 is a diminished seventh"), std::string::npos)
+        << Pane();
+    ChooseVoice(kCantusEntry);
+    Type("Db2");
+    EXPECT_EQ(Cantus(3).name, 'D');
+    EXPECT_EQ(Cantus(3).accidental, kFlat);
+}
+
+// With no counterpoint written, Check under Textbook judges the cantus firmus by the rules for a
+// cantus, and a failed solve says what in the cantus stands in the way.
+TEST_F(TutorWindowTest, CheckAndAFailedSolveJudgeTheCantus) {
+    app.rules.rulebook = Rulebook::Textbook;
+    app.rules.kRulesCheckBox = DefaultSwitches(Rulebook::Textbook);
+    const std::string fault =
+        "Bar 9: the cantus ends by a leap, A3 to E4; a cantus firmus ends by step on the final";
+    toolkit.ChooseMenuItem("Phy2");
+    Send("Chck");
+    EXPECT_EQ(Pane(), fault);
+    EXPECT_EQ(State()["check"]["valid"], false);
+    EXPECT_EQ(State()["check"]["cantus"][0]["position"], 9);
+
+    toolkit.ChooseMenuItem("Dor1");
+    Send("Chck");
+    EXPECT_EQ(app.messageLine, "The cantus firmus breaks no rule for a cantus");
+    EXPECT_EQ(State()["check"]["valid"], true);
+
+    toolkit.ChooseMenuItem("Phy2");
+    Send("Conv");
+    EXPECT_EQ(app.messageLine, "No Solution Found");
+    EXPECT_TRUE(Pane().ends_with("\n" + fault)) << Pane();
+}
+
 }  // namespace
 }  // namespace discant

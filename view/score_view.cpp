@@ -79,9 +79,7 @@ std::string KeyText(const Piece& piece) {
     });
     if (final == cantus.rend()) return std::string(KeyModeDisplayName(piece.mode));
     const Spelling tonic = final->spelling;
-    std::string name(1, tonic.letter);
-    name.append(static_cast<std::size_t>(std::abs(tonic.alter)), tonic.alter > 0 ? '#' : 'b');
-    name += " " + std::string(KeyModeDisplayName(piece.mode));
+    std::string name = LetterName(tonic) + " " + std::string(KeyModeDisplayName(piece.mode));
     const int fifths = KeySignatureOf(tonic, piece.mode).fifths;
     if (fifths == 0) return name;
     const int count = std::abs(fifths);
@@ -138,8 +136,8 @@ void ScoreView::DrawKey(Piece& piece) {
         drawing->ShowText({STAFF_ORIGIN_X, y}, KeyText(piece));
         return;
     }
-    drawing->ShowText({STAFF_ORIGIN_X, y},
-                      first ? std::string_view(&first->spelling.letter, 1) : std::string_view());
+    // The tonic with its sign: a key of B flat is not a key of B.
+    drawing->ShowText({STAFF_ORIGIN_X, y}, first ? LetterName(first->spelling) : std::string());
     drawing->ShowText({35, y}, KeyModeDisplayName(piece.mode));
 }
 
