@@ -66,6 +66,7 @@ constexpr RuleEntry kClassic[] = {
      .where = Middle,
      .role = Allows,
      .note = [](const NoteFacts& f) { return HRulesUnisons(f.Cf(f.b), f.x); },
+     .admits = IntervalKind::Unisons,
      .fault = "unisons",
      .label = "Allow unisons"},
     {.rulebook = kBook,
@@ -80,6 +81,7 @@ constexpr RuleEntry kClassic[] = {
      .where = Middle,
      .role = Allows,
      .note = [](const NoteFacts& f) { return HRulesAll3RDS(f.Cf(f.b), f.x, PlusOctave(f)); },
+     .admits = IntervalKind::Thirds,
      .fault = "major thirds",
      .label = "Allow thirds"},
     {.rulebook = kBook,
@@ -94,6 +96,7 @@ constexpr RuleEntry kClassic[] = {
      .where = Middle,
      .role = Allows,
      .note = [](const NoteFacts& f) { return HRulesMinor6ths(f.Cf(f.b), f.x, PlusOctave(f)); },
+     .admits = IntervalKind::MinorSixths,
      .fault = "minor sixths",
      .label = "Allow minor sixths"},
     {.rulebook = kBook,
@@ -108,6 +111,7 @@ constexpr RuleEntry kClassic[] = {
      .where = Middle,
      .role = Allows,
      .note = [](const NoteFacts& f) { return HRulesMajor6ths(f.Cf(f.b), f.x, PlusOctave(f)); },
+     .admits = IntervalKind::MajorSixths,
      .fault = "major sixths",
      .label = "Allow major sixths"},
     {.rulebook = kBook,
@@ -121,6 +125,7 @@ constexpr RuleEntry kClassic[] = {
      .where = Middle,
      .role = Allows,
      .note = [](const NoteFacts& f) { return HRulesPerf5THS(f.Cf(f.b), f.x, PlusOctave(f)); },
+     .admits = IntervalKind::Fifths,
      .fault = "perfect fifths",
      .label = "Allow perfect fifths"},
     {.rulebook = kBook,
@@ -134,6 +139,7 @@ constexpr RuleEntry kClassic[] = {
      .where = Middle,
      .role = Allows,
      .note = [](const NoteFacts& f) { return HRulesOctaves(f.Cf(f.b), f.x); },
+     .admits = IntervalKind::Octaves,
      .fault = "octaves",
      .label = "Allow octaves"},
     {.rulebook = kBook,
@@ -147,6 +153,7 @@ constexpr RuleEntry kClassic[] = {
      .looks = Nothing,
      .where = Middle,
      .role = Widens,
+     .admits = IntervalKind::Compound,
      .label = "Allow thirds, fifths and sixths an octave higher"},
     {.rulebook = kBook,
      .number = kMRulesNoSkipOctPlus,
@@ -325,6 +332,8 @@ constexpr RuleEntry kClassic[] = {
      .role = Inert,
      .label = "Minor-mode exception for the 6th and 7th"},
 };
+
+static_assert(NumbersFit(kClassic), "Classic's rule numbers repeat or exceed the switches");
 
 }  // namespace
 

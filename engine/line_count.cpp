@@ -51,23 +51,10 @@ LineCounter::LineCounter(const SearchProblem& problem, RuleTests* shared)
       harmony_(&masks_.Harmony()) {
     for (const RuleEntry& rule : RulesOf(problem.rulebook)) {
         if (!RuleOn(problem.rules, rule.number) || rule.role != RuleRole::Requires) continue;
-        switch (rule.looks) {
-            case RuleLooks::WholeLine:
-                lineRules_.push_back(&rule);
-                keepPrev1_ = true;
-                break;
-            case RuleLooks::Step:
-            case RuleLooks::Motion:
-                keepPrev1_ = true;
-                break;
-            case RuleLooks::TwoBack:
-            case RuleLooks::PreviousStep:
-            case RuleLooks::ThreeNotes:
-                keepPrev1_ = keepPrev2_ = true;
-                break;
-            default:
-                break;
-        }
+        if (rule.looks == RuleLooks::WholeLine) lineRules_.push_back(&rule);
+        const int held = LookBackOf(rule.looks).held;
+        keepPrev1_ = keepPrev1_ || held >= 1;
+        keepPrev2_ = keepPrev2_ || held >= 2;
     }
     assert(lineRules_.size() * kMemoryBits <= 32);
 }

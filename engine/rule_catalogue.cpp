@@ -88,19 +88,7 @@ RuleSwitchSet DefaultSwitches(Rulebook rulebook) {
 }
 
 bool AppliesAt(const RuleEntry& rule, int b, int length) {
-    switch (rule.looks) {
-        case RuleLooks::Step:
-        case RuleLooks::Motion:
-        case RuleLooks::ThreeNotes:
-            if (b < 2) return false;
-            break;
-        case RuleLooks::TwoBack:
-        case RuleLooks::PreviousStep:
-            if (b < 3) return false;
-            break;
-        default:
-            break;
-    }
+    if (b < LookBackOf(rule.looks).from) return false;
     switch (rule.where) {
         case RuleWhere::Everywhere:
             return true;
@@ -116,6 +104,25 @@ bool AppliesAt(const RuleEntry& rule, int b, int length) {
             return b == length - 1;
     }
     return false;
+}
+
+const RuleEntry* CompoundRule(Rulebook rulebook) {
+    for (const RuleEntry& rule : RulesOf(rulebook))
+        if (rule.admits == IntervalKind::Compound) return &rule;
+    return nullptr;
+}
+
+bool FreedAt(std::span<const RuleEntry> rules, const RuleSwitchSet& on, int b, int length) {
+    return std::ranges::any_of(rules, [&](const RuleEntry& rule) {
+        return rule.whenOff == WhenOff::FreesPosition && AppliesAt(rule, b, length) &&
+               !RuleOn(on, rule.number);
+    });
+}
+
+Demand DemandAt(const RuleEntry& rule, const RuleSwitchSet& on, int b, int length) {
+    if (rule.role != RuleRole::Requires || !AppliesAt(rule, b, length)) return Demand::NotHere;
+    if (RuleOn(on, rule.number)) return Demand::Test;
+    return rule.whenOff == WhenOff::NothingPasses ? Demand::Refuse : Demand::Lifted;
 }
 
 }  // namespace discant

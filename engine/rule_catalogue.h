@@ -38,6 +38,33 @@ enum class RuleLooks {
     Nothing,       // a switch without a test of its own
 };
 
+// How far back a rule reads, by what it looks at: the one table the search, the checker and the
+// count all read.
+inline constexpr int kWholeLineBack = 1 << 10;
+struct LookBack {
+    int reads;  // notes before its own the rule reads (the whole line: all of them)
+    int held;  // of those, how many the search's state holds; a whole line keeps the rest in memory
+    int from;  // the first position it applies at, having the notes it needs
+};
+constexpr LookBack LookBackOf(RuleLooks looks) {
+    switch (looks) {
+        case RuleLooks::Step:
+        case RuleLooks::Motion:
+            return {1, 1, 2};
+        case RuleLooks::ThreeNotes:  // from the second note on, with no note before the first
+            return {2, 2, 2};
+        case RuleLooks::TwoBack:
+        case RuleLooks::PreviousStep:
+            return {2, 2, 3};
+        case RuleLooks::WholeLine:
+            return {kWholeLineBack, 1, 1};
+        case RuleLooks::Note:
+        case RuleLooks::Nothing:
+            return {0, 0, 1};
+    }
+    return {0, 0, 1};
+}
+
 // Where in the piece a rule applies; a rule that looks back applies only where there are notes
 // to look at.
 enum class RuleWhere { Everywhere, First, Middle, Last, AfterFirst, Penultimate };
@@ -47,6 +74,19 @@ enum class RuleRole {
     Allows,    // one of the allowing rules in force admits a note where they apply
     Widens,    // changes what other rules allow; read by their tests
     Inert,     // a switch that changes nothing
+};
+
+// The kind of interval against the cantus an allowing rule admits, or a widening rule extends;
+// the checker names the rule of a note's kind when the note is not admitted.
+enum class IntervalKind : std::uint8_t {
+    None,
+    Unisons,
+    Thirds,
+    MinorSixths,
+    MajorSixths,
+    Fifths,
+    Octaves,
+    Compound,  // the allowed intervals an octave higher
 };
 
 // What switching a rule off does: usually lifts it; two Classic rules do more.
@@ -101,6 +141,8 @@ struct RuleEntry {
     TripleTest triple = nullptr;
     MemoryStep memory = nullptr;
     WhenOff whenOff = WhenOff::Lifted;
+    // For an allowing or widening rule: the kind of interval it speaks for.
+    IntervalKind admits = IntervalKind::None;
     // How a check sentence ends when the rule is broken: "the rules in force allow only major
     // thirds". Empty: the meaning is used.
     std::string_view fault = {};
@@ -141,5 +183,54 @@ inline RuleSwitchSet DefaultRuleSwitches() {
 
 // Whether the rule applies at position b of a piece of `length` notes, given what it looks at.
 bool AppliesAt(const RuleEntry& rule, int b, int length);
+
+// How many notes before position b the rule reads there.
+inline int NotesBackAt(const RuleEntry& rule, int b) {
+    const int back = LookBackOf(rule.looks).reads;
+    return back < b ? back : b - 1;
+}
+
+// The rule of a rulebook that widens the allowed intervals to their compounds; none in Textbook.
+const RuleEntry* CompoundRule(Rulebook rulebook);
+
+// The allow/require logic of one position, which the search (on masks of candidates) and the
+// checker (on one note) both follow: a rule switched off may free the position of every test;
+// otherwise the allowing rules in force admit notes and every requirement in force judges them.
+bool FreedAt(std::span<const RuleEntry> rules, const RuleSwitchSet& on, int b, int length);
+
+// What a requirement asks at a position.
+enum class Demand {
+    NotHere,  // it does not apply, or is not a requirement
+    Test,     // it is on: its test judges
+    Lifted,   // it is off
+    Refuse,   // it is off and nothing passes where it applies
+};
+Demand DemandAt(const RuleEntry& rule, const RuleSwitchSet& on, int b, int length);
+
+// The notes the allowing rules in force admit at b, each rule's by `admitted(rule, so far)`; none
+// when no allowing rule applies there, so that every note is admitted.
+template <typename Set, typename Admitted>
+std::optional<Set> AllowedAt(std::span<const RuleEntry> rules, const RuleSwitchSet& on, int b,
+                             int length, Admitted admitted) {
+    std::optional<Set> allowed;
+    for (const RuleEntry& rule : rules) {
+        if (rule.role != RuleRole::Allows || !AppliesAt(rule, b, length)) continue;
+        if (!allowed) allowed = Set{};
+        if (RuleOn(on, rule.number))
+            allowed = static_cast<Set>(*allowed | admitted(rule, *allowed));
+    }
+    return allowed;
+}
+
+// A rulebook's numbers are distinct and below the limit: checked where each table is defined.
+template <std::size_t N>
+consteval bool NumbersFit(const RuleEntry (&rules)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (rules[i].number < 0 || rules[i].number >= kRuleNumberLimit) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (rules[j].number == rules[i].number) return false;
+    }
+    return true;
+}
 
 }  // namespace discant

@@ -388,6 +388,8 @@ constexpr RuleEntry kTextbook[] = {
                         "octave"}},
 };
 
+static_assert(NumbersFit(kTextbook), "Textbook's rule numbers repeat or exceed the switches");
+
 }  // namespace
 
 std::span<const RuleEntry> TextbookRules() {

@@ -71,11 +71,11 @@ class Sentence {
         const SpelledInterval interval = IntervalBetween(spelling_, Cf(b), S(b));
         const RuleEntry* speaks = AllowingRuleFor(p_.rulebook, interval);
         std::string text = Harmony(b) + "; ";
-        if (v_.rule == kHRulesPlusOct)
-            return text +
-                   "intervals beyond the octave are allowed only with rule 24 on, and only "
-                   "for thirds, fifths and sixths" +
-                   reference;
+        const RuleEntry* compound = CompoundRule(p_.rulebook);
+        if (compound != nullptr && v_.rule == compound->number)
+            return text + "intervals beyond the octave are allowed only with rule " +
+                   std::to_string(compound->number) +
+                   " on, and only for thirds, fifths and sixths" + reference;
         if (speaks != nullptr && v_.rule == speaks->number) {
             const std::string allows(speaks->fault);
             return text +
