@@ -87,6 +87,13 @@ RuleSwitchSet DefaultSwitches(Rulebook rulebook) {
     return rules;
 }
 
+std::optional<RuleSwitchSet> StrictSwitches(Rulebook rulebook) {
+    if (rulebook != Rulebook::Textbook) return std::nullopt;
+    RuleSwitchSet rules = DefaultSwitches(rulebook);
+    for (const RuleEntry& rule : RulesOf(rulebook)) rules[static_cast<std::size_t>(rule.number)] = 1;
+    return rules;
+}
+
 bool AppliesAt(const RuleEntry& rule, int b, int length) {
     if (b < LookBackOf(rule.looks).from) return false;
     switch (rule.where) {

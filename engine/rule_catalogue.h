@@ -117,12 +117,17 @@ struct NoteFacts {
 using NoteTest = bool (*)(const NoteFacts&);
 using PairTest = bool (*)(int earlier, int later);              // pitches alone: tabulated once
 using TripleTest = bool (*)(int first, int second, int third);  // likewise; first may be kNoNote
-// The memory after the note, or kBroken. Memory starts at 0 and fits in kMemoryBits bits. A step
-// reads the note and the one before it, never prev2: what a rule needs of older notes it keeps in
-// its memory. The counting passes rely on it and hand it no prev2.
+// The memory after the note, or kBroken. Memory starts at 0 and fits in the rule's memoryBits. A
+// step reads the note and the one before it, never prev2: what a rule needs of older notes it
+// keeps in its memory. The counting passes rely on it and hand it no prev2.
 using MemoryStep = int (*)(const NoteFacts&, int memory);
 inline constexpr int kBroken = -1;
-inline constexpr int kMemoryBits = 8;
+// What the search's state holds of all the whole-line rules in force together.
+inline constexpr int kStateMemoryBits = 47;
+// Where the checker marks a rule broken at position `broken` of `soprano` (s(1) at index 0),
+// when that is not the note that broke it: the B flat a line does not leave for an F, the
+// climax sung again.
+using MarkTest = int (*)(std::span<const std::int16_t> soprano, int broken);
 
 struct RuleEntry {
     Rulebook rulebook;
@@ -140,6 +145,8 @@ struct RuleEntry {
     PairTest pair = nullptr;
     TripleTest triple = nullptr;
     MemoryStep memory = nullptr;
+    int memoryBits = 0;  // how wide its memory is
+    MarkTest marks = nullptr;
     WhenOff whenOff = WhenOff::Lifted;
     // For an allowing or widening rule: the kind of interval it speaks for.
     IntervalKind admits = IntervalKind::None;
@@ -169,6 +176,9 @@ using RuleInfo = RuleEntry;
 std::span<const RuleEntry> RulesOf(Rulebook rulebook);
 const RuleEntry* FindRule(Rulebook rulebook, int number);
 RuleSwitchSet DefaultSwitches(Rulebook rulebook);
+// The Strict set, after Salzer & Schachter and Jeppesen: every rule of the rulebook on. Textbook
+// only: Classic's rules have no stricter reading.
+std::optional<RuleSwitchSet> StrictSwitches(Rulebook rulebook);
 
 // The Classic rulebook, which most of the program and its files speak of.
 inline std::span<const RuleEntry> RuleCatalogue() {

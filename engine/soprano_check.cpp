@@ -19,11 +19,12 @@ SopranoCheck CheckWrittenSoprano(const SearchProblem& problem,
             !written ? b + 1 : (b > 1 && runStart[at - 1] <= b - 1 ? runStart[at - 1] : b);
     }
     for (const Violation& v : CheckSoprano(problem, soprano)) {
-        const int start = runStart[static_cast<std::size_t>(v.position)];
-        if (start > v.position) continue;  // no note there
+        const int judged = v.JudgedAt();
+        const int start = runStart[static_cast<std::size_t>(judged)];
+        if (start > judged) continue;  // no note there
         const RuleEntry* rule = v.rule ? FindRule(problem.rulebook, *v.rule) : nullptr;
-        const int back = rule != nullptr ? NotesBackAt(*rule, v.position) : 0;
-        if (v.position - back >= start) check.violations.push_back(v);
+        const int back = rule != nullptr ? NotesBackAt(*rule, judged) : 0;
+        if (judged - back >= start) check.violations.push_back(v);
     }
     return check;
 }

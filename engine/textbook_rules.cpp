@@ -2,7 +2,9 @@
 // cantus, as Fux and the standard texts after him teach it. Intervals are judged by their
 // spelling; below, the few rules that ask something else of the lower voice say so.
 
+#include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include "engine/candidates.h"
 #include "engine/classic_rules.h"
@@ -64,6 +66,84 @@ bool IsLeap(int from, int to) {
 bool Pc(int pitch, int pc) {
     return pitch > kNoNote && pc >= 0 && pitch % 12 == pc;
 }
+
+// The climax sung again: the last time the highest note comes.
+int RepeatedClimax(std::span<const std::int16_t> soprano, int) {
+    const auto highest = std::ranges::max(soprano);
+    int at = 0;
+    for (std::size_t i = 0; i < soprano.size(); ++i)
+        if (soprano[i] == highest) at = static_cast<int>(i) + 1;
+    return at;
+}
+
+// The sixth degree of Minor raised, a whole step below the leading tone.
+int RaisedSixth(const ModeSpelling& spelling) {
+    return (spelling.finalPc + 9) % 12;
+}
+
+// A candidate's place in the range, for a memory; a checked note outside the range is pinned to
+// its end.
+int Slot(int pitch) {
+    return std::clamp(pitch - RND_MIN, 0, kCandidates - 1);
+}
+
+constexpr int kTritone = 6;
+constexpr int kTenth = 16;
+
+// Memory: where the line's present direction began (its slot) and the direction (1 up, 2 down,
+// 0 none yet). A turn, and the last note, close an outline that must not be a tritone.
+constexpr MemoryStep kTurningPoints = [](const NoteFacts& f, int memory) {
+    if (f.b == 1) return Slot(f.x) << 2;
+    int start = RND_MIN + (memory >> 2), direction = memory & 3;
+    const int step = f.x > f.prev1 ? 1 : f.x < f.prev1 ? 2 : 0;
+    if (step != 0 && direction != 0 && step != direction) {
+        if (std::abs(f.prev1 - start) == kTritone) return kBroken;
+        start = f.prev1;
+    }
+    if (step != 0) direction = step;
+    if (f.b == f.problem.length && std::abs(f.x - start) == kTritone) return kBroken;
+    return (Slot(start) << 2) | direction;
+};
+
+// Memory: how many times running the note before was sung again.
+constexpr MemoryStep kRepeatRun = [](const NoteFacts& f, int run) {
+    if (f.b == 1 || f.x != f.prev1) return 0;
+    return run + 1 >= 3 ? kBroken : run + 1;
+};
+
+// Memory: the step into the note before (plus 32; 0 before the second note) and, in bit 6,
+// whether that step went back to the note before it.
+constexpr MemoryStep kSwinging = [](const NoteFacts& f, int memory) {
+    if (f.b == 1) return 0;
+    const int step = std::clamp(f.x - f.prev1, -31, 31);
+    const int before = (memory & 63) - 32;
+    const bool back = (memory & 63) != 0 && step != 0 && step == -before;
+    if (back && (memory & 64) != 0) return kBroken;
+    return (step + 32) | (back ? 64 : 0);
+};
+
+// Memory: the leaps so far (bits 0-3) and the leaps running (bits 4-5).
+constexpr MemoryStep kLeapShare = [](const NoteFacts& f, int memory) {
+    if (f.b == 1) return 0;
+    int leaps = memory & 15, running = memory >> 4;
+    if (IsLeap(f.prev1, f.x)) {
+        ++leaps;
+        ++running;
+    } else {
+        running = 0;
+    }
+    if (running > 3 || 2 * leaps > f.problem.length - 1) return kBroken;
+    return leaps | (running << 4);
+};
+
+// Memory: the lowest note so far (its slot, bits 0-5) and the span above it (bits 6-10).
+constexpr MemoryStep kRange = [](const NoteFacts& f, int memory) {
+    if (f.b == 1) return Slot(f.x);
+    const int lowest = RND_MIN + (memory & 63), highest = lowest + (memory >> 6);
+    const int low = std::min(lowest, f.x), high = std::max(highest, f.x);
+    if (high - low > kTenth) return kBroken;
+    return Slot(low) | ((high - low) << 6);
+};
 
 constexpr int kParallelRunLimit = 3;
 
@@ -213,6 +293,7 @@ constexpr RuleEntry kTextbook[] = {
      .looks = WholeLine,
      .where = Everywhere,
      .memory = kParallelRun,
+     .memoryBits = 2,
      .fault = "no more than three parallel thirds or sixths follow in a row"},
     {.rulebook = kBook,
      .number = 15,
@@ -318,6 +399,8 @@ constexpr RuleEntry kTextbook[] = {
      .looks = WholeLine,
      .where = Everywhere,
      .memory = kSingleClimax,
+     .memoryBits = 8,
+     .marks = RepeatedClimax,
      .fault = "the highest note is sung only once"},
     {.rulebook = kBook,
      .number = 18,
@@ -333,6 +416,10 @@ constexpr RuleEntry kTextbook[] = {
      .note =
          [](const NoteFacts& f) {
              if (f.spelling.InScale(f.x) || Pc(f.x, f.spelling.fictaPc)) return true;
+             // In Minor the raised sixth and seventh; where they may go is rule 38's.
+             if (f.problem.keyModeNumber == kMinor &&
+                 (Pc(f.x, RaisedSixth(f.spelling)) || Pc(f.x, f.spelling.leadingTonePc)))
+                 return true;
              return f.b == f.problem.length - 1 && Pc(f.x, f.spelling.leadingTonePc);
          },
      .fault = "the soprano keeps to the mode"},
@@ -350,9 +437,160 @@ constexpr RuleEntry kTextbook[] = {
          [](const NoteFacts& f) {
              const ModeSpelling& s = f.spelling;
              if (s.fictaPc < 0 || !Pc(f.prev1, s.fictaPc) || s.InScale(f.prev1)) return true;
-             return Pc(f.prev2, s.fictaPartnerPc) || Pc(f.x, s.fictaPartnerPc);
+             // Beside the F, or a half step above a note it returns to (una nota super la).
+             return Pc(f.prev2, s.fictaPartnerPc) || Pc(f.x, s.fictaPartnerPc) ||
+                    (f.prev2 == f.x && f.x == f.prev1 - 1);
          },
+     .marks = [](std::span<const std::int16_t>, int broken) { return broken - 1; },
      .fault = "B flat is sung only next to an F"},
+    // The melodic rules a teacher checks beyond Fux's own practice. Defaults keep the bounds his
+    // lines meet; the Strict set turns every one on.
+    {.rulebook = kBook,
+     .number = 30,
+     .family = Melodic,
+     .identifier = "tbLeapsOutlineConsonance",
+     .meaning = "two leaps one way outline a consonance",
+     .explanation = "Two leaps in the same direction together outline a consonance, a fifth, a "
+                    "sixth or an octave (never a seventh, a tritone or a diminished fifth), and "
+                    "the larger leap lies below: D-A-D, not A-D-A. Off by default: Fux himself "
+                    "outlines a seventh with two leaps (Salzer and Schachter, Jeppesen).",
+     .defaultOn = false,
+     .looks = ThreeNotes,
+     .where = AfterFirst,
+     .triple =
+         [](int first, int second, int third) {
+             if (first == kNoNote || !IsLeap(first, second) || !IsLeap(second, third)) return true;
+             if (Sign(second - first) != Sign(third - second)) return true;
+             const int span = std::abs(third - first);
+             const bool consonant = span == 7 || span == 8 || span == 9 || span == 12;
+             const bool largerBelow = third > first ? second - first >= third - second
+                                                    : second - third >= first - second;
+             return consonant && largerBelow;
+         },
+     .fault = "two leaps one way must outline a fifth, a sixth or an octave, the larger leap "
+              "below"},
+    {.rulebook = kBook,
+     .number = 31,
+     .family = Melodic,
+     .identifier = "tbNoTritoneOutline",
+     .meaning = "no tritone outlined",
+     .explanation = "Between the notes where the line turns, and from the last turn into the "
+                    "final, the line never outlines a tritone or a diminished fifth (F-G-A-B, or "
+                    "B flat-C-D-E into the final). Off by default: Fux outlines one between "
+                    "turning points.",
+     .defaultOn = false,
+     .looks = WholeLine,
+     .where = Everywhere,
+     .memory = kTurningPoints,
+     .memoryBits = 8,
+     .fault = "the line must not outline a tritone between its turning points"},
+    {.rulebook = kBook,
+     .number = 32,
+     .family = Melodic,
+     .identifier = "tbAtMostTwice",
+     .meaning = "a note at most twice in a row",
+     .explanation = "The soprano sings a note at most twice in a row. Off by default: Fux sings "
+                    "one note three times in a row.",
+     .defaultOn = false,
+     .looks = ThreeNotes,
+     .where = AfterFirst,
+     .triple = [](int first, int second,
+                  int third) { return first == kNoNote || first != second || second != third; },
+     .fault = "a note may be sung at most twice in a row"},
+    {.rulebook = kBook,
+     .number = 33,
+     .family = Melodic,
+     .identifier = "tbNotFourInRow",
+     .meaning = "a note at most three times in a row",
+     .explanation = "The soprano never sings one note four times in a row: the line would stand "
+                    "still. Fux goes as far as three.",
+     .defaultOn = true,
+     .looks = WholeLine,
+     .where = Everywhere,
+     .memory = kRepeatRun,
+     .memoryBits = 2,
+     .fault = "a note may be sung at most three times in a row"},
+    {.rulebook = kBook,
+     .number = 34,
+     .family = Melodic,
+     .identifier = "tbNoSwinging",
+     .meaning = "no line swinging between two notes",
+     .explanation = "The line does not swing back and forth between two notes without a "
+                    "direction: after going back to a note once, it does not go back again at "
+                    "once (A-B-A is a neighbour note; A-B-A-B goes nowhere).",
+     .defaultOn = false,
+     .looks = WholeLine,
+     .where = Everywhere,
+     .memory = kSwinging,
+     .memoryBits = 7,
+     .fault = "the line must not swing between two notes (A-B-A-B)"},
+    {.rulebook = kBook,
+     .number = 35,
+     .family = Melodic,
+     .identifier = "tbLeapsInCheck",
+     .meaning = "mostly steps",
+     .explanation = "At most half of the moves are leaps (a third counts as a leap), and at most "
+                    "three leaps come in a row: a line moves mostly by step. Fux's own lines keep "
+                    "within both bounds.",
+     .defaultOn = true,
+     .looks = WholeLine,
+     .where = Everywhere,
+     .memory = kLeapShare,
+     .memoryBits = 6,
+     .fault = "at most half of the moves may be leaps, and at most three in a row"},
+    {.rulebook = kBook,
+     .number = 36,
+     .family = Melodic,
+     .identifier = "tbWithinTenth",
+     .meaning = "a range within a tenth",
+     .explanation = "The soprano's lowest and highest notes lie at most a tenth apart, a range a "
+                    "singer commands.",
+     .defaultOn = false,
+     .looks = WholeLine,
+     .where = Everywhere,
+     .memory = kRange,
+     .memoryBits = 11,
+     .fault = "the line must stay within a tenth"},
+    {.rulebook = kBook,
+     .number = 37,
+     .family = VoiceLeading,
+     .identifier = "tbNoPerfectByContrary",
+     .meaning = "no perfect interval to the same by contrary motion",
+     .explanation = "A fifth is not followed by a twelfth (or a twelfth by a fifth), nor a "
+                    "unison by an octave, in contrary motion: the voices still move in perfect "
+                    "intervals of one kind, parallels in disguise.",
+     .defaultOn = false,
+     .looks = Motion,
+     .where = AfterFirst,
+     .note =
+         [](const NoteFacts& f) {
+             const int kind = PerfectKind(HarmonyNow(f));
+             if (kind == 0 || PerfectKind(HarmonyAt(f, f.prev1, f.b - 1)) != kind) return true;
+             const int s = Sign(f.x - f.prev1);
+             return s == 0 || s != -Sign(f.Cf(f.b) - f.Cf(f.b - 1));
+         },
+     .fault = "a perfect interval must not follow one of its kind in contrary motion"},
+    {.rulebook = kBook,
+     .number = 38,
+     .family = Melodic,
+     .identifier = "tbMinorRaisedNotes",
+     .meaning = "raised notes of Minor lead up",
+     .explanation = "In Minor the raised sixth rises to the raised seventh and the raised "
+                    "seventh to the tonic, anywhere in the line; the unraised seventh does not "
+                    "rise to the tonic.",
+     .defaultOn = true,
+     .looks = Step,
+     .where = AfterFirst,
+     .note =
+         [](const NoteFacts& f) {
+             const ModeSpelling& s = f.spelling;
+             if (f.problem.keyModeNumber != kMinor) return true;
+             if (Pc(f.prev1, RaisedSixth(s))) return Pc(f.x, s.leadingTonePc) && f.x > f.prev1;
+             if (Pc(f.prev1, s.leadingTonePc)) return f.x == f.prev1 + 1;
+             return !(Pc(f.prev1, (s.finalPc + 10) % 12) && f.x == f.prev1 + 2);
+         },
+     .fault = "in Minor the raised sixth must rise to the raised seventh, the raised seventh "
+              "to the tonic, and the unraised seventh must not rise to the tonic"},
     {.rulebook = kBook,
      .number = 24,
      .family = Harmonic,

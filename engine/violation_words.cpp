@@ -35,7 +35,7 @@ class Sentence {
   private:
     // What the rule saw, by what it looks at.
     std::string What(const RuleEntry& rule) const {
-        const int b = v_.position;
+        const int b = v_.JudgedAt();
         switch (rule.looks) {
             case RuleLooks::Step:
                 return "the " + Voice() + " moves from " + Name(S(b - 1)) + " to " + Name(S(b)) +

@@ -1,5 +1,6 @@
 #include "engine/violations.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/rule_tests.h"
@@ -46,6 +47,7 @@ class Checker {
 
     std::vector<Violation> Run() {
         for (b_ = 1; b_ <= p_.length; ++b_) Position();
+        std::ranges::stable_sort(out_, {}, &Violation::position);
         return std::move(out_);
     }
 
@@ -80,6 +82,10 @@ class Checker {
                         RuleWords words = WordsOf(rule, p_.below);
                         Add(rule.number, rule.identifier, std::move(words.meaning),
                             std::move(words.explanation));
+                        if (rule.marks != nullptr) {
+                            out_.back().position = std::clamp(rule.marks(s_, b_), 1, b_);
+                            if (out_.back().position != b_) out_.back().judgedAt = b_;
+                        }
                     }
                     break;
                 default:
