@@ -30,6 +30,19 @@ std::vector<std::string> Broken(const SearchProblem& problem, std::vector<std::i
     return ids;
 }
 
+// A line and the rule it breaks, "bar:identifier".
+struct FaultCase {
+    const char* what;
+    SearchProblem problem;
+    std::vector<std::int16_t> soprano;
+    std::string broken;
+};
+
+bool Flags(const SearchProblem& problem, const FaultCase& c) {
+    const auto broken = Broken(problem, c.soprano);
+    return std::find(broken.begin(), broken.end(), c.broken) != broken.end();
+}
+
 // Fux's own first-species model over his Dorian cantus: minor thirds, a neighbour note, repeated
 // notes and the cadence D-C#-D that the Classic rules refuse.
 TEST(Textbook, FuxsDorianSolutionBreaksNoRule) {
@@ -44,13 +57,7 @@ TEST(Textbook, FuxsDorianSolutionBreaksNoRule) {
 
 // The faults that the Classic rules let through, each caught by its own Textbook rule.
 TEST(Textbook, FlagsWhatEveryTextbookCallsAMistake) {
-    struct Case {
-        const char* what;
-        SearchProblem problem;
-        std::vector<std::int16_t> soprano;
-        std::string broken;
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"parallel twelfths, G2/D4 to A2/E4",
          Textbook({48, 43, 45, 47, 48}),
          {60, 62, 64, 62, 60},
@@ -137,11 +144,9 @@ TEST(Textbook, FlagsWhatEveryTextbookCallsAMistake) {
          {64, 66, 64, 64, 68, 69},
          "3:tbMinorRaisedNotes"},
     };
-    for (const Case& c : cases) {
-        const auto broken = Broken(c.problem, c.soprano);
-        EXPECT_NE(std::find(broken.begin(), broken.end(), c.broken), broken.end())
-            << c.what << ": expected " << c.broken << ", got " << ::testing::PrintToString(broken);
-    }
+    for (const FaultCase& c : cases)
+        EXPECT_TRUE(Flags(c.problem, c)) << c.what << ": expected " << c.broken << ", got "
+                                         << ::testing::PrintToString(Broken(c.problem, c.soprano));
 }
 
 // Lines every textbook accepts, each once refused by a rule that now knows better.
@@ -191,13 +196,7 @@ TEST(Textbook, DefaultsAcceptFuxsFirstSpecies) {
 // What the Strict set adds: each line passes the defaults and breaks its rule under Strict, at
 // the note named.
 TEST(Textbook, StrictFlagsWhatTheDefaultsLetPass) {
-    struct Case {
-        const char* what;
-        SearchProblem problem;
-        std::vector<std::int16_t> soprano;
-        std::string broken;
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"two leaps up outlining a seventh, A4-D5-G5",
          Textbook({62, 65, 64, 62}),
          {69, 74, 79, 74},
@@ -235,15 +234,12 @@ TEST(Textbook, StrictFlagsWhatTheDefaultsLetPass) {
          {69, 72, 71, 72, 69, 67},
          "4:tbOneClimax"},
     };
-    for (const Case& c : cases) {
-        const auto allowed = Broken(c.problem, c.soprano);
-        EXPECT_EQ(std::find(allowed.begin(), allowed.end(), c.broken), allowed.end())
-            << c.what << ": the defaults flag it";
+    for (const FaultCase& c : cases) {
+        EXPECT_FALSE(Flags(c.problem, c)) << c.what << ": the defaults flag it";
         SearchProblem strict = c.problem;
         strict.rules = *StrictSwitches(Rulebook::Textbook);
-        const auto broken = Broken(strict, c.soprano);
-        EXPECT_NE(std::find(broken.begin(), broken.end(), c.broken), broken.end())
-            << c.what << ": expected " << c.broken << ", got " << ::testing::PrintToString(broken);
+        EXPECT_TRUE(Flags(strict, c)) << c.what << ": expected " << c.broken << ", got "
+                                      << ::testing::PrintToString(Broken(strict, c.soprano));
     }
 }
 
