@@ -122,18 +122,21 @@ constexpr MemoryStep kSwinging = [](const NoteFacts& f, int memory) {
     return (step + 32) | (back ? 64 : 0);
 };
 
-// Memory: the leaps so far (bits 0-3) and the leaps running (bits 4-5).
+// Memory: how many more leaps the line may take (bits 0-3), never more than moves remain, so
+// that lines whose leaps can no longer break the bound share their states; and the leaps running
+// (bits 4-5).
 constexpr MemoryStep kLeapShare = [](const NoteFacts& f, int memory) {
-    if (f.b == 1) return 0;
-    int leaps = memory & 15, running = memory >> 4;
+    const int remaining = f.problem.length - f.b;
+    if (f.b == 1) return std::min((f.problem.length - 1) / 2, remaining);
+    int spare = memory & 15, running = memory >> 4;
     if (IsLeap(f.prev1, f.x)) {
-        ++leaps;
+        --spare;
         ++running;
     } else {
         running = 0;
     }
-    if (running > 3 || 2 * leaps > f.problem.length - 1) return kBroken;
-    return leaps | (running << 4);
+    if (running > 3 || spare < 0) return kBroken;
+    return std::min(spare, remaining) | (running << 4);
 };
 
 // Memory: the lowest note so far (its slot, bits 0-5) and the span above it (bits 6-10).
