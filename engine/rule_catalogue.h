@@ -166,7 +166,12 @@ struct RuleEntry {
 struct RuleWords {
     std::string meaning, explanation, fault;
 };
-RuleWords WordsOf(const RuleEntry& rule, bool below);
+// Words that name the mode's own notes carry "{flat}" (B flat in D Dorian, E flat in G Dorian),
+// "{natural}" (B), "{partner}" (the F beside the flat), "{below}" (the A under it) and
+// "{leading}" (the raised leading tone): with a spelling they name the notes of its mode, without
+// one those of D Dorian.
+RuleWords WordsOf(const RuleEntry& rule, bool below, const ModeSpelling* spelling = nullptr);
+std::string InMode(std::string_view words, const ModeSpelling* spelling);
 
 // The check box's text of a rule.
 std::string RuleLabel(const RuleEntry& rule);

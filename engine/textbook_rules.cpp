@@ -184,11 +184,11 @@ constexpr RuleEntry kTextbook[] = {
      .where = Everywhere,
      .note =
          [](const NoteFacts& f) { return f.problem.below ? f.x <= f.Cf(f.b) : f.x >= f.Cf(f.b); },
-     .fault = "the soprano stays above the cantus",
+     .fault = "the soprano must stay above the cantus",
      .below = {.meaning = {},
                .explanation = "The counterpoint stays below the cantus (or on its note); crossed "
                               "voices blur which line is which.",
-               .fault = "the counterpoint stays below the cantus"}},
+               .fault = "the counterpoint must stay below the cantus"}},
     {.rulebook = kBook,
      .number = 23,
      .family = Harmonic,
@@ -200,7 +200,7 @@ constexpr RuleEntry kTextbook[] = {
      .looks = Note,
      .where = Everywhere,
      .note = [](const NoteFacts& f) { return std::abs(f.x - f.Cf(f.b)) <= 19; },
-     .fault = "the voices stay within a twelfth"},
+     .fault = "the voices must stay within a twelfth of each other"},
     {.rulebook = kBook,
      .number = 21,
      .family = Harmonic,
@@ -208,13 +208,14 @@ constexpr RuleEntry kTextbook[] = {
      .meaning = "only consonances",
      .explanation = "Against the cantus the soprano sings only consonances: the unison, minor and "
                     "major thirds, the perfect fifth, minor and major sixths, the octave, and the "
-                    "same an octave higher. The interval is judged by its spelling: C# over F is "
-                    "an augmented fifth, a dissonance, though it sounds like a minor sixth.",
+                    "same an octave higher. The fourth is a dissonance in two voices, and so are "
+                    "the augmented and diminished intervals, judged by their spelling.",
      .defaultOn = true,
      .looks = Note,
      .where = Everywhere,
      .note = [](const NoteFacts& f) { return HarmonyNow(f).IsConsonance(); },
-     .fault = "only consonances may sound against the cantus"},
+     .fault = "only consonances may sound against the cantus: unisons, thirds, fifths, sixths "
+              "and octaves"},
     {.rulebook = kBook,
      .number = 1,
      .family = Harmonic,
@@ -230,23 +231,27 @@ constexpr RuleEntry kTextbook[] = {
              return f.problem.below ? PerfectKind(HarmonyNow(f)) == 8
                                     : HarmonyNow(f).IsPerfectConsonance();
          },
-     .fault = "the first interval is a unison, a fifth or an octave",
+     .fault = "the first interval must be a unison, a fifth or an octave",
      .below = {.meaning = "begin on a unison or octave",
                .explanation = "Below the cantus the first note makes a unison or an octave with "
                               "it: a fifth below would set another final under the mode.",
-               .fault = "the first interval is a unison or an octave"}},
+               .fault = "the first interval must be a unison or an octave"}},
     {.rulebook = kBook,
      .number = 6,
      .family = Harmonic,
      .identifier = "tbEndOnOctave",
      .meaning = "end on a unison or octave",
-     .explanation = "The last note makes a unison or an octave with the cantus: the piece comes "
-                    "to rest on the final.",
+     .explanation = "The last note makes an octave with the cantus: the piece comes to rest on "
+                    "the final, above it (the cadence, rule 24, rises to it from below).",
      .defaultOn = true,
      .looks = Note,
      .where = Last,
      .note = [](const NoteFacts& f) { return PerfectKind(HarmonyNow(f)) == 8; },
-     .fault = "the last interval is a unison or an octave"},
+     .fault = "the last interval must be an octave",
+     .below = {.meaning = {},
+               .explanation = "The last note makes a unison or an octave with the cantus: the "
+                              "piece comes to rest on the final.",
+               .fault = "the last interval must be a unison or an octave"}},
     {.rulebook = kBook,
      .number = 20,
      .family = Harmonic,
@@ -258,20 +263,21 @@ constexpr RuleEntry kTextbook[] = {
      .looks = Note,
      .where = Middle,
      .note = [](const NoteFacts& f) { return f.x != f.Cf(f.b); },
-     .fault = "the unison belongs to the first and the last note only"},
+     .fault = "a unison may stand only at the first and the last note"},
     {.rulebook = kBook,
      .number = 26,
      .family = VoiceLeading,
      .identifier = "tbNoParallelPerfect",
      .meaning = "no parallel fifths or octaves",
-     .explanation = "Parallel fifths or octaves make the two voices sound like one; move into a "
-                    "perfect interval by contrary or oblique motion. Unisons, twelfths and double "
-                    "octaves count as well.",
+     .explanation = "Parallel fifths or octaves make the two voices sound like one. Unisons, "
+                    "twelfths and double octaves count as well. Contrary motion from a perfect "
+                    "interval to one of its kind (a fifth to a twelfth) is rule 37's, in the "
+                    "Strict set.",
      .defaultOn = true,
      .looks = Motion,
      .where = AfterFirst,
      .note = [](const NoteFacts& f) { return !SimilarIntoPerfect(f, true); },
-     .fault = "no two perfect intervals of one kind follow in similar motion"},
+     .fault = "two perfect intervals of one kind must not follow in similar motion"},
     {.rulebook = kBook,
      .number = 27,
      .family = VoiceLeading,
@@ -279,12 +285,12 @@ constexpr RuleEntry kTextbook[] = {
      .meaning = "no hidden fifths or octaves",
      .explanation = "Both voices moving the same way into a fifth or an octave (hidden fifths or "
                     "octaves) hollow out the sound; reach a perfect interval by contrary or "
-                    "oblique motion.",
+                    "oblique motion, though not from one of its own kind (rule 37, Strict).",
      .defaultOn = true,
      .looks = Motion,
      .where = AfterFirst,
      .note = [](const NoteFacts& f) { return !SimilarIntoPerfect(f, false); },
-     .fault = "a perfect interval is reached by contrary or oblique motion"},
+     .fault = "a perfect interval must be reached by contrary or oblique motion"},
     {.rulebook = kBook,
      .number = 29,
      .family = VoiceLeading,
@@ -297,7 +303,7 @@ constexpr RuleEntry kTextbook[] = {
      .where = Everywhere,
      .memory = kParallelRun,
      .memoryBits = 2,
-     .fault = "no more than three parallel thirds or sixths follow in a row"},
+     .fault = "no more than three parallel thirds or sixths may follow in a row"},
     {.rulebook = kBook,
      .number = 15,
      .family = Melodic,
@@ -308,7 +314,7 @@ constexpr RuleEntry kTextbook[] = {
      .looks = Step,
      .where = AfterFirst,
      .pair = [](int earlier, int later) { return std::abs(later - earlier) <= 12; },
-     .fault = "the soprano never leaps more than an octave"},
+     .fault = "the soprano must not leap more than an octave"},
     {.rulebook = kBook,
      .number = 17,
      .family = Melodic,
@@ -324,7 +330,7 @@ constexpr RuleEntry kTextbook[] = {
              const int step = std::abs(later - earlier);
              return step != 10 && step != 11;
          },
-     .fault = "the soprano never leaps a seventh"},
+     .fault = "the soprano must not leap a seventh"},
     {.rulebook = kBook,
      .number = 16,
      .family = Melodic,
@@ -340,7 +346,7 @@ constexpr RuleEntry kTextbook[] = {
              const Quality q = IntervalBetween(f.spelling, f.prev1, f.x).quality;
              return q != Quality::Augmented && q != Quality::Diminished;
          },
-     .fault = "the soprano never moves by an augmented or diminished interval"},
+     .fault = "the soprano must not move by an augmented or diminished interval"},
     {.rulebook = kBook,
      .number = 7,
      .family = Melodic,
@@ -361,7 +367,9 @@ constexpr RuleEntry kTextbook[] = {
      .family = Melodic,
      .identifier = "tbTwoLeapsInOctave",
      .meaning = "two leaps one way span an octave at most",
-     .explanation = "Two leaps in the same direction together span no more than an octave.",
+     .explanation = "Two leaps in the same direction together span no more than an octave. "
+                    "What they outline is rule 30's, in the Strict set: with the defaults, as in "
+                    "Fux, A-D-G (a seventh) and B-D-F (a diminished fifth) pass.",
      .defaultOn = true,
      .looks = ThreeNotes,
      .where = AfterFirst,
@@ -371,15 +379,15 @@ constexpr RuleEntry kTextbook[] = {
              if (Sign(second - first) != Sign(third - second)) return true;
              return std::abs(third - first) <= 12;
          },
-     .fault = "two leaps the same way span no more than an octave"},
+     .fault = "two leaps the same way must span no more than an octave"},
     {.rulebook = kBook,
      .number = 3,
      .family = Melodic,
      .identifier = "tbRecoverLeaps",
      .meaning = "recover leaps beyond a fifth",
      .explanation = "After a leap of a sixth or an octave the soprano turns back, by a step or a "
-                    "smaller leap, toward the notes it leapt over. A fifth may go on by step the "
-                    "same way, as Fux's own lines do.",
+                    "smaller leap. A fifth may go on by step the same way, as Fux's own lines "
+                    "do.",
      .defaultOn = true,
      .looks = ThreeNotes,
      .where = AfterFirst,
@@ -390,7 +398,7 @@ constexpr RuleEntry kTextbook[] = {
              const int next = third - second;
              return Sign(next) == -Sign(leap) && std::abs(next) < std::abs(leap);
          },
-     .fault = "after a leap beyond a fifth the soprano turns back"},
+     .fault = "after a leap beyond a fifth the soprano must turn back"},
     {.rulebook = kBook,
      .number = 5,
      .family = Melodic,
@@ -404,15 +412,17 @@ constexpr RuleEntry kTextbook[] = {
      .memory = kSingleClimax,
      .memoryBits = 8,
      .marks = RepeatedClimax,
-     .fault = "the highest note is sung only once"},
+     .fault = "the highest note may be sung only once"},
     {.rulebook = kBook,
      .number = 18,
      .family = Melodic,
      .identifier = "tbStayInMode",
      .meaning = "stay in the mode",
-     .explanation = "The soprano keeps to the notes of the cantus's mode. At the cadence the "
-                    "leading tone is raised (C# in D Dorian, F# in G, G# in A; in Minor the "
-                    "raised seventh); in the church modes B flat may stand for B.",
+     .explanation = "The soprano keeps to the notes of the cantus's mode. The raised leading "
+                    "tone, {leading}, belongs to the cadence, on the next-to-last note; in Minor "
+                    "the raised sixth and seventh may stand anywhere on their way up to the "
+                    "tonic (rule 38); in the church modes {flat} may stand for {natural} (rule "
+                    "4).",
      .defaultOn = true,
      .looks = Note,
      .where = Everywhere,
@@ -425,14 +435,15 @@ constexpr RuleEntry kTextbook[] = {
                  return true;
              return f.b == f.problem.length - 1 && Pc(f.x, f.spelling.leadingTonePc);
          },
-     .fault = "the soprano keeps to the mode"},
+     .fault = "the soprano must keep to the notes of the mode"},
     {.rulebook = kBook,
      .number = 4,
      .family = Melodic,
      .identifier = "tbFlatBesideF",
      .meaning = "B flat only beside F",
-     .explanation = "B flat is sung only next to an F, where B natural would make the tritone "
-                    "F-B.",
+     .explanation = "{flat} is sung only next to {partner}, where {natural} would make a tritone "
+                    "with it, or as a half step above a note the line returns to ({below}-{flat}-"
+                    "{below}, una nota super la).",
      .defaultOn = true,
      .looks = ThreeNotes,
      .where = AfterFirst,
@@ -445,7 +456,7 @@ constexpr RuleEntry kTextbook[] = {
                     (f.prev2 == f.x && f.x == f.prev1 - 1);
          },
      .marks = [](std::span<const std::int16_t>, int broken) { return broken - 1; },
-     .fault = "B flat is sung only next to an F"},
+     .fault = "{flat} may be sung only next to {partner}, or as {below}-{flat}-{below}"},
     // The melodic rules a teacher checks beyond Fux's own practice. Defaults keep the bounds his
     // lines meet; the Strict set turns every one on.
     {.rulebook = kBook,
@@ -619,14 +630,15 @@ constexpr RuleEntry kTextbook[] = {
              return opening && (rise == 1 || rise == 2) && (fall == 1 || fall == 2) &&
                     PerfectKind(HarmonyNow(f)) == 8;
          },
-     .fault = "the piece ends with a major sixth opening to the octave",
+     .marks = [](std::span<const std::int16_t>, int broken) { return broken - 1; },
+     .fault = "the piece must end with a major sixth opening by step to the octave",
      .below = {.meaning = {},
                .explanation = "Below the cantus the piece ends with a minor third (or tenth) "
                               "going by step to the unison or the octave: the cantus steps down "
                               "to the final while the counterpoint steps up to it, a half step "
                               "(the leading tone), or in Phrygian a whole step.",
-               .fault = "the piece ends with a minor third or tenth going to the unison or "
-                        "octave"}},
+               .fault = "the piece must end with a minor third or tenth going by step to the "
+                        "unison or octave"}},
 };
 
 static_assert(NumbersFit(kTextbook), "Textbook's rule numbers repeat or exceed the switches");

@@ -29,7 +29,8 @@ class Sentence {
                    Name(RND_MIN) + " to " + Name(RND_MAX - 1) + ")";
         if (v_.id == kAllowedIntervalsId) return text + NotAllowed();
         const RuleEntry* rule = FindRule(p_.rulebook, *v_.rule);
-        return text + What(*rule) + "; " + WordsOf(*rule, p_.below).fault + Reference(rule->number);
+        return text + What(*rule) + "; " + WordsOf(*rule, p_.below, &spelling_).fault +
+               Reference(rule->number);
     }
 
   private:

@@ -79,7 +79,7 @@ class Checker {
                     break;
                 case Demand::Test:
                     if (!RulePasses(rule, facts, memory_[r])) {
-                        RuleWords words = WordsOf(rule, p_.below);
+                        RuleWords words = WordsOf(rule, p_.below, &spelling_);
                         Add(rule.number, rule.identifier, std::move(words.meaning),
                             std::move(words.explanation));
                         if (rule.marks != nullptr) {

@@ -6,6 +6,7 @@
 #include "engine/line_count.h"
 #include "engine/search.h"
 #include "engine/solve.h"
+#include "engine/violation_words.h"
 #include "engine/violations.h"
 #include "storage/samples.h"
 #include "tests/support/fux_examples.h"
@@ -118,7 +119,7 @@ TEST(Textbook, FlagsWhatEveryTextbookCallsAMistake) {
         {"a minor sixth at the cadence",
          Textbook({62, 65, 64, 62}),
          {69, 69, 72, 74},
-         "4:tbCadence"},
+         "3:tbCadence"},
         {"a chromatic note in Dorian",
          Textbook({62, 65, 64, 62}),
          {69, 68, 73, 74},
@@ -241,6 +242,25 @@ TEST(Textbook, StrictFlagsWhatTheDefaultsLetPass) {
         EXPECT_TRUE(Flags(strict, c)) << c.what << ": expected " << c.broken << ", got "
                                       << ::testing::PrintToString(Broken(strict, c.soprano));
     }
+}
+
+// Rule 4 marks the flat itself and speaks of the mode's own notes: in G Dorian the flat is E
+// flat, sung beside B flat.
+TEST(Textbook, TheFlatRuleNamesTheModesOwnNotes) {
+    const SearchProblem gDorian = Textbook({55, 58, 57, 55});
+    const std::vector<std::int16_t> soprano = {62, 63, 65, 67};  // D4 Eb4 F4 G4
+    const auto violations = CheckSoprano(gDorian, soprano);
+    const auto flat = std::find_if(violations.begin(), violations.end(),
+                                   [](const Violation& v) { return v.id == "tbFlatBesideF"; });
+    ASSERT_NE(flat, violations.end());
+    EXPECT_EQ(flat->position, 2);
+    EXPECT_NE(flat->explanation.find("E flat is sung only next to B flat"), std::string::npos)
+        << flat->explanation;
+    const std::string sentence = ViolationSentence(gDorian, soprano, *flat);
+    EXPECT_TRUE(sentence.starts_with("Bar 2: ")) << sentence;
+    EXPECT_NE(sentence.find("; E flat may be sung only next to B flat, or as D-E flat-D"),
+              std::string::npos)
+        << sentence;
 }
 
 // The Classic search's soprano for Ion3 in Modal with seed 1 moves in parallel twelfths; the
