@@ -102,6 +102,11 @@ TEST(Notation, ReadsRuleChangesOfTheChosenRulebook) {
     EXPECT_EQ(ParseRuleSelection("+5", Rulebook::Textbook).rules[5], 1);
     EXPECT_EQ(ParseRuleSelection("default", Rulebook::Textbook).rules,
               DefaultSwitches(Rulebook::Textbook));
+    EXPECT_EQ(ParseRuleSelection("strict", Rulebook::Textbook).rules,
+              *StrictSwitches(Rulebook::Textbook));
+    EXPECT_EQ(ParseRuleSelection("strict,-31", Rulebook::Textbook).rules[31], 0);
+    EXPECT_NE(ParseRuleSelection("strict", Rulebook::Classic).error.find("no strict set"),
+              std::string::npos);
     EXPECT_FALSE(ParseRuleSelection("-25", Rulebook::Textbook).error.empty());
     EXPECT_TRUE(ParseRuleSelection("-25", Rulebook::Classic).error.empty());
     const Reply refused = Check("fux", kFuxDorianSoprano);
