@@ -66,7 +66,8 @@ TEST(CheckCommand, NamesTheBrokenRuleInAStudentsWords) {
     EXPECT_EQ(first["explanation"], FindRule(Rulebook::Textbook, 21)->explanation);
     const Reply words = Check("textbook", "A4 C#5 G4 A4 Bb4 C5 C5 Bb4 D5 C#5 D5", false, "minor");
     EXPECT_NE(words.out.find("Bar 2: C#5 over F4 is an augmented fifth; only consonances may "
-                             "sound against the cantus (rule 21, Only consonances)\n"),
+                             "sound against the cantus: unisons, thirds, fifths, sixths and "
+                             "octaves (rule 21, Only consonances)\n"),
               std::string::npos)
         << words.out;
 }
