@@ -100,8 +100,7 @@ RuleSelection ParseRuleSelection(std::string_view text, Rulebook rulebook) {
     selection.rules = DefaultSwitches(rulebook);
     const std::vector<std::string_view> tokens = Tokens(text);
     if (tokens.empty()) {
-        selection.error =
-            "empty rule set (use default, strict, all, none, or changes like -6,+20)";
+        selection.error = "empty rule set (use default, strict, all, none, or changes like -6,+20)";
         return selection;
     }
     for (std::string_view token : tokens) {
