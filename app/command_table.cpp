@@ -33,6 +33,7 @@ using App = Application;
 using Event = const CommandEvent&;
 constexpr CommandScope kMain = CommandScope::MainWindow;
 constexpr CommandScope kApp = CommandScope::Application;
+constexpr CommandScope kRules = CommandScope::RulesWindow;
 
 // Runs the action, which takes the app and, when it asks for it, the event; the command is taken.
 template <auto Action>
@@ -150,6 +151,14 @@ constexpr CommandEntry kCommands[] = {
     {"Gstf", kApp, Taken<ToggleGrandStaff>},
     {"undo", kApp, Taken<UndoChange>, false},
     {"redo", kApp, Taken<RedoChange>, false},
+    // The rules window's buttons and pop-up: they change the rules, not the piece.
+    {"SetA", kRules, Taken<TickAllRules>, false},
+    {"ClrA", kRules, Taken<ClearAllRules>, false},
+    {"Rbok", kRules, Taken<ShowChosenRulebook>, false},
+    {"Dflt", kRules, Taken<PutDefaultRulesInForce>, false},
+    {"Strc", kRules, Taken<PutStrictRulesInForce>, false},
+    {"ok  ", kRules, Taken<ConfirmRules>, false},
+    {"not!", kRules, Taken<CancelRules>, false},
     // The platform's other standard edit and new-document commands: taken, so that no default
     // handling runs for them.
     {"clea", kApp, Nothing},

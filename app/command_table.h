@@ -14,6 +14,7 @@ class Application;
 enum class CommandScope {
     MainWindow,   // taken when the main window is the target: the score's own commands
     Application,  // taken whatever the window, once the window's handlers passed it on
+    RulesWindow,  // the rules window's buttons and pop-up
 };
 
 struct CommandEntry {

@@ -7,19 +7,51 @@ namespace discant {
 namespace {
 
 constexpr ControlID kRulebookPopUp{FourCC("RULB"), 1};
+constexpr ControlID kStrictButton{FourCC("RULE"), 105};
+constexpr FourCC kBoxCommand("rchk");
 
-// A box whose number names no rule of the rulebook shown says so; its switch changes nothing.
+// The group box of a family.
+ControlID GroupOf(RuleFamily family) {
+    return {FourCC("RULG"), static_cast<int>(family) + 1};
+}
+
+// The rule of that number in the rulebook shown, which the box carries; a number that names no
+// rule of it has its box hidden.
 void Label(Window& rulesWindow, Rulebook rulebook, int number) {
     Control* box = rulesWindow.FindControl({"RULE", number});
     if (box == nullptr) return;
     const RuleEntry* rule = FindRule(rulebook, number);
-    box->SetTitle(rule != nullptr ? RuleLabel(*rule) : "(no rule)");
-    box->SetHelpText(rule != nullptr
-                         ? "Rule " + std::to_string(number) + ". " + std::string(rule->explanation)
-                         : "No rule of this rulebook has this number.");
+    box->SetShown(rule != nullptr);
+    if (rule == nullptr) return;
+    box->SetTitle(RuleLabel(*rule));
+    box->SetHelpText("Rule " + std::to_string(number) + ". " + std::string(rule->explanation));
+}
+
+void PutInForce(Session& session, const RuleSwitchSet& switches) {
+    RuleSwitches& rules = session.rules;
+    rules.rulebook = rules.shownRulebook;
+    rules.Kept(rules.rulebook) = switches;
+    rules.kRulesTempCheckBox = switches;
+    rules.kRulesCheckBox = switches;
+    reflectCheckboxState(session);
 }
 
 }  // namespace
+
+bool IsRuleBox(int number) {
+    return number >= 0 && number < kRuleNumberLimit;
+}
+
+void BuildRuleBoxes(Window& rulesWindow) {
+    for (int n = 0; n < kRuleNumberLimit; ++n) {
+        for (Rulebook book : kRulebooks) {
+            if (const RuleEntry* rule = FindRule(book, n)) {
+                rulesWindow.AddCheckBox(GroupOf(rule->family), {"RULE", n}, kBoxCommand);
+                break;
+            }
+        }
+    }
+}
 
 void SetCheckbox(Window& rulesWindow, int number, bool on) {
     if (Control* box = rulesWindow.FindControl({"RULE", number})) box->SetValue(on ? 1 : 0);
@@ -30,6 +62,8 @@ void reflectCheckboxState(Session& session) {
     const Rulebook shown = session.rules.shownRulebook;
     if (Control* popUp = session.rulesWindow->FindControl(kRulebookPopUp))
         popUp->SetValue(static_cast<std::int32_t>(shown) + 1);
+    if (Control* strict = session.rulesWindow->FindControl(kStrictButton))
+        strict->SetShown(StrictSwitches(shown).has_value());
     for (int n = 0; n < kRuleNumberLimit; ++n) {
         Label(*session.rulesWindow, shown, n);
         SetCheckbox(*session.rulesWindow, n, RuleOn(session.rules.kRulesTempCheckBox, n));
@@ -37,12 +71,14 @@ void reflectCheckboxState(Session& session) {
 }
 
 void setDefaultRulesControls(Session& session) {
-    RuleSwitches& rules = session.rules;
-    rules.rulebook = rules.shownRulebook;
-    rules.Kept(rules.rulebook) = DefaultSwitches(rules.rulebook);
-    rules.kRulesTempCheckBox = rules.Kept(rules.rulebook);
-    rules.kRulesCheckBox = rules.Kept(rules.rulebook);
-    reflectCheckboxState(session);
+    PutInForce(session, DefaultSwitches(session.rules.shownRulebook));
+}
+
+bool setStrictRulesControls(Session& session) {
+    const std::optional<RuleSwitchSet> strict = StrictSwitches(session.rules.shownRulebook);
+    if (!strict) return false;
+    PutInForce(session, *strict);
+    return true;
 }
 
 }  // namespace discant

@@ -1,5 +1,7 @@
 #include "app/rules_window.h"
 
+#include "app/application.h"
+#include "app/command_table.h"
 #include "app/rules_defaults.h"
 #include "editing/counterpoint_place.h"
 #include "editing/tutor_commands.h"
@@ -8,63 +10,72 @@ namespace discant {
 
 namespace {
 
-// A control numbered within this range is a rule's check box; the buttons lie outside it.
-constexpr int kFirstRuleBox = 1;
-constexpr int kLastRuleBox = 29;
+void SetAll(Session& session, bool on) {
+    for (int n = 0; n < kRuleNumberLimit; ++n) {
+        if (session.rulesWindow) SetCheckbox(*session.rulesWindow, n, on);
+        session.rules.kRulesTempCheckBox[static_cast<std::size_t>(n)] = on ? 1 : 0;
+    }
+}
+
+// The switches just put in force are kept and govern the piece and the tutor's answers.
+void AfterRulesInForce(Session& session) {
+    if (session.keepRules) session.keepRules();
+    FitPieceToRulebook(session);
+    KeepTutorAnswersCurrent(session);
+}
 
 }  // namespace
 
 OSStatus RulesWindowCommandHandler::operator()(const CommandEvent& event) {
-    RuleSwitches& rules = session_.rules;
     if (event.control != nullptr && event.control->ID().signature == FourCC("RULE")) {
         const int n = event.control->ID().id;
-        if (n >= kFirstRuleBox && n <= kLastRuleBox)
-            rules.kRulesTempCheckBox[static_cast<std::size_t>(n)] =
+        if (IsRuleBox(n))
+            app_.rules.kRulesTempCheckBox[static_cast<std::size_t>(n)] =
                 event.control->Value() != 0 ? 1 : 0;
     }
-
-    status = noErr;
-    const FourCC command = event.command;
-    if (command == FourCC("SetA")) {
-        SetAll(true);
-    } else if (command == FourCC("ClrA")) {
-        SetAll(false);
-    } else if (command == FourCC("Rbok")) {
-        // The boxes show the chosen rulebook with its switches as last put in force.
-        if (event.control != nullptr) {
-            rules.shownRulebook =
-                event.control->Value() == 2 ? Rulebook::Textbook : Rulebook::Classic;
-        }
-        rules.kRulesTempCheckBox = rules.rulebook == rules.shownRulebook
-                                       ? rules.kRulesCheckBox
-                                       : rules.Kept(rules.shownRulebook);
-        reflectCheckboxState(session_);
-    } else if (command == FourCC("Dflt")) {
-        setDefaultRulesControls(session_);
-        if (session_.keepRules) session_.keepRules();
-        FitPieceToRulebook(session_);
-        KeepTutorAnswersCurrent(session_);
-    } else if (command == FourCC("ok  ")) {
-        rules.rulebook = rules.shownRulebook;
-        rules.kRulesCheckBox = rules.kRulesTempCheckBox;
-        rules.Kept(rules.rulebook) = rules.kRulesCheckBox;
-        if (session_.keepRules) session_.keepRules();
-        if (session_.rulesWindow) session_.rulesWindow->Hide();
-        FitPieceToRulebook(session_);
-        KeepTutorAnswersCurrent(session_);
-    } else if (command == FourCC("not!")) {
-        if (session_.rulesWindow) session_.rulesWindow->Hide();
-    } else {
-        status = eventNotHandledErr;
-    }
-    return status;
+    return RunCommand(app_, event, CommandScope::RulesWindow);
 }
 
-void RulesWindowCommandHandler::SetAll(bool on) {
-    for (int n = 0; n < kRuleNumberLimit; ++n) {
-        if (session_.rulesWindow) SetCheckbox(*session_.rulesWindow, n, on);
-        session_.rules.kRulesTempCheckBox[static_cast<std::size_t>(n)] = on ? 1 : 0;
-    }
+void TickAllRules(Session& session) {
+    SetAll(session, true);
+}
+
+void ClearAllRules(Session& session) {
+    SetAll(session, false);
+}
+
+void ShowChosenRulebook(Session& session, const CommandEvent& event) {
+    RuleSwitches& rules = session.rules;
+    // The boxes show the chosen rulebook with its switches as last put in force.
+    if (event.control != nullptr)
+        rules.shownRulebook = event.control->Value() == 2 ? Rulebook::Textbook : Rulebook::Classic;
+    rules.kRulesTempCheckBox = rules.rulebook == rules.shownRulebook
+                                   ? rules.kRulesCheckBox
+                                   : rules.Kept(rules.shownRulebook);
+    reflectCheckboxState(session);
+}
+
+void PutDefaultRulesInForce(Session& session) {
+    setDefaultRulesControls(session);
+    AfterRulesInForce(session);
+}
+
+void PutStrictRulesInForce(Session& session) {
+    if (!setStrictRulesControls(session)) return;
+    AfterRulesInForce(session);
+}
+
+void ConfirmRules(Session& session) {
+    RuleSwitches& rules = session.rules;
+    rules.rulebook = rules.shownRulebook;
+    rules.kRulesCheckBox = rules.kRulesTempCheckBox;
+    rules.Kept(rules.rulebook) = rules.kRulesCheckBox;
+    if (session.rulesWindow) session.rulesWindow->Hide();
+    AfterRulesInForce(session);
+}
+
+void CancelRules(Session& session) {
+    if (session.rulesWindow) session.rulesWindow->Hide();
 }
 
 void ShowRulesWindow(Session& session) {

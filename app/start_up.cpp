@@ -32,6 +32,7 @@ void CreateRulesWindow(Application& app) {
     // Made once and kept for the whole run; no other handler is needed for closing or for
     // clicks (a box's click arrives as its command).
     if (!MakeWindow(app, "RulesWindow")) return;
+    BuildRuleBoxes(*app.rulesWindow);
     // Without a rules window no default rule is put in force.
     for (Rulebook book : kRulebooks) app.rules.Kept(book) = DefaultSwitches(book);
     setDefaultRulesControls(app);

@@ -57,12 +57,12 @@ void Literal(benchmark::State& state, const SearchProblem& problem) {
 
 // A whole solve as the program runs it: model steps, search and the notes of the soprano.
 void Solve(benchmark::State& state, const SampleCantus& sample, std::int16_t mode,
-           Rulebook rulebook = Rulebook::Classic) {
+           Rulebook rulebook = Rulebook::Classic, bool strict = false) {
     Piece c;
     SetSampleCantus(c, sample.records);
     c.mode = mode;
     RandomSource random(12345);
-    const RuleSwitchSet rules = DefaultSwitches(rulebook);
+    const RuleSwitchSet rules = strict ? *StrictSwitches(rulebook) : DefaultSwitches(rulebook);
     for (auto _ : state)
         benchmark::DoNotOptimize(testing::SolveTypedCantus(c, rules, rulebook, false, random));
 }
@@ -95,6 +95,10 @@ int Register() {
         benchmark::RegisterBenchmark(
             ("textbook/solve/" + std::string(sample.command) + "/Modal").c_str(),
             [&sample](benchmark::State& s) { Solve(s, sample, kModal, Rulebook::Textbook); });
+        // Every melodic rule on: seven whole-line memories in the search's state.
+        benchmark::RegisterBenchmark(
+            ("textbook/strict/solve/" + std::string(sample.command) + "/Modal").c_str(),
+            [&sample](benchmark::State& s) { Solve(s, sample, kModal, Rulebook::Textbook, true); });
     }
     benchmark::RegisterBenchmark("textbook/none/15 notes, no cadence", [](benchmark::State& s) {
         Search(s, TextbookFifteenNoCadence());

@@ -28,7 +28,9 @@ void AddPieceOptions(CLI::App* command, PieceOptions& options) {
                      "key mode: major, minor, modal, penta, or (Textbook) dorian, phrygian, "
                      "lydian, mixolydian, aeolian, ionian")
         ->capture_default_str();
-    command->add_option("--rules", options.rules, "default, all, none, or changes such as -6,+20")
+    command
+        ->add_option("--rules", options.rules,
+                     "default, strict (Textbook), all, none, or changes such as -6,+20")
         ->capture_default_str();
     command->add_option("--rulebook", options.rulebook, "classic or textbook")
         ->capture_default_str();

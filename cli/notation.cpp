@@ -110,13 +110,21 @@ RuleSelection ParseRuleSelection(std::string_view text, Rulebook rulebook) {
     selection.rules = DefaultSwitches(rulebook);
     const std::vector<std::string_view> tokens = Tokens(text);
     if (tokens.empty()) {
-        selection.error = "empty rule set (use default, all, none, or changes like -6,+20)";
+        selection.error = "empty rule set (use default, strict, all, none, or changes like -6,+20)";
         return selection;
     }
     for (std::string_view token : tokens) {
         const std::string lower = Lower(token);
         if (lower == "default") {
             selection.rules = DefaultSwitches(rulebook);
+        } else if (lower == "strict") {
+            const std::optional<RuleSwitchSet> strict = StrictSwitches(rulebook);
+            if (!strict) {
+                selection.error = "the " + std::string(RulebookTitle(rulebook)) +
+                                  " rulebook has no strict set (it is the Textbook's)";
+                return selection;
+            }
+            selection.rules = *strict;
         } else if (lower == "all") {
             selection.rules.fill(1);
         } else if (lower == "none") {

@@ -76,33 +76,26 @@ const ThreeTable& ThreeTableOf(const RuleEntry& rule) {
 // The tests of the note alone, from every rule that looks at the note.
 CandidateMask NoteMask(const SearchProblem& p, RuleTests& tests, int b) {
     const auto rules = RulesOf(p.rulebook);
-    for (const RuleEntry& rule : rules) {
-        if (rule.whenOff == WhenOff::FreesPosition && AppliesAt(rule, b, p.length) &&
-            !RuleOn(p.rules, rule.number))
-            return kAllCandidates;
-    }
+    if (FreedAt(rules, p.rules, b, p.length)) return kAllCandidates;
     // The permissions first: they admit few notes, and the requirements need only judge those.
-    CandidateMask mask = kAllCandidates;
-    bool anyAllows = false;
-    CandidateMask allowed = 0;
-    for (const RuleEntry& rule : rules) {
-        if (rule.looks != RuleLooks::Note || rule.role != RuleRole::Allows ||
-            !AppliesAt(rule, b, p.length))
-            continue;
-        anyAllows = true;
-        if (RuleOn(p.rules, rule.number))
-            allowed |= tests.Passing(rule, b, kNoNote, kAllCandidates & ~allowed);
-    }
-    if (anyAllows) mask = allowed;
+    CandidateMask mask = AllowedAt<CandidateMask>(
+                             rules, p.rules, b, p.length,
+                             [&](const RuleEntry& rule, CandidateMask already) {
+                                 return tests.Passing(rule, b, kNoNote, kAllCandidates & ~already);
+                             })
+                             .value_or(kAllCandidates);
     for (const RuleEntry& rule : rules) {
         if (mask == 0) break;
-        if (rule.looks != RuleLooks::Note || rule.role == RuleRole::Allows ||
-            !AppliesAt(rule, b, p.length))
-            continue;
-        if (RuleOn(p.rules, rule.number)) {
-            mask = tests.Passing(rule, b, kNoNote, mask);
-        } else if (rule.whenOff == WhenOff::NothingPasses) {
-            mask = 0;
+        if (rule.looks != RuleLooks::Note) continue;
+        switch (DemandAt(rule, p.rules, b, p.length)) {
+            case Demand::Test:
+                mask = tests.Passing(rule, b, kNoNote, mask);
+                break;
+            case Demand::Refuse:
+                mask = 0;
+                break;
+            default:
+                break;
         }
     }
     return mask;

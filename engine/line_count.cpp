@@ -26,6 +26,9 @@ LineCount Below(LineCount bound, RandomSource& random) {
     }
 }
 
+static_assert(kPositions + 1 <= 32 && kCandidates + 1 <= 64 && kStateMemoryBits + 17 <= 64,
+              "a search state fits its key");
+
 }  // namespace
 
 struct LineCounter::CountSum {
@@ -51,47 +54,39 @@ LineCounter::LineCounter(const SearchProblem& problem, RuleTests* shared)
       harmony_(&masks_.Harmony()) {
     for (const RuleEntry& rule : RulesOf(problem.rulebook)) {
         if (!RuleOn(problem.rules, rule.number) || rule.role != RuleRole::Requires) continue;
-        switch (rule.looks) {
-            case RuleLooks::WholeLine:
-                lineRules_.push_back(&rule);
-                keepPrev1_ = true;
-                break;
-            case RuleLooks::Step:
-            case RuleLooks::Motion:
-                keepPrev1_ = true;
-                break;
-            case RuleLooks::TwoBack:
-            case RuleLooks::PreviousStep:
-            case RuleLooks::ThreeNotes:
-                keepPrev1_ = keepPrev2_ = true;
-                break;
-            default:
-                break;
-        }
+        if (rule.looks == RuleLooks::WholeLine) lineRules_.push_back(&rule);
+        const int held = LookBackOf(rule.looks).held;
+        keepPrev1_ = keepPrev1_ || held >= 1;
+        keepPrev2_ = keepPrev2_ || held >= 2;
     }
-    assert(lineRules_.size() * kMemoryBits <= 32);
+    int bits = 0;
+    for (const RuleEntry* rule : lineRules_) bits += rule->memoryBits;
+    assert(bits <= kStateMemoryBits);
 }
 
 // Whether x passes the whole-line rules in force after the state; `next` receives the state after.
 bool LineCounter::Advance(const State& s, int x, State& next) {
-    std::uint32_t memory = 0;
+    std::uint64_t memory = 0;
     // The memories read no further back than the note before; a count holds for every note two
     // back that leaves the same notes open.
     const NoteFacts facts{masks_.Problem(), *spelling_, s.b, x, s.prev1, kNoNote, harmony_};
-    for (std::size_t r = 0; r < lineRules_.size(); ++r) {
-        const int shift = static_cast<int>(r) * kMemoryBits;
-        const int own = static_cast<int>((s.memory >> shift) & ((1u << kMemoryBits) - 1));
-        const int after = lineRules_[r]->memory(facts, own);
+    int shift = 0;
+    for (const RuleEntry* rule : lineRules_) {
+        const std::uint64_t width = (std::uint64_t{1} << rule->memoryBits) - 1;
+        const int own = static_cast<int>((s.memory >> shift) & width);
+        const int after = rule->memory(facts, own);
         if (after == kBroken) return false;
-        memory |= static_cast<std::uint32_t>(after) << shift;
+        assert(static_cast<std::uint64_t>(after) <= width);
+        memory |= static_cast<std::uint64_t>(after) << shift;
+        shift += rule->memoryBits;
     }
     next = State{s.b + 1, keepPrev1_ ? x : kNoNote, keepPrev2_ ? s.prev1 : kNoNote, memory};
     return true;
 }
 
 LineCounter::StateKey::StateKey(const State& s)
-    // Never 0, the empty mark: b >= 1.
-    : bits((std::uint64_t{s.memory} << 24) | (Slot(s.prev2) << 16) | (Slot(s.prev1) << 8) |
+    // Never 0, the empty mark: b >= 1. Positions take 5 bits, slots 6 each, memories the rest.
+    : bits((s.memory << 17) | (Slot(s.prev2) << 11) | (Slot(s.prev1) << 5) |
            static_cast<std::uint64_t>(s.b)) {}
 
 template <typename Visit>

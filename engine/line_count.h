@@ -35,7 +35,7 @@ class LineCounter {
     // force remember of the notes so far.
     struct State {
         int b, prev1, prev2;
-        std::uint32_t memory;
+        std::uint64_t memory;
     };
     static State Start() { return {1, kNoNote, kNoNote, 0}; }
     // The state after the soprano x at the state's position; none when x breaks a rule in force.
@@ -58,7 +58,7 @@ class LineCounter {
     int length_;
     const ModeSpelling* spelling_;
     const HarmonyTable* harmony_;
-    std::vector<const RuleEntry*> lineRules_;  // whole-line rules in force, a byte of memory each
+    std::vector<const RuleEntry*> lineRules_;  // whole-line rules in force, each its own bits
     // Whether a rule in force looks back one or two notes; a state forgets what none reads.
     bool keepPrev1_ = false, keepPrev2_ = false;
     struct StateKey {

@@ -59,12 +59,48 @@ std::string Below(std::string_view own, std::string_view above) {
 
 }  // namespace
 
-RuleWords WordsOf(const RuleEntry& rule, bool below) {
+namespace {
+
+// "E flat", "C sharp", "F": a pitch class as the spelling writes it.
+std::string NoteWords(const ModeSpelling& spelling, int pc) {
+    const SpelledPitch spelled = spelling.byPitchClass[static_cast<std::size_t>((pc + 12) % 12)];
+    std::string name(1, "CDEFGAB"[spelled.letter]);
+    if (spelled.accidental < 0) name += " flat";
+    if (spelled.accidental > 0) name += " sharp";
+    return name;
+}
+
+}  // namespace
+
+std::string InMode(std::string_view words, const ModeSpelling* spelling) {
+    std::string text(words);
+    if (text.find('{') == std::string::npos) return text;
+    const bool own = spelling != nullptr && spelling->fictaPc >= 0;
+    const std::pair<std::string_view, std::string> names[] = {
+        {"{flat}", own ? NoteWords(*spelling, spelling->fictaPc) : "B flat"},
+        {"{natural}", own ? NoteWords(*spelling, spelling->fictaPc + 1) : "B"},
+        {"{partner}", own ? NoteWords(*spelling, spelling->fictaPartnerPc) : "F"},
+        {"{below}", own ? NoteWords(*spelling, spelling->fictaPc - 1) : "A"},
+        {"{leading}", spelling != nullptr
+                          ? NoteWords(*spelling, spelling->leadingTonePc) + " before the final"
+                          : "C sharp in D Dorian"},
+    };
+    for (const auto& [mark, name] : names) {
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+            text.replace(at, mark.size(), name);
+    }
+    return text;
+}
+
+RuleWords WordsOf(const RuleEntry& rule, bool below, const ModeSpelling* spelling) {
     const std::string_view fault = rule.fault.empty() ? rule.meaning : rule.fault;
-    if (!below)
-        return {std::string(rule.meaning), std::string(rule.explanation), std::string(fault)};
-    return {Below(rule.below.meaning, rule.meaning),
-            Below(rule.below.explanation, rule.explanation), Below(rule.below.fault, fault)};
+    RuleWords words{std::string(rule.meaning), std::string(rule.explanation), std::string(fault)};
+    if (below)
+        words = {Below(rule.below.meaning, rule.meaning),
+                 Below(rule.below.explanation, rule.explanation), Below(rule.below.fault, fault)};
+    words.explanation = InMode(words.explanation, spelling);
+    words.fault = InMode(words.fault, spelling);
+    return words;
 }
 
 std::span<const RuleEntry> RulesOf(Rulebook rulebook) {
@@ -87,20 +123,16 @@ RuleSwitchSet DefaultSwitches(Rulebook rulebook) {
     return rules;
 }
 
+std::optional<RuleSwitchSet> StrictSwitches(Rulebook rulebook) {
+    if (rulebook != Rulebook::Textbook) return std::nullopt;
+    RuleSwitchSet rules = DefaultSwitches(rulebook);
+    for (const RuleEntry& rule : RulesOf(rulebook))
+        rules[static_cast<std::size_t>(rule.number)] = 1;
+    return rules;
+}
+
 bool AppliesAt(const RuleEntry& rule, int b, int length) {
-    switch (rule.looks) {
-        case RuleLooks::Step:
-        case RuleLooks::Motion:
-        case RuleLooks::ThreeNotes:
-            if (b < 2) return false;
-            break;
-        case RuleLooks::TwoBack:
-        case RuleLooks::PreviousStep:
-            if (b < 3) return false;
-            break;
-        default:
-            break;
-    }
+    if (b < LookBackOf(rule.looks).from) return false;
     switch (rule.where) {
         case RuleWhere::Everywhere:
             return true;
@@ -116,6 +148,25 @@ bool AppliesAt(const RuleEntry& rule, int b, int length) {
             return b == length - 1;
     }
     return false;
+}
+
+const RuleEntry* CompoundRule(Rulebook rulebook) {
+    for (const RuleEntry& rule : RulesOf(rulebook))
+        if (rule.admits == IntervalKind::Compound) return &rule;
+    return nullptr;
+}
+
+bool FreedAt(std::span<const RuleEntry> rules, const RuleSwitchSet& on, int b, int length) {
+    return std::ranges::any_of(rules, [&](const RuleEntry& rule) {
+        return rule.whenOff == WhenOff::FreesPosition && AppliesAt(rule, b, length) &&
+               !RuleOn(on, rule.number);
+    });
+}
+
+Demand DemandAt(const RuleEntry& rule, const RuleSwitchSet& on, int b, int length) {
+    if (rule.role != RuleRole::Requires || !AppliesAt(rule, b, length)) return Demand::NotHere;
+    if (RuleOn(on, rule.number)) return Demand::Test;
+    return rule.whenOff == WhenOff::NothingPasses ? Demand::Refuse : Demand::Lifted;
 }
 
 }  // namespace discant

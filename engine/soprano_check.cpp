@@ -5,27 +5,6 @@
 
 namespace discant {
 
-namespace {
-
-// How many notes before its own a rule reads; the whole line counts as all of them.
-int NotesBack(const RuleEntry& rule, int position) {
-    switch (rule.looks) {
-        case RuleLooks::Step:
-        case RuleLooks::Motion:
-            return 1;
-        case RuleLooks::TwoBack:
-        case RuleLooks::PreviousStep:
-        case RuleLooks::ThreeNotes:
-            return 2;
-        case RuleLooks::WholeLine:
-            return position - 1;
-        default:
-            return 0;
-    }
-}
-
-}  // namespace
-
 SopranoCheck CheckWrittenSoprano(const SearchProblem& problem,
                                  std::span<const std::int16_t> soprano) {
     assert(static_cast<int>(soprano.size()) == problem.length);
@@ -40,12 +19,12 @@ SopranoCheck CheckWrittenSoprano(const SearchProblem& problem,
             !written ? b + 1 : (b > 1 && runStart[at - 1] <= b - 1 ? runStart[at - 1] : b);
     }
     for (const Violation& v : CheckSoprano(problem, soprano)) {
-        const int start = runStart[static_cast<std::size_t>(v.position)];
-        if (start > v.position) continue;  // no note there
+        const int judged = v.JudgedAt();
+        const int start = runStart[static_cast<std::size_t>(judged)];
+        if (start > judged) continue;  // no note there
         const RuleEntry* rule = v.rule ? FindRule(problem.rulebook, *v.rule) : nullptr;
-        const int back =
-            rule != nullptr ? std::min(NotesBack(*rule, v.position), v.position - 1) : 0;
-        if (v.position - back >= start) check.violations.push_back(v);
+        const int back = rule != nullptr ? NotesBackAt(*rule, judged) : 0;
+        if (judged - back >= start) check.violations.push_back(v);
     }
     return check;
 }

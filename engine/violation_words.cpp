@@ -29,13 +29,14 @@ class Sentence {
                    Name(RND_MIN) + " to " + Name(RND_MAX - 1) + ")";
         if (v_.id == kAllowedIntervalsId) return text + NotAllowed();
         const RuleEntry* rule = FindRule(p_.rulebook, *v_.rule);
-        return text + What(*rule) + "; " + WordsOf(*rule, p_.below).fault + Reference(rule->number);
+        return text + What(*rule) + "; " + WordsOf(*rule, p_.below, &spelling_).fault +
+               Reference(rule->number);
     }
 
   private:
     // What the rule saw, by what it looks at.
     std::string What(const RuleEntry& rule) const {
-        const int b = v_.position;
+        const int b = v_.JudgedAt();
         switch (rule.looks) {
             case RuleLooks::Step:
                 return "the " + Voice() + " moves from " + Name(S(b - 1)) + " to " + Name(S(b)) +
@@ -71,11 +72,11 @@ class Sentence {
         const SpelledInterval interval = IntervalBetween(spelling_, Cf(b), S(b));
         const RuleEntry* speaks = AllowingRuleFor(p_.rulebook, interval);
         std::string text = Harmony(b) + "; ";
-        if (v_.rule == kHRulesPlusOct)
-            return text +
-                   "intervals beyond the octave are allowed only with rule 24 on, and only "
-                   "for thirds, fifths and sixths" +
-                   reference;
+        const RuleEntry* compound = CompoundRule(p_.rulebook);
+        if (compound != nullptr && v_.rule == compound->number)
+            return text + "intervals beyond the octave are allowed only with rule " +
+                   std::to_string(compound->number) +
+                   " on, and only for thirds, fifths and sixths" + reference;
         if (speaks != nullptr && v_.rule == speaks->number) {
             const std::string allows(speaks->fault);
             return text +

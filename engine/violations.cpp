@@ -1,9 +1,9 @@
 #include "engine/violations.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/rule_tests.h"
-#include "engine/rules.h"
 
 namespace discant {
 
@@ -15,17 +15,25 @@ constexpr std::string_view kAllowedExplanation =
 constexpr std::string_view kNoEndExplanation =
     "With the rule for the last interval off, no last note is allowed at all.";
 
-// Whether an allowing rule is the one for the interval's kind (thirds, sixths of a quality..).
+// Whether an allowing rule's kind of interval is the interval's (thirds, sixths of a quality..).
 bool ForKind(const RuleEntry& rule, const SpelledInterval& interval) {
-    const std::string_view f = rule.fault;
     const int n = interval.SimpleNumber();
-    if (n == 3) return f.ends_with("thirds");
-    if (n == 6)
-        return interval.quality == Quality::Minor ? f == "minor sixths" : f == "major sixths";
-    if (n == 5) return f.ends_with("fifths");
-    if (n == 8) return f == "octaves" || (interval.number == 1 && f == "unisons");
-    if (n == 1) return f == "unisons";
-    return false;
+    switch (rule.admits) {
+        case IntervalKind::Thirds:
+            return n == 3;
+        case IntervalKind::MinorSixths:
+            return n == 6 && interval.quality == Quality::Minor;
+        case IntervalKind::MajorSixths:
+            return n == 6 && interval.quality != Quality::Minor;
+        case IntervalKind::Fifths:
+            return n == 5;
+        case IntervalKind::Octaves:
+            return n == 8;
+        case IntervalKind::Unisons:
+            return n == 1 || (n == 8 && interval.number == 1);
+        default:
+            return false;
+    }
 }
 
 class Checker {
@@ -39,6 +47,7 @@ class Checker {
 
     std::vector<Violation> Run() {
         for (b_ = 1; b_ <= p_.length; ++b_) Position();
+        std::ranges::stable_sort(out_, {}, &Violation::position);
         return std::move(out_);
     }
 
@@ -48,39 +57,35 @@ class Checker {
         if (!IsCandidate(x)) Add({}, kRangeId, "outside the candidate range 33-91", {});
         const NoteFacts facts{
             p_, spelling_, b_, x, b_ >= 2 ? S(b_ - 1) : kNoNote, b_ >= 3 ? S(b_ - 2) : kNoNote};
-        for (const RuleEntry& rule : rules_) {
-            if (rule.whenOff == WhenOff::FreesPosition && Applies(rule) && !On(rule)) return;
-        }
-        bool anyAllows = false, admitted = false;
-        for (const RuleEntry& rule : rules_) {
-            if (rule.role != RuleRole::Allows || !Applies(rule)) continue;
-            anyAllows = true;
-            int unused = 0;
-            if (On(rule) && RulePasses(rule, facts, unused)) admitted = true;
-        }
+        if (FreedAt(rules_, p_.rules, b_, p_.length)) return;
+        const bool admitted =
+            AllowedAt<bool>(rules_, p_.rules, b_, p_.length, [&](const RuleEntry& rule, bool) {
+                int unused = 0;
+                return RulePasses(rule, facts, unused);
+            }).value_or(true);
         bool allowsReported = false;
-        const std::optional<int> allowing =
-            anyAllows && !admitted ? AllowingRuleAtFault(facts) : std::nullopt;
+        const std::optional<int> allowing = admitted ? std::nullopt : AllowingRuleAtFault(facts);
         for (std::size_t r = 0; r < rules_.size(); ++r) {
             const RuleEntry& rule = rules_[r];
-            if (!Applies(rule)) continue;
-            switch (rule.role) {
-                case RuleRole::Allows:
-                    if (anyAllows && !admitted && !allowsReported) {
-                        Add(allowing, kAllowedIntervalsId, "no allowed interval in force admits it",
-                            kAllowedExplanation);
-                        allowsReported = true;
-                    }
+            if (rule.role == RuleRole::Allows && !admitted && !allowsReported && Applies(rule)) {
+                Add(allowing, kAllowedIntervalsId, "no allowed interval in force admits it",
+                    kAllowedExplanation);
+                allowsReported = true;
+            }
+            switch (DemandAt(rule, p_.rules, b_, p_.length)) {
+                case Demand::Refuse:
+                    Add(rule.number, kAllowedIntervalsId,
+                        "no rule in force allows the last interval", kNoEndExplanation);
                     break;
-                case RuleRole::Requires:
-                    if (!On(rule)) {
-                        if (rule.whenOff == WhenOff::NothingPasses)
-                            Add(rule.number, kAllowedIntervalsId,
-                                "no rule in force allows the last interval", kNoEndExplanation);
-                    } else if (!RulePasses(rule, facts, memory_[r])) {
-                        RuleWords words = WordsOf(rule, p_.below);
+                case Demand::Test:
+                    if (!RulePasses(rule, facts, memory_[r])) {
+                        RuleWords words = WordsOf(rule, p_.below, &spelling_);
                         Add(rule.number, rule.identifier, std::move(words.meaning),
                             std::move(words.explanation));
+                        if (rule.marks != nullptr) {
+                            out_.back().position = std::clamp(rule.marks(s_, b_), 1, b_);
+                            if (out_.back().position != b_) out_.back().judgedAt = b_;
+                        }
                     }
                     break;
                 default:
@@ -91,8 +96,9 @@ class Checker {
 
     // The rule a note outside every allowed interval breaks: the rule for its kind of interval
     // when that rule is off and would admit it, or is on and refuses it as it stands within the
-    // octave (a minor third where only major ones are allowed); rule 24 when it is off and would
-    // admit the compound interval. None when no single rule keeps the note out.
+    // octave (a minor third where only major ones are allowed); the rule for compound intervals
+    // when it is off and would admit the compound interval. None when no single rule keeps the note
+    // out.
     std::optional<int> AllowingRuleAtFault(const NoteFacts& facts) const {
         const SpelledInterval interval = facts.Against(b_, facts.x);
         const RuleEntry* speaks = AllowingRuleFor(p_.rulebook, interval);
@@ -100,8 +106,9 @@ class Checker {
         if (!On(*speaks))
             return PassesWith(*speaks, facts, {}) ? std::optional(speaks->number) : std::nullopt;
         if (interval.number <= 8) return speaks->number;
-        if (!RuleOn(p_.rules, kHRulesPlusOct) && PassesWith(*speaks, facts, kHRulesPlusOct))
-            return kHRulesPlusOct;
+        const RuleEntry* compound = CompoundRule(p_.rulebook);
+        if (compound != nullptr && !On(*compound) && PassesWith(*speaks, facts, compound->number))
+            return compound->number;
         return std::nullopt;
     }
 

@@ -22,7 +22,10 @@ struct Violation {
     std::string_view id;  // the rule's identifier, "allowedIntervals" or "range"
     std::string meaning;
     std::string explanation;  // the rule's words for a student
+    // Where the rule broke, when it marks an earlier note (see RuleEntry::marks); 0: at position.
+    int judgedAt = 0;
 
+    int JudgedAt() const { return judgedAt != 0 ? judgedAt : position; }
     friend bool operator==(const Violation&, const Violation&) = default;
 };
 

@@ -252,6 +252,14 @@ void QtControl::SetHelpText(std::string_view text) {
     widget_->setToolTip(FromStd(text));
 }
 
+void QtControl::SetShown(bool shown) {
+    widget_->setHidden(!shown);
+}
+
+bool QtControl::IsShown() const {
+    return !widget_->isHidden();
+}
+
 void QtControl::Click() {
     if (auto* button = qobject_cast<QAbstractButton*>(widget_)) button->click();
 }

@@ -42,6 +42,8 @@ class QtControl final : public Control {
     void SetTitle(std::string_view title) override;
     std::string HelpText() const override;
     void SetHelpText(std::string_view text) override;
+    void SetShown(bool shown) override;
+    bool IsShown() const override;
     void SetAction(ControlAction action) override { action_ = std::move(action); }
     void Click() override;
     void Choose(std::int32_t value) override;

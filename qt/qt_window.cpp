@@ -3,9 +3,11 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
@@ -106,11 +108,30 @@ void QtWindow::FindControls() {
         std::optional<FourCC> command;
         if (const QVariant text = widget->property("command"); text.isValid())
             command = FourCC::Padded(text.toString().toStdString());
-        controls_[id] =
-            std::make_unique<QtControl>(widget, id, command, [this](const CommandEvent& event) {
-                return RouteCommand(&handlers_, toolkit_.ApplicationHandlers(), event);
-            });
+        Adopt(widget, id, command);
     }
+}
+
+void QtWindow::Adopt(QWidget* widget, ControlID id, std::optional<FourCC> command) {
+    controls_[id] =
+        std::make_unique<QtControl>(widget, id, command, [this](const CommandEvent& event) {
+            return RouteCommand(&handlers_, toolkit_.ApplicationHandlers(), event);
+        });
+}
+
+Control* QtWindow::AddCheckBox(ControlID group, ControlID id, FourCC command) {
+    auto* box = dynamic_cast<QtControl*>(FindControl(group));
+    auto* groupBox = box != nullptr ? qobject_cast<QGroupBox*>(box->Widget()) : nullptr;
+    if (groupBox == nullptr || groupBox->layout() == nullptr) return nullptr;
+    auto* check = new QCheckBox(groupBox);
+    check->setFocusPolicy(Qt::TabFocus);
+    // Found like the definition's own controls.
+    check->setProperty("sig", QString::fromStdString(id.signature.String()));
+    check->setProperty("num", id.id);
+    check->setProperty("command", QString::fromStdString(command.String()));
+    groupBox->layout()->addWidget(check);
+    Adopt(check, id, command);
+    return FindControl(id);
 }
 
 void QtWindow::Show() {

@@ -37,6 +37,7 @@ class QtWindow final : public Window {
     bool IsVisible() const override;
     Rect ContentBounds() const override;
     Control* FindControl(ControlID id) override;
+    Control* AddCheckBox(ControlID group, ControlID id, FourCC command) override;
     void ClearKeyboardFocus() override;
     void InstallCommandHandler(CommandHandler handler) override;
     void InstallKeyHandler(KeyHandler handler) override;
@@ -68,6 +69,7 @@ class QtWindow final : public Window {
     class Events;
     bool Filter(QObject* watched, QEvent* event);
     void FindControls();
+    void Adopt(QWidget* widget, ControlID id, std::optional<FourCC> command);
     QWidget* DrawerHost();
 
     QtToolkit& toolkit_;

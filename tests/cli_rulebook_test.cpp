@@ -67,7 +67,8 @@ TEST(CheckCommand, NamesTheBrokenRuleInAStudentsWords) {
     EXPECT_EQ(first["explanation"], FindRule(Rulebook::Textbook, 21)->explanation);
     const Reply words = Check("textbook", "A4 C#5 G4 A4 Bb4 C5 C5 Bb4 D5 C#5 D5", false, "minor");
     EXPECT_NE(words.out.find("Bar 2: C#5 over F4 is an augmented fifth; only consonances may "
-                             "sound against the cantus (rule 21, Only consonances)\n"),
+                             "sound against the cantus: unisons, thirds, fifths, sixths and "
+                             "octaves (rule 21, Only consonances)\n"),
               std::string::npos)
         << words.out;
 }
@@ -135,6 +136,11 @@ TEST(Notation, ReadsRuleChangesOfTheChosenRulebook) {
     EXPECT_EQ(ParseRuleSelection("+5", Rulebook::Textbook).rules[5], 1);
     EXPECT_EQ(ParseRuleSelection("default", Rulebook::Textbook).rules,
               DefaultSwitches(Rulebook::Textbook));
+    EXPECT_EQ(ParseRuleSelection("strict", Rulebook::Textbook).rules,
+              *StrictSwitches(Rulebook::Textbook));
+    EXPECT_EQ(ParseRuleSelection("strict,-31", Rulebook::Textbook).rules[31], 0);
+    EXPECT_NE(ParseRuleSelection("strict", Rulebook::Classic).error.find("no strict set"),
+              std::string::npos);
     EXPECT_FALSE(ParseRuleSelection("-25", Rulebook::Textbook).error.empty());
     EXPECT_TRUE(ParseRuleSelection("-25", Rulebook::Classic).error.empty());
     const Reply refused = Check("fux", kFuxDorianSoprano);

@@ -36,7 +36,7 @@ TEST_F(RulebookChoiceTest, ThePopUpShowsARulebookAndOkPutsItInForce) {
     EXPECT_EQ(Box(26).HelpText(),
               "Rule 26. " + std::string(FindRule(Rulebook::Textbook, 26)->explanation));
     EXPECT_EQ(Box(5).Value(), 0) << "the single climax is off by default";
-    EXPECT_EQ(Box(11).Title(), "(no rule)");
+    EXPECT_FALSE(Box(11).IsShown()) << "a number without a Textbook rule";
     Click(kCancel);
     EXPECT_EQ(app.rules.rulebook, Rulebook::Classic);
     EXPECT_EQ(app.rules.kRulesCheckBox, DefaultRuleSwitches());

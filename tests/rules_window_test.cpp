@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <pugixml.hpp>
 
@@ -142,45 +143,60 @@ TEST_F(RulesWindowTest, ClosingOnlyHidesTheWindow) {
     EXPECT_EQ(toolkit.WindowsMade("RulesWindow"), 1);
 }
 
-// Every rule has one labelled box, numbered as the rule, in the group of its family; numbers
-// that name no rule have none. The Textbook rules are numbered to fit the same boxes.
-TEST(RulesWindowDefinition, EveryRuleHasALabelledBoxInItsFamily) {
+// The boxes are built from the catalogue, not listed in the definition: every rule of each
+// rulebook has one box, numbered as the rule, in the group of its family, by number; a number
+// that names no rule has none.
+TEST_F(RulesWindowTest, EveryRuleHasABoxInItsFamily) {
     pugi::xml_document doc;
     const std::string path = testing::RecordingToolkit::DefaultResourcesDir() + "/RulesWindow.ui";
     ASSERT_TRUE(doc.load_file(path.c_str()));
-    const std::map<std::string, RuleFamily> kGroups = {{"Melodic", RuleFamily::Melodic},
-                                                       {"Harmonic", RuleFamily::Harmonic},
-                                                       {"Voice leading", RuleFamily::VoiceLeading}};
-    std::map<int, int> boxes;
-    std::map<int, RuleFamily> groupOf;
-    for (const auto& found : doc.select_nodes("//widget[@class='QCheckBox']")) {
-        const pugi::xml_node box = found.node();
-        const auto property = [](const pugi::xml_node& widget, const char* name) {
-            return std::string(widget.find_child_by_attribute("property", "name", name)
-                                   .first_child()
-                                   .child_value());
-        };
-        const int n = std::stoi(property(box, "num"));
-        SCOPED_TRACE(n);
-        ++boxes[n];
-        const RuleInfo* rule = FindRule(n);
-        ASSERT_NE(rule, nullptr) << "a box for a number that names no rule";
-        EXPECT_EQ(property(box, "sig"), "RULE");
-        EXPECT_FALSE(property(box, "text").empty());
-        pugi::xml_node group = box.parent();
-        while (group && std::string_view(group.attribute("class").value()) != "QGroupBox")
-            group = group.parent();
-        ASSERT_TRUE(group) << "a box outside the groups";
-        const auto family = kGroups.find(property(group, "title"));
-        ASSERT_NE(family, kGroups.end()) << property(group, "title");
-        EXPECT_EQ(family->second, rule->family);
-        groupOf[n] = family->second;
+    EXPECT_TRUE(doc.select_nodes("//widget[@class='QCheckBox']").empty())
+        << "the definition lists boxes the catalogue owns";
+    std::map<int, int> groupOf;
+    for (const auto& [group, numbers] : Rules().added) {
+        EXPECT_EQ(group.signature, FourCC("RULG"));
+        EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end(),
+                                   [](ControlID a, ControlID b) { return a.id < b.id; }));
+        for (ControlID box : numbers) {
+            EXPECT_EQ(box.signature, FourCC("RULE"));
+            EXPECT_TRUE(groupOf.emplace(box.id, group.id).second) << "two boxes " << box.id;
+        }
     }
-    for (const RuleEntry& rule : RulesOf(Rulebook::Textbook)) {
-        ASSERT_TRUE(groupOf.contains(rule.number)) << "no box for Textbook rule " << rule.number;
-        EXPECT_EQ(groupOf[rule.number], rule.family) << "Textbook rule " << rule.number;
+    std::map<int, int> named;
+    for (Rulebook book : kRulebooks) {
+        for (const RuleEntry& rule : RulesOf(book)) {
+            SCOPED_TRACE(std::string(RulebookName(book)) + " rule " + std::to_string(rule.number));
+            ASSERT_TRUE(groupOf.contains(rule.number));
+            EXPECT_EQ(groupOf[rule.number], static_cast<int>(rule.family) + 1);
+            named[rule.number] = 1;
+        }
     }
-    for (const RuleInfo& rule : RuleCatalogue()) EXPECT_EQ(boxes[rule.number], 1) << rule.number;
+    EXPECT_EQ(groupOf.size(), named.size());
+}
+
+// Each rulebook shows its own boxes only, labelled and explained by the catalogue; Strict is a
+// choice beside Defaults where the rulebook has a Strict set, and puts it in force at once.
+TEST_F(RulesWindowTest, TheRulebookShownDecidesWhichBoxesShow) {
+    Do(*this, "Rule");
+    for (Rulebook book : kRulebooks) {
+        Rules().ControlAt({"RULB", 1}).Choose(static_cast<std::int32_t>(book) + 1);
+        SCOPED_TRACE(std::string(RulebookName(book)));
+        for (int n = 0; n < kRuleNumberLimit; ++n) {
+            Control* box = Rules().FindControl({"RULE", n});
+            const RuleEntry* rule = FindRule(book, n);
+            if (box == nullptr) continue;
+            EXPECT_EQ(box->IsShown(), rule != nullptr) << n;
+            if (rule != nullptr) {
+                EXPECT_EQ(box->Title(), RuleLabel(*rule)) << n;
+            }
+        }
+        EXPECT_EQ(Rules().ControlAt({"RULE", 105}).IsShown(), book == Rulebook::Textbook);
+    }
+    Rules().ControlAt({"RULE", 105}).Click();
+    EXPECT_EQ(app.rules.rulebook, Rulebook::Textbook);
+    EXPECT_EQ(InForce(), *StrictSwitches(Rulebook::Textbook));
+    EXPECT_EQ(Box(31), 1);
+    EXPECT_TRUE(app.rulesWindow->IsVisible());
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "engine/line_count.h"
 #include "engine/search.h"
 #include "engine/solve.h"
+#include "engine/violation_words.h"
 #include "engine/violations.h"
 #include "storage/samples.h"
+#include "tests/support/fux_examples.h"
 #include "tests/support/literal_search.h"
 #include "tests/support/piece.h"
 #include "tests/support/problems.h"
@@ -29,6 +31,19 @@ std::vector<std::string> Broken(const SearchProblem& problem, std::vector<std::i
     return ids;
 }
 
+// A line and the rule it breaks, "bar:identifier".
+struct FaultCase {
+    const char* what;
+    SearchProblem problem;
+    std::vector<std::int16_t> soprano;
+    std::string broken;
+};
+
+bool Flags(const SearchProblem& problem, const FaultCase& c) {
+    const auto broken = Broken(problem, c.soprano);
+    return std::find(broken.begin(), broken.end(), c.broken) != broken.end();
+}
+
 // Fux's own first-species model over his Dorian cantus: minor thirds, a neighbour note, repeated
 // notes and the cadence D-C#-D that the Classic rules refuse.
 TEST(Textbook, FuxsDorianSolutionBreaksNoRule) {
@@ -43,13 +58,7 @@ TEST(Textbook, FuxsDorianSolutionBreaksNoRule) {
 
 // The faults that the Classic rules let through, each caught by its own Textbook rule.
 TEST(Textbook, FlagsWhatEveryTextbookCallsAMistake) {
-    struct Case {
-        const char* what;
-        SearchProblem problem;
-        std::vector<std::int16_t> soprano;
-        std::string broken;
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"parallel twelfths, G2/D4 to A2/E4",
          Textbook({48, 43, 45, 47, 48}),
          {60, 62, 64, 62, 60},
@@ -95,10 +104,10 @@ TEST(Textbook, FlagsWhatEveryTextbookCallsAMistake) {
          Textbook({50, 53, 55, 53, 52, 50}),
          {57, 57, 67, 65, 61, 62},
          "3:tbNoSevenths"},
-        {"B flat away from F",
+        {"B flat away from F, marked at the B flat",
          Textbook({50, 53, 55, 53, 52, 50}),
-         {57, 57, 58, 57, 61, 62},
-         "4:tbFlatBesideF"},
+         {57, 57, 58, 60, 61, 62},
+         "3:tbFlatBesideF"},
         {"crossing below the cantus",
          Textbook({62, 65, 64, 62}),
          {69, 62, 73, 74},
@@ -110,17 +119,148 @@ TEST(Textbook, FlagsWhatEveryTextbookCallsAMistake) {
         {"a minor sixth at the cadence",
          Textbook({62, 65, 64, 62}),
          {69, 69, 72, 74},
-         "4:tbCadence"},
+         "3:tbCadence"},
         {"a chromatic note in Dorian",
          Textbook({62, 65, 64, 62}),
          {69, 68, 73, 74},
          "2:tbStayInMode"},
+        {"one note four times in a row",
+         Textbook({50, 53, 55, 53, 52, 50}),
+         {57, 57, 57, 57, 61, 62},
+         "4:tbNotFourInRow"},
+        {"more than half of the moves leaps",
+         Textbook({62, 65, 64, 62}),
+         {69, 72, 76, 74},
+         "3:tbLeapsInCheck"},
+        {"four leaps in a row",
+         Textbook({50, 52, 53, 55, 57, 55, 53, 52, 50}),
+         {57, 60, 64, 60, 57, 59, 60, 61, 62},
+         "5:tbLeapsInCheck"},
+        {"the unraised seventh rising to the tonic in Minor",
+         Textbook({57, 59, 60, 57}, kMinor),
+         {64, 67, 69, 69},
+         "3:tbMinorRaisedNotes"},
+        {"the raised sixth of Minor falling",
+         Textbook({57, 59, 57, 60, 59, 57}, kMinor),
+         {64, 66, 64, 64, 68, 69},
+         "3:tbMinorRaisedNotes"},
+    };
+    for (const FaultCase& c : cases)
+        EXPECT_TRUE(Flags(c.problem, c)) << c.what << ": expected " << c.broken << ", got "
+                                         << ::testing::PrintToString(Broken(c.problem, c.soprano));
+}
+
+// Lines every textbook accepts, each once refused by a rule that now knows better.
+TEST(Textbook, AcceptsTheLicencesOfTheTexts) {
+    struct Case {
+        const char* what;
+        SearchProblem problem;
+        std::vector<std::int16_t> soprano;
+        std::string_view rule;  // the identifier that must not be reported
+    };
+    const Case cases[] = {
+        {"una nota super la, A-Bb-A",
+         Textbook({50, 53, 55, 53, 52, 50}),
+         {57, 57, 58, 57, 61, 62},
+         "tbFlatBesideF"},
+        {"the raised sixth and seventh of Minor rising to the tonic in mid-line",
+         Textbook({57, 55, 57, 59, 60, 59, 57}, kMinor),
+         {64, 66, 68, 69, 67, 68, 69},
+         "tbStayInMode"},
+        {"the raised sixth and seventh of Minor rising to the tonic in mid-line",
+         Textbook({57, 55, 57, 59, 60, 59, 57}, kMinor),
+         {64, 66, 68, 69, 67, 68, 69},
+         "tbMinorRaisedNotes"},
     };
     for (const Case& c : cases) {
-        const auto broken = Broken(c.problem, c.soprano);
-        EXPECT_NE(std::find(broken.begin(), broken.end(), c.broken), broken.end())
-            << c.what << ": expected " << c.broken << ", got " << ::testing::PrintToString(broken);
+        for (const Violation& v : CheckSoprano(c.problem, c.soprano))
+            EXPECT_NE(v.id, c.rule) << c.what << " at bar " << v.position;
     }
+}
+
+// Fux's own first-species lines, above and below his Dorian cantus, break none of the defaults.
+TEST(Textbook, DefaultsAcceptFuxsFirstSpecies) {
+    int checked = 0;
+    for (const testing::FuxExample& example : testing::FuxExamples()) {
+        if (example.piece.species != 1) continue;
+        std::vector<std::int16_t> line;
+        for (const Note& note : example.piece.Counterpoint()) line.push_back(note.pitch);
+        const SearchProblem problem =
+            ProblemOf(example.piece, DefaultSwitches(Rulebook::Textbook), Rulebook::Textbook);
+        EXPECT_EQ(CheckSoprano(problem, line), std::vector<Violation>{})
+            << "figure " << example.figure;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);  // above and below
+}
+
+// What the Strict set adds: each line passes the defaults and breaks its rule under Strict, at
+// the note named.
+TEST(Textbook, StrictFlagsWhatTheDefaultsLetPass) {
+    const FaultCase cases[] = {
+        {"two leaps up outlining a seventh, A4-D5-G5",
+         Textbook({62, 65, 64, 62}),
+         {69, 74, 79, 74},
+         "3:tbLeapsOutlineConsonance"},
+        {"two leaps up, the larger above, A4-C5-G5",
+         Textbook({62, 65, 64, 62}),
+         {69, 72, 79, 74},
+         "3:tbLeapsOutlineConsonance"},
+        {"a tritone outlined between turning points, F4 up to B4",
+         Textbook({50, 52, 53, 55, 53}),
+         {65, 67, 69, 71, 69},
+         "5:tbNoTritoneOutline"},
+        {"an augmented fourth into the final, Bb3-C4-D4-E4",
+         Textbook({52, 50, 48, 52}),
+         {58, 60, 62, 64},
+         "4:tbNoTritoneOutline"},
+        {"one note three times in a row",
+         Textbook({62, 65, 64, 62}),
+         {69, 69, 69, 74},
+         "3:tbAtMostTwice"},
+        {"a line swinging between two notes",
+         Textbook({62, 65, 64, 62, 60, 62}),
+         {69, 71, 69, 71, 72, 74},
+         "4:tbNoSwinging"},
+        {"a range beyond a tenth",
+         Textbook({48, 52, 55, 57, 53}),
+         {60, 64, 67, 72, 77},
+         "5:tbWithinTenth"},
+        {"a fifth to a twelfth in contrary motion",
+         Textbook({62, 60, 62}),
+         {69, 79, 74},
+         "2:tbNoPerfectByContrary"},
+        {"the climax sung again, marked where it returns",
+         Textbook({62, 65, 64, 62, 60, 62}),
+         {69, 72, 71, 72, 69, 67},
+         "4:tbOneClimax"},
+    };
+    for (const FaultCase& c : cases) {
+        EXPECT_FALSE(Flags(c.problem, c)) << c.what << ": the defaults flag it";
+        SearchProblem strict = c.problem;
+        strict.rules = *StrictSwitches(Rulebook::Textbook);
+        EXPECT_TRUE(Flags(strict, c)) << c.what << ": expected " << c.broken << ", got "
+                                      << ::testing::PrintToString(Broken(strict, c.soprano));
+    }
+}
+
+// Rule 4 marks the flat itself and speaks of the mode's own notes: in G Dorian the flat is E
+// flat, sung beside B flat.
+TEST(Textbook, TheFlatRuleNamesTheModesOwnNotes) {
+    const SearchProblem gDorian = Textbook({55, 58, 57, 55});
+    const std::vector<std::int16_t> soprano = {62, 63, 65, 67};  // D4 Eb4 F4 G4
+    const auto violations = CheckSoprano(gDorian, soprano);
+    const auto flat = std::find_if(violations.begin(), violations.end(),
+                                   [](const Violation& v) { return v.id == "tbFlatBesideF"; });
+    ASSERT_NE(flat, violations.end());
+    EXPECT_EQ(flat->position, 2);
+    EXPECT_NE(flat->explanation.find("E flat is sung only next to B flat"), std::string::npos)
+        << flat->explanation;
+    const std::string sentence = ViolationSentence(gDorian, soprano, *flat);
+    EXPECT_TRUE(sentence.starts_with("Bar 2: ")) << sentence;
+    EXPECT_NE(sentence.find("; E flat may be sung only next to B flat, or as D-E flat-D"),
+              std::string::npos)
+        << sentence;
 }
 
 // The Classic search's soprano for Ion3 in Modal with seed 1 moves in parallel twelfths; the
@@ -224,8 +364,9 @@ TEST(Textbook, CountsEverySopranoThatObeysTheRules) {
     std::mt19937 gen(31);
     int withSopranos = 0;
     for (int trial = 0; trial < 40; ++trial) {
-        SearchProblem problem = RandomTextbookProblem(gen, 5);
+        SearchProblem problem = RandomTextbookProblem(gen, 6);
         if (trial % 2 == 0) problem.rules[5] = 1;  // the single climax, off by default
+        if (trial % 4 == 1) problem.rules = *StrictSwitches(Rulebook::Textbook);
         LineCounter counter(problem);
         const auto all = AllSopranos(problem);
         EXPECT_EQ(static_cast<std::size_t>(counter.Sopranos()), all.size()) << "trial " << trial;
@@ -250,6 +391,7 @@ TEST(Textbook, EverySopranoDrawnPassesTheCheck) {
     for (int trial = 0; trial < 400; ++trial) {
         SearchProblem problem = RandomTextbookProblem(gen, 15);
         if (trial % 3 == 0) problem.rules[5] = 1;
+        if (trial % 5 == 4) problem.rules = *StrictSwitches(Rulebook::Textbook);
         const SearchOutcome outcome = SearchSoprano(problem, random);
         const bool exists = LineCounter(problem).Sopranos() > 0;
         ASSERT_EQ(outcome.complete, exists) << "trial " << trial;

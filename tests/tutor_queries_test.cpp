@@ -255,7 +255,8 @@ TEST(TutorQueries, CheckJudgesOnlyWrittenNotes) {
         const SopranoHint hint = HintFor(random_problem, written);
         int firstFault = random_problem.length + 1;
         if (!c.missing.empty()) firstFault = c.missing.front();
-        if (!c.violations.empty()) firstFault = std::min(firstFault, c.violations.front().position);
+        // Where a rule broke: a rule may mark an earlier note (the B flat, the climax).
+        for (const Violation& v : c.violations) firstFault = std::min(firstFault, v.JudgedAt());
         EXPECT_EQ(hint.position.value_or(random_problem.length + 1), firstFault)
             << "trial " << trial;
         EXPECT_EQ(c.Valid(), !hint.position);

@@ -226,7 +226,8 @@ const RulesOrModeChange kRulesOrModeChanges[] = {
      },
      [](testing::StartedApp& s) { InRulesWindow(s, {kRulesDefaults}); }},
     {"OtherRulebook", [](testing::StartedApp&) {}, PutTextbookInForce},
-    // B4, in D Dorian, is out of D minor.
+    // B4 rising to C5 is a step of D Dorian; in D minor B4 is the raised sixth, which must rise
+    // to the raised seventh.
     {"OtherMode", PutTextbookInForce,
      [](testing::StartedApp& s) { s.Main().ControlAt(ModeCtrlID).Choose(kMinor + 1); }},
 };
@@ -243,7 +244,7 @@ TEST_P(RulesOrModeChangeTest, LeavesNoAnswerToTheOldOnes) {
     toolkit.ChooseMenuItem("Dor1");
     if (!asYouWrite) toolkit.ChooseMenuItem("ChkW");
     ChooseVoice(kSopranoEntry);
-    for (const char* note : {"A2", "A2", "G1", "A2", "B2"}) Type(note);
+    for (const char* note : {"A2", "A2", "G1", "A2", "B2", "C3"}) Type(note);
     Send("Chck");
     Send("Hint");
     const Json checked = State()["check"];

@@ -161,6 +161,11 @@ class Control {
     virtual std::string HelpText() const = 0;
     virtual void SetHelpText(std::string_view text) = 0;
 
+    // Shown, or hidden within its window: a rules-window box whose number names no rule of the
+    // rulebook shown.
+    virtual void SetShown(bool shown) = 0;
+    virtual bool IsShown() const = 0;
+
     // Called again and again with the part code while the mouse is held in the control.
     virtual void SetAction(ControlAction action) = 0;
 
@@ -187,6 +192,11 @@ class Window {
 
     // GetControlByID: nullptr when the window has no such control.
     virtual Control* FindControl(ControlID id) = 0;
+    // A check box sending `command`, added after the other controls of the group box `group`;
+    // null when the window has no such group.
+    virtual Control* AddCheckBox(ControlID /*group*/, ControlID /*id*/, FourCC /*command*/) {
+        return nullptr;
+    }
     virtual void ClearKeyboardFocus() = 0;
 
     // Handlers run latest installed first; the first that does not answer eventNotHandledErr

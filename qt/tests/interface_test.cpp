@@ -62,6 +62,10 @@ std::vector<ControlRow> InterfaceControls() {
         {"RulesWindow", {"RULE", 102}, Kind::Button, "SetA"},
         {"RulesWindow", {"RULE", 103}, Kind::Button, "ClrA"},
         {"RulesWindow", {"RULE", 104}, Kind::Button, "Dflt"},
+        {"RulesWindow", {"RULE", 105}, Kind::Button, "Strc"},
+        {"RulesWindow", {"RULG", 1}, Kind::GroupBox, ""},
+        {"RulesWindow", {"RULG", 2}, Kind::GroupBox, ""},
+        {"RulesWindow", {"RULG", 3}, Kind::GroupBox, ""},
         {"PrefsWindow", {"PREF", 128}, Kind::EditField, ""},
         {"PrefsWindow", {"PREF", 129}, Kind::EditField, ""},
         {"PrefsWindow", {"PREF", 130}, Kind::PopUp, ""},
@@ -72,9 +76,6 @@ std::vector<ControlRow> InterfaceControls() {
     };
     for (int slot = 6; slot <= 11; ++slot)
         rows.push_back({"DrawerWindow", {"drwr", slot}, Kind::Button, "slot"});
-    for (int rule :
-         {1, 2, 3, 4, 5, 6, 7, 11, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
-        rows.push_back({"RulesWindow", {"RULE", rule}, Kind::CheckBox, "rchk"});
     return rows;
 }
 
@@ -96,6 +97,28 @@ TEST_F(InterfaceTest, EveryControlIsFoundWithItsKindAndCommand) {
     }
     EXPECT_EQ(windows["MainWindow"]->FindControl({"ZELQ", 199}), nullptr);
     EXPECT_EQ(windows["RulesWindow"]->FindControl({"RULE", 8}), nullptr);
+}
+
+// The rules window's boxes are made by the program in a group box of the definition; they are
+// found, send their command and hide like the definition's own.
+TEST_F(InterfaceTest, ACheckBoxAddedToAGroupIsAControlOfItsWindow) {
+    const std::shared_ptr<Window> rules = Make("RulesWindow");
+    EXPECT_EQ(rules->AddCheckBox({"RULG", 9}, {"RULE", 2}, "rchk"), nullptr) << "no such group";
+    Control* box = rules->AddCheckBox({"RULG", 1}, {"RULE", 2}, "rchk");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(rules->FindControl({"RULE", 2}), box);
+    EXPECT_EQ(KindOf(WidgetOf(box)), Kind::CheckBox);
+    EXPECT_EQ(WidgetOf(box)->parentWidget(), WidgetOf(rules->FindControl({"RULG", 1})));
+    CommandLog log;
+    rules->InstallCommandHandler(log.Handler());
+    box->Click();
+    ASSERT_EQ(log.events.size(), 1u);
+    EXPECT_EQ(log.events[0].command.String(), "rchk");
+    EXPECT_EQ(box->Value(), 1);
+    EXPECT_TRUE(box->IsShown());
+    box->SetShown(false);
+    EXPECT_FALSE(box->IsShown());
+    EXPECT_TRUE(WidgetOf(box)->isHidden());
 }
 
 TEST_F(InterfaceTest, ContentBoundsAreTheCanvasInPoints) {

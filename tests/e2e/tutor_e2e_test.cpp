@@ -181,8 +181,10 @@ state solved.json
     const auto solved = run.State("solved.json");
     EXPECT_EQ(solved["solutionFound"], 1);
     EXPECT_EQ(solved["count"], Cli("count --rulebook textbook")["count"]);
-    EXPECT_EQ(solved["count"], 12536);
-    EXPECT_EQ(solved["message"], "One of 12536 sopranos under these rules");
+    // Fewer than before the melodic bounds Fux meets (no note four times, at most half leaps)
+    // were on by default.
+    EXPECT_EQ(solved["count"], 7374);
+    EXPECT_EQ(solved["message"], "One of 7374 sopranos under these rules");
     EXPECT_TRUE(solved["explanation"].is_null());
 }
 

@@ -232,6 +232,18 @@ Control* RecordingWindow::FindControl(ControlID id) {
     return it == controls.end() ? nullptr : it->second.get();
 }
 
+Control* RecordingWindow::AddCheckBox(ControlID group, ControlID id, FourCC command) {
+    const auto found = controls.find(group);
+    if (found == controls.end() || found->second->kind != RecordingControl::Kind::GroupBox)
+        return nullptr;
+    auto box =
+        std::make_unique<RecordingControl>(toolkit_, *this, RecordingControl::Kind::CheckBox, id);
+    box->command = command;
+    box->maximum = 1;
+    added[group].push_back(id);
+    return (controls[id] = std::move(box)).get();
+}
+
 void RecordingWindow::SetDrawingSize(double width, double height) {
     if (!designedBounds) designedBounds = bounds;
     bounds.width = std::max(designedBounds->width, width);

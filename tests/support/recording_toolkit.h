@@ -101,6 +101,8 @@ class RecordingControl : public Control {
     void SetTitle(std::string_view t) override { title = t; }
     std::string HelpText() const override { return helpText; }
     void SetHelpText(std::string_view t) override { helpText = t; }
+    void SetShown(bool s) override { shown = s; }
+    bool IsShown() const override { return shown; }
     void SetAction(ControlAction a) override { action = std::move(a); }
     void Click() override;
     void Choose(std::int32_t v) override;
@@ -113,6 +115,7 @@ class RecordingControl : public Control {
     ControlID id;
     std::optional<FourCC> command;
     std::int32_t value = 0, minimum = 0, maximum = 0, viewSize = 0;
+    bool shown = true;
     std::string text, title, helpText;
     std::vector<std::string> items;  // a pop-up's items; its value is the chosen item, from 1
     ControlAction action;
@@ -133,6 +136,7 @@ class RecordingWindow : public Window {
     bool IsVisible() const override { return visible; }
     Rect ContentBounds() const override { return bounds; }
     Control* FindControl(ControlID id) override;
+    Control* AddCheckBox(ControlID group, ControlID id, FourCC command) override;
     void ClearKeyboardFocus() override { ++focusClears; }
     void InstallCommandHandler(CommandHandler handler) override;
     void InstallKeyHandler(KeyHandler handler) override;
@@ -155,6 +159,7 @@ class RecordingWindow : public Window {
 
     RecordingCanvas canvas;
     std::map<ControlID, std::unique_ptr<RecordingControl>> controls;
+    std::map<ControlID, std::vector<ControlID>> added;  // the boxes added to each group, in order
     HandlerChain chain;
     Rect bounds;
     std::optional<Rect> designedBounds;  // the definition's, once the drawing's size was set
