@@ -11,6 +11,7 @@
 #include "cli/notation.h"
 #include "cli/piece_report.h"
 #include "cli/playback_options.h"
+#include "cli/species_commands.h"
 #include "engine/mode_spelling.h"
 #include "engine/solve.h"
 #include "engine/violation_words.h"
@@ -62,6 +63,18 @@ bool TakeModeAndRules(const PieceOptions& options, Request& piece) {
             "textbook";
         return false;
     }
+    if (options.species < 1 || options.species > 3) {
+        piece.error = "--species is 1, 2 or 3: fourth and fifth species are not searched yet";
+        return false;
+    }
+    if (*rulebook == Rulebook::Classic && options.species != 1) {
+        piece.error =
+            "the Classic rulebook has first species only, its rules being written for a whole "
+            "note against a whole note: --species " +
+            std::to_string(options.species) + " takes --rulebook textbook";
+        return false;
+    }
+    piece.piece.species = static_cast<std::int8_t>(options.species);
     if (options.below) piece.piece.cantusPlace = CantusPlace::Upper;
     piece.rulebook = *rulebook;
     const RuleSelection selection = ParseRuleSelection(options.rules, *rulebook);
@@ -150,6 +163,7 @@ int RunSamples(std::ostream& out) {
 }
 
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
+    if (WantsSpecies(options)) return RunSpeciesSolve(options, out, err);
     Request piece = PieceFrom(options);
     if (!piece.error.empty()) return BadInput(err, piece.error);
     if (options.count < 1) return BadInput(err, "--count says how many times to solve: 1 or more");
@@ -176,6 +190,8 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
+    if (WantsSpecies(options) || !options.file.empty()) return RunSpeciesCheck(options, out, err);
+    if (options.soprano.empty()) return BadInput(err, "give --counterpoint, or a FILE to check");
     Request piece = PieceFrom(options);
     if (!piece.error.empty()) return BadInput(err, piece.error);
     const PitchList soprano = ParsePitchList(options.soprano);

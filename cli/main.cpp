@@ -34,6 +34,10 @@ void AddPieceOptions(CLI::App* command, PieceOptions& options) {
         ->capture_default_str();
     command->add_flag("--below", options.below,
                       "the counterpoint below the cantus (the Textbook rulebook)");
+    command
+        ->add_option("--species", options.species,
+                     "1, or (Textbook) 2: two half notes, 3: four quarters against each note")
+        ->capture_default_str();
     command->add_flag("--json", options.json, "print JSON");
 }
 
@@ -80,10 +84,12 @@ int main(int argc, char** argv) {
     CheckOptions check;
     auto* checkCommand = app.add_subcommand("check", "list the rules a soprano breaks");
     AddPieceOptions(checkCommand, check);
-    checkCommand
-        ->add_option("--counterpoint,--soprano", check.soprano,
-                     "the counterpoint, note against note")
-        ->required();
+    checkCommand->add_option("--counterpoint,--soprano", check.soprano,
+                             "the counterpoint: notes (names or MIDI numbers, /2 or /4 for their "
+                             "length), r for a rest, | for barlines");
+    checkCommand->add_option("FILE", check.file,
+                             "a composition file or a MusicXML score, instead of the notes");
+    AddCantusVoiceOption(checkCommand, check.cantusVoice);
 
     std::string rulesBook = "classic";
     bool rulesJson = false;

@@ -1,0 +1,141 @@
+#include "engine/species/species_search.h"
+
+#include <bit>
+#include <cassert>
+#include <vector>
+
+namespace discant {
+
+namespace {
+
+std::uint64_t PitchSlot(int pitch) {
+    return pitch == kRestSlot ? 0 : static_cast<std::uint64_t>(pitch - RND_MIN + 1);
+}
+
+// A number drawn uniformly below `bound` (> 0), from 31-bit draws, by rejection.
+LineCount Below(LineCount bound, RandomSource& random) {
+    int bits = 0;
+    for (LineCount b = bound; b != 0; b >>= 1) ++bits;
+    for (;;) {
+        LineCount r = 0;
+        for (int got = 0; got < bits; got += 31)
+            r = (r << 31) | static_cast<LineCount>(random.Next());
+        if (bits < 128) r &= (LineCount{1} << bits) - 1;
+        if (r < bound) return r;
+    }
+}
+
+}  // namespace
+
+struct SpeciesCounter::CountSum {
+    using Value = LineCount;
+    static Value Leaf() { return 1; }
+    static Value Add(Value sum, Value next) { return sum + next; }
+    static MemoTable<Key, Value>& Of(SpeciesCounter& c) { return c.counts_; }
+};
+
+struct SpeciesCounter::ReachSum {
+    using Value = std::int8_t;
+    static Value Leaf() { return 0; }
+    static Value Add(Value best, Value next) {
+        return std::max(best, static_cast<Value>(next + 1));
+    }
+    static MemoTable<Key, Value>& Of(SpeciesCounter& c) { return c.reach_; }
+};
+
+SpeciesCounter::SpeciesCounter(const SpeciesProblem& problem)
+    : judge_(problem), slots_(judge_.Layout().Count()) {}
+
+// Never 0, the empty mark: the slot is stored plus one.
+SpeciesCounter::Key::Key(const SlotState& s)
+    : bits((std::uint64_t{s.memory} << 20) | (PitchSlot(s.prev2) << 13) |
+           (PitchSlot(s.prev1) << 6) | static_cast<std::uint64_t>(s.slot + 1)) {}
+
+template <typename Visit>
+void SpeciesCounter::ForEachNext(const SlotState& s, Visit visit) const {
+    if (judge_.RestAllowed(s.slot))
+        visit(kRestSlot, SlotState{s.slot + 1, kRestSlot, kRestSlot, s.memory});
+    const bool afterRest = s.slot == 1 && s.prev1 == kRestSlot;
+    for (CandidateMask m = judge_.NoteMask(s.slot, afterRest); m != 0; m &= m - 1) {
+        const int x = RND_MIN + std::countr_zero(m);
+        std::uint32_t memory = 0;
+        if (judge_.Moves(s, x, memory)) visit(x, SlotState{s.slot + 1, x, s.prev1, memory});
+    }
+}
+
+std::optional<SlotState> SpeciesCounter::Follow(const SlotState& s, int x) const {
+    std::optional<SlotState> found;
+    ForEachNext(s, [&](int y, const SlotState& next) {
+        if (y == x) found = next;
+    });
+    return found;
+}
+
+template <typename Sum>
+typename Sum::Value SpeciesCounter::Pass(const SlotState& s) {
+    if (s.slot >= slots_) return Sum::Leaf();
+    auto& memo = Sum::Of(*this);
+    const Key key(s);
+    if (const auto* known = memo.Find(key)) return *known;
+    ++statesMet_;
+    typename Sum::Value total{};
+    ForEachNext(s, [&](int, const SlotState& next) { total = Sum::Add(total, Pass<Sum>(next)); });
+    memo.Store(key, total);
+    return total;
+}
+
+LineCount SpeciesCounter::LinesFrom(const SlotState& state) {
+    return Pass<CountSum>(state);
+}
+
+LineCount SpeciesCounter::Lines() {
+    return Pass<CountSum>(Start());
+}
+
+int SpeciesCounter::Reach() {
+    return Pass<ReachSum>(Start());
+}
+
+SpeciesDraw SpeciesCounter::Draw(RandomSource& random) {
+    SpeciesDraw draw;
+    SlotState state = Start();
+    const LineCount total = Lines();
+    if (total > 0) {
+        LineCount r = Below(total, random);
+        while (state.slot < slots_) {
+            bool chosen = false;
+            const SlotState current = state;
+            ForEachNext(current, [&](int x, const SlotState& next) {
+                if (chosen) return;
+                const LineCount ways = Pass<CountSum>(next);
+                if (r < ways) {
+                    draw.line.push_back(x);
+                    state = next;
+                    chosen = true;
+                } else {
+                    r -= ways;
+                }
+            });
+            assert(chosen);
+        }
+        draw.complete = true;
+        draw.filled = slots_;
+        return draw;
+    }
+    const int target = Reach();
+    draw.filled = target;
+    while (state.slot < target) {
+        const int needAfter = target - state.slot - 1;
+        std::vector<std::pair<int, SlotState>> open;
+        ForEachNext(state, [&](int x, const SlotState& next) {
+            if (Pass<ReachSum>(next) >= needAfter) open.emplace_back(x, next);
+        });
+        assert(!open.empty());
+        const auto pick = static_cast<std::size_t>(Below(open.size(), random));
+        draw.line.push_back(open[pick].first);
+        state = open[pick].second;
+    }
+    return draw;
+}
+
+}  // namespace discant
