@@ -61,12 +61,6 @@ void PutLine(Piece& piece, const SpeciesProblem& problem, const SpeciesLine& lin
     AssertPieceOk(piece);
 }
 
-std::string SlotWords(const SpeciesProblem& problem, int slot) {
-    const SlotLayout layout(problem);
-    return "bar " + std::to_string(layout.Bar(slot)) + ", beat " +
-           std::to_string(layout.Beat(slot));
-}
-
 // A first-species file's counterpoint checked as first species always has been.
 int CheckFirstSpeciesPiece(const Piece& piece, const PieceInput& input, bool json,
                            std::ostream& out) {
@@ -144,12 +138,6 @@ int CheckFile(const CheckOptions& options, std::ostream& out, std::ostream& err)
     const SpeciesProblem problem = SpeciesProblemOf(piece, input.rules);
     if (auto misfit = CantusOutsideMode(problem.cantus)) return BadInput(err, *misfit);
     return ReportCheck(piece, problem, std::get<SpeciesLine>(line), options.json, out);
-}
-
-std::string NoteNames(const SpeciesJudge& judge, const std::vector<int>& notes) {
-    std::string text;
-    for (int note : notes) text += (text.empty() ? "" : " ") + SlotName(judge, note);
-    return text;
 }
 
 }  // namespace

@@ -97,8 +97,12 @@ bool SpeciesJudge::NoteFaults(int slot, int x, bool afterRest, void* sink, Fault
     if (On(kSpStayOnSide) && !(below ? x <= c + beyond && c - x <= kWithinTwelfth
                                      : x >= c - beyond && x - c <= kWithinTwelfth))
         SPECIES_FAULT(kSpStayOnSide, 0);
+    // The next-to-last bar raises the leading tone, and the sixth below it that leads up to it;
+    // Phrygian needs neither.
+    const bool cadenceBar = bar == problem_.cantus.length - 1 && !spelling_.phrygian;
     if (On(kSpStayInMode) && !spelling_.InScale(x) && !Pc(x, spelling_.fictaPc) &&
-        !(bar == problem_.cantus.length - 1 && Pc(x, spelling_.leadingTonePc)))
+        !(cadenceBar &&
+          (Pc(x, spelling_.leadingTonePc) || Pc(x, (spelling_.leadingTonePc + 10) % 12))))
         SPECIES_FAULT(kSpStayInMode, 0);
     if (On(kSpDownbeatConsonant) && beat == 1 && !Consonant(bar, x))
         SPECIES_FAULT(kSpDownbeatConsonant, 0);

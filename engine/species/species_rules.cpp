@@ -88,7 +88,9 @@ constexpr SpeciesRule kSpeciesRules[] = {
      "off it, and stays within a twelfth"},
     {kSpStayInMode, Melodic, Requires, kBoth, true, "spStayInMode", "stay in the mode",
      "The counterpoint keeps to the notes of the mode; B flat may stand for B in the church "
-     "modes, and the raised leading tone belongs to the next-to-last bar.",
+     "modes. The next-to-last bar raises the leading tone (C# in D, G# in A), and with it the "
+     "sixth degree that rises to it (F# before G# in A), as the cadence's run of quarters "
+     "needs; Phrygian raises nothing.",
      "the counterpoint keeps to the mode (the leading tone only in the next-to-last bar)"},
     {kSpCadence, Harmonic, Requires, kBoth, true, "spCadence", "the cadence",
      "The last note of the next-to-last bar is the leading tone's interval: a major sixth "
