@@ -96,6 +96,9 @@ int main(int argc, char** argv) {
     auto* rulesCommand = app.add_subcommand("rules", "list the rules of a rulebook");
     rulesCommand->add_option("--rulebook", rulesBook, "classic or textbook")->capture_default_str();
     rulesCommand->add_flag("--json", rulesJson, "print one JSON object a line");
+    int rulesSpecies = 1;
+    rulesCommand->add_option("--species", rulesSpecies, "1, or (Textbook) 2 or 3")
+        ->capture_default_str();
 
     std::string showPath, showCantusVoice;
     bool showJson = false;
@@ -146,7 +149,7 @@ int main(int argc, char** argv) {
 
     if (app.got_subcommand("samples")) return Flushed(RunSamples(std::cout));
     if (app.got_subcommand(rulesCommand))
-        return Flushed(RunRules(rulesBook, rulesJson, std::cout, std::cerr));
+        return Flushed(RunRules(rulesBook, rulesJson, std::cout, std::cerr, rulesSpecies));
     if (auto status = RunExchangeCommand(exchange, std::cout, std::cerr)) return Flushed(*status);
     if (auto status = RunTutorCommand(tutor, std::cout, std::cerr)) return Flushed(*status);
     if (app.got_subcommand(solveCommand)) return Flushed(RunSolve(solve, std::cout, std::cerr));
