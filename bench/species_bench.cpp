@@ -39,7 +39,7 @@ void StatesPerSlot(benchmark::State& state, const SpeciesProblem& problem) {
     benchmark::DoNotOptimize(counter.Lines());
     state.counters["statesPerSlot"] =
         static_cast<double>(counter.StatesMet()) / counter.Judge().Layout().Count();
-    state.counters["lines"] = static_cast<double>(counter.Lines());
+    state.counters["lines"] = counter.Lines().Approximate();
 }
 
 void BM_Solve(benchmark::State& state, int species, bool below) {

@@ -270,9 +270,9 @@ int RunSpeciesCheck(const CheckOptions& options, std::ostream& out, std::ostream
 int RunSpeciesCount(const PieceOptions& options, std::ostream& out, std::ostream& err) {
     const Exercise exercise = ExerciseFrom(options);
     if (!exercise.error.empty()) return BadInput(err, exercise.error);
-    const LineCount count = SpeciesCounter(exercise.problem).Lines();
-    out << (options.json ? CountJson(count) : CountDigits(count)) << '\n';
-    return count > 0 ? kExitOk : kExitNo;
+    const WideCount count = SpeciesCounter(exercise.problem).Lines();
+    out << (options.json ? "{\"count\": " + count.Digits() + "}" : count.Digits()) << '\n';
+    return count.IsZero() ? kExitNo : kExitOk;
 }
 
 int RunSpeciesHint(const PieceOptions& options, const std::string& written, std::ostream& out,
@@ -310,9 +310,9 @@ int RunSpeciesHint(const PieceOptions& options, const std::string& written, std:
 int RunSpeciesExplain(const PieceOptions& options, std::ostream& out, std::ostream& err) {
     const Exercise exercise = ExerciseFrom(options);
     if (!exercise.error.empty()) return BadInput(err, exercise.error);
-    const Explanation explanation = ExplainSpecies(exercise.problem);
+    const SpeciesExplanation explanation = ExplainSpecies(exercise.problem);
     if (options.json) {
-        out << ExplanationJson(explanation) << '\n';
+        out << SpeciesExplanationJson(explanation) << '\n';
     } else {
         for (const std::string& line : SpeciesExplanationLines(exercise.problem, explanation))
             out << line << '\n';

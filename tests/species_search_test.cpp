@@ -82,9 +82,17 @@ TEST(SpeciesSearch, CountsEveryLineThePlainWalkFinds) {
     for (const Short& s : Shorts()) {
         const auto lines = EveryLine(s.problem);
         EXPECT_GT(lines.size(), 1u) << s.name;
-        EXPECT_EQ(SpeciesCounter(s.problem).Lines(), static_cast<LineCount>(lines.size()))
+        EXPECT_EQ(SpeciesCounter(s.problem).Lines(), WideCount(lines.size()))
             << s.name;
     }
+}
+
+// With every rule off each of the 25 slots of seven bars takes any of the 59 pitches: a count
+// far past 128 bits, exact in every digit.
+TEST(SpeciesSearch, CountsPastAnyMachineWord) {
+    SpeciesProblem free = Exercise({62, 65, 64, 62, 67, 65, 62}, 3, false);
+    free.cantus.rules.fill(0);
+    EXPECT_EQ(SpeciesCounter(free).Lines().Digits(), "186767063731142903704726804589371204839721499");
 }
 
 TEST(SpeciesSearch, DrawsEveryLineEquallyOften) {
@@ -132,7 +140,7 @@ TEST(SpeciesSearch, NoneIsProvenWithAnAdmissibleBeginningAndExplained) {
     // The cantus leaps to its final: no cadence can close it.
     const SpeciesProblem problem = Exercise({62, 65, 64, 69, 62}, 3, false);
     SpeciesCounter counter(problem);
-    EXPECT_EQ(counter.Lines(), 0);
+    EXPECT_TRUE(counter.Lines().IsZero());
     RandomSource random(5);
     const SpeciesDraw draw = counter.Draw(random);
     EXPECT_FALSE(draw.complete);
@@ -140,7 +148,7 @@ TEST(SpeciesSearch, NoneIsProvenWithAnAdmissibleBeginningAndExplained) {
     EXPECT_EQ(draw.filled, counter.Judge().Layout().Last()) << "all but the final note";
     EXPECT_TRUE(CheckSpeciesLine(problem, draw.line).empty());
 
-    const Explanation why = ExplainSpecies(problem);
+    const SpeciesExplanation why = ExplainSpecies(problem);
     EXPECT_FALSE(why.solvable);
     EXPECT_EQ(why.reach, draw.filled);
     ASSERT_EQ(why.relaxations.size(), 1u);
@@ -168,7 +176,7 @@ TEST(SpeciesSearch, HintsNameTheNotesThatLeadToLines) {
         const bool listed = std::find(hint.notes.begin(), hint.notes.end(), x) != hint.notes.end();
         std::optional<SlotState> state = SpeciesCounter::Start();
         for (int note : longer) state = state ? counter.Follow(*state, note) : std::nullopt;
-        EXPECT_EQ(listed, state && counter.LinesFrom(*state) > 0) << x;
+        EXPECT_EQ(listed, state && !counter.LinesFrom(*state).IsZero()) << x;
     }
     // A dissonant downbeat is the first faulty beat.
     line[2] = 67;
@@ -197,7 +205,7 @@ TEST(SpeciesSearch, EverySampleOfFuxsModesEndingByStepHasLinesAboveAndBelow) {
                 piece.cantusPlace = place;
                 const SpeciesProblem problem =
                     SpeciesProblemOf(piece, DefaultSwitches(Rulebook::Textbook));
-                EXPECT_GT(SpeciesCounter(problem).Lines(), 0)
+                EXPECT_FALSE(SpeciesCounter(problem).Lines().IsZero())
                     << sample.command << " species " << species
                     << (place == CantusPlace::Upper ? " below" : " above");
             }

@@ -12,25 +12,12 @@ std::uint64_t PitchSlot(int pitch) {
     return pitch == kRestSlot ? 0 : static_cast<std::uint64_t>(pitch - RND_MIN + 1);
 }
 
-// A number drawn uniformly below `bound` (> 0), from 31-bit draws, by rejection.
-LineCount Below(LineCount bound, RandomSource& random) {
-    int bits = 0;
-    for (LineCount b = bound; b != 0; b >>= 1) ++bits;
-    for (;;) {
-        LineCount r = 0;
-        for (int got = 0; got < bits; got += 31)
-            r = (r << 31) | static_cast<LineCount>(random.Next());
-        if (bits < 128) r &= (LineCount{1} << bits) - 1;
-        if (r < bound) return r;
-    }
-}
-
 }  // namespace
 
 struct SpeciesCounter::CountSum {
-    using Value = LineCount;
+    using Value = WideCount;
     static Value Leaf() { return 1; }
-    static Value Add(Value sum, Value next) { return sum + next; }
+    static Value Add(Value sum, const Value& next) { return sum += next; }
     static MemoTable<Key, Value>& Of(SpeciesCounter& c) { return c.counts_; }
 };
 
@@ -44,7 +31,11 @@ struct SpeciesCounter::ReachSum {
 };
 
 SpeciesCounter::SpeciesCounter(const SpeciesProblem& problem)
-    : judge_(problem), slots_(judge_.Layout().Count()) {}
+    : judge_(problem), slots_(judge_.Layout().Count()) {
+    for (int rule : {kSpWeakDissonancePasses, kSpCambiata, kSpNoSteppedDownbeatParallels,
+                     kSpNoDownbeatParallels, kSpCadence, kSpRecoverLeaps, kSpTwoLeapsInOctave})
+        keepPrev2_ = keepPrev2_ || judge_.On(rule);
+}
 
 // Never 0, the empty mark: the slot is stored plus one.
 SpeciesCounter::Key::Key(const SlotState& s)
@@ -59,7 +50,8 @@ void SpeciesCounter::ForEachNext(const SlotState& s, Visit visit) const {
     for (CandidateMask m = judge_.NoteMask(s.slot, afterRest); m != 0; m &= m - 1) {
         const int x = RND_MIN + std::countr_zero(m);
         std::uint32_t memory = 0;
-        if (judge_.Moves(s, x, memory)) visit(x, SlotState{s.slot + 1, x, s.prev1, memory});
+        if (judge_.Moves(s, x, memory))
+            visit(x, SlotState{s.slot + 1, x, keepPrev2_ ? s.prev1 : kRestSlot, memory});
     }
 }
 
@@ -84,11 +76,11 @@ typename Sum::Value SpeciesCounter::Pass(const SlotState& s) {
     return total;
 }
 
-LineCount SpeciesCounter::LinesFrom(const SlotState& state) {
+WideCount SpeciesCounter::LinesFrom(const SlotState& state) {
     return Pass<CountSum>(state);
 }
 
-LineCount SpeciesCounter::Lines() {
+WideCount SpeciesCounter::Lines() {
     return Pass<CountSum>(Start());
 }
 
@@ -99,15 +91,15 @@ int SpeciesCounter::Reach() {
 SpeciesDraw SpeciesCounter::Draw(RandomSource& random) {
     SpeciesDraw draw;
     SlotState state = Start();
-    const LineCount total = Lines();
-    if (total > 0) {
-        LineCount r = Below(total, random);
+    const WideCount total = Lines();
+    if (!total.IsZero()) {
+        WideCount r = WideCount::Below(total, random);
         while (state.slot < slots_) {
             bool chosen = false;
             const SlotState current = state;
             ForEachNext(current, [&](int x, const SlotState& next) {
                 if (chosen) return;
-                const LineCount ways = Pass<CountSum>(next);
+                const WideCount ways = Pass<CountSum>(next);
                 if (r < ways) {
                     draw.line.push_back(x);
                     state = next;
@@ -131,7 +123,8 @@ SpeciesDraw SpeciesCounter::Draw(RandomSource& random) {
             if (Pass<ReachSum>(next) >= needAfter) open.emplace_back(x, next);
         });
         assert(!open.empty());
-        const auto pick = static_cast<std::size_t>(Below(open.size(), random));
+        const auto pick =
+            static_cast<std::size_t>(WideCount::Below(WideCount(open.size()), random).Low());
         draw.line.push_back(open[pick].first);
         state = open[pick].second;
     }

@@ -10,10 +10,10 @@
 #include <cstddef>
 #include <optional>
 
-#include "engine/line_count.h"
 #include "engine/memo_table.h"
 #include "engine/random_source.h"
 #include "engine/species/species_judge.h"
+#include "engine/species/wide_count.h"
 
 namespace discant {
 
@@ -27,8 +27,8 @@ class SpeciesCounter {
   public:
     explicit SpeciesCounter(const SpeciesProblem& problem);
 
-    // How many lines obey every rule in force (LineCount: 128 bits, every digit exact).
-    LineCount Lines();
+    // How many lines obey every rule in force (every digit exact).
+    WideCount Lines();
     // How many slots from the first on can be filled at most.
     int Reach();
     SpeciesDraw Draw(RandomSource& random);
@@ -37,7 +37,7 @@ class SpeciesCounter {
     // The state after x (a pitch or the opening rest) at the state's slot; none when x breaks a
     // rule in force.
     std::optional<SlotState> Follow(const SlotState& state, int x) const;
-    LineCount LinesFrom(const SlotState& state);
+    WideCount LinesFrom(const SlotState& state);
     const SpeciesJudge& Judge() const { return judge_; }
     // The states the passes have met so far, for the benchmarks' figures.
     std::size_t StatesMet() const { return statesMet_; }
@@ -59,7 +59,9 @@ class SpeciesCounter {
 
     SpeciesJudge judge_;
     int slots_;
-    MemoTable<Key, LineCount> counts_;
+    // Whether a rule in force reads the note two back; a state forgets it when none does.
+    bool keepPrev2_ = false;
+    MemoTable<Key, WideCount> counts_;
     MemoTable<Key, std::int8_t> reach_;
     std::size_t statesMet_ = 0;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/soprano_count.h"
+#include "engine/tutor_json.h"
 #include "model/key_mode.h"
 
 namespace discant {
@@ -138,7 +138,7 @@ std::vector<int> OpenNotes(SpeciesCounter& counter, const SlotState& state, int 
     auto consider = [&](int x) {
         if (x == except) return;
         const auto next = counter.Follow(state, x);
-        if (next && counter.LinesFrom(*next) > 0) notes.push_back(x);
+        if (next && !counter.LinesFrom(*next).IsZero()) notes.push_back(x);
     };
     if (counter.Judge().RestAllowed(state.slot)) consider(kRestSlot);
     for (int x = RND_MIN; x < RND_MAX; ++x) consider(x);
@@ -210,11 +210,11 @@ SpeciesHint SpeciesHintFor(const SpeciesProblem& problem, const SpeciesLine& lin
     return hint;
 }
 
-Explanation ExplainSpecies(const SpeciesProblem& problem) {
-    Explanation out;
+SpeciesExplanation ExplainSpecies(const SpeciesProblem& problem) {
+    SpeciesExplanation out;
     SpeciesCounter counter(problem);
     out.count = counter.Lines();
-    out.solvable = out.count > 0;
+    out.solvable = !out.count.IsZero();
     out.reach = out.solvable ? counter.Judge().Layout().Count() : counter.Reach();
     for (const SpeciesRule& rule : SpeciesRules()) {
         if (!Governs(rule, problem.species)) continue;
@@ -224,16 +224,16 @@ Explanation ExplainSpecies(const SpeciesProblem& problem) {
         if (!out.solvable && narrows) continue;
         SpeciesProblem changed = problem;
         changed.cantus.rules[static_cast<std::size_t>(rule.number)] = on ? 0 : 1;
-        const LineCount count = SpeciesCounter(changed).Lines();
-        if (count > 0) out.relaxations.push_back({rule.number, !on, count});
+        const WideCount count = SpeciesCounter(changed).Lines();
+        if (!count.IsZero()) out.relaxations.push_back({rule.number, !on, count});
     }
     for (std::int16_t mode = 0; mode < kKeyModes; ++mode) {
         if (mode == problem.cantus.keyModeNumber) continue;
         SpeciesProblem changed = problem;
         changed.cantus.keyModeNumber = mode;
         if (CantusOutsideMode(changed.cantus)) continue;
-        const LineCount count = SpeciesCounter(changed).Lines();
-        if (count > 0) out.modes.push_back({mode, count});
+        const WideCount count = SpeciesCounter(changed).Lines();
+        if (!count.IsZero()) out.modes.push_back({mode, count});
     }
     return out;
 }
@@ -253,11 +253,11 @@ std::string SpeciesHintSentence(const SpeciesProblem& problem, const SpeciesHint
 }
 
 std::vector<std::string> SpeciesExplanationLines(const SpeciesProblem& problem,
-                                                 const Explanation& e) {
+                                                 const SpeciesExplanation& e) {
     const SlotLayout layout(problem);
     const std::string noun = e.count == 1 ? " line" : " lines";
     std::vector<std::string> lines;
-    lines.push_back(CountDigits(e.count) + noun + " under these rules.");
+    lines.push_back(e.count.Digits() + noun + " under these rules.");
     if (!e.solvable) {
         if (e.reach == 0) {
             lines.push_back("No counterpoint can even begin.");
@@ -268,16 +268,30 @@ std::vector<std::string> SpeciesExplanationLines(const SpeciesProblem& problem,
                             std::to_string(layout.Beat(last)) + ".");
         }
     }
-    for (const Relaxation& r : e.relaxations) {
+    for (const auto& r : e.relaxations) {
         const SpeciesRule& rule = *FindSpeciesRule(r.rule);
         lines.push_back(std::string(r.on ? "With rule " : "Without rule ") +
                         std::to_string(r.rule) + " (" + std::string(rule.meaning) +
-                        "): " + CountDigits(r.count) + (r.count == 1 ? " line." : " lines."));
+                        "): " + r.count.Digits() + (r.count == 1 ? " line." : " lines."));
     }
-    for (const ModeCount& m : e.modes)
-        lines.push_back("In " + std::string(KeyModeDisplayName(m.mode)) + ": " +
-                        CountDigits(m.count) + (m.count == 1 ? " line." : " lines."));
+    for (const auto& m : e.modes)
+        lines.push_back("In " + std::string(KeyModeDisplayName(m.mode)) + ": " + m.count.Digits() +
+                        (m.count == 1 ? " line." : " lines."));
     return lines;
+}
+
+std::string SpeciesExplanationJson(const SpeciesExplanation& e) {
+    std::string relaxations, modes;
+    for (const auto& r : e.relaxations)
+        relaxations +=
+            std::string(relaxations.empty() ? "" : ", ") + "{\"rule\": " + std::to_string(r.rule) +
+            ", \"on\": " + (r.on ? "true" : "false") + ", \"count\": " + r.count.Digits() + "}";
+    for (const auto& m : e.modes)
+        modes += std::string(modes.empty() ? "" : ", ") + "{\"mode\": \"" + ModeWord(m.mode) +
+                 "\", \"count\": " + m.count.Digits() + "}";
+    return std::string("{\"solvable\": ") + (e.solvable ? "true" : "false") +
+           ", \"count\": " + e.count.Digits() + ", \"reach\": " + std::to_string(e.reach) +
+           ", \"relaxations\": [" + relaxations + "], \"modes\": [" + modes + "]}";
 }
 
 }  // namespace discant

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/explain.h"
 #include "engine/species/species_search.h"
 
 namespace discant {
@@ -40,13 +39,32 @@ SpeciesHint SpeciesHintFor(const SpeciesProblem& problem, const SpeciesLine& lin
 
 // The count, how many slots a line fills at most, and every single change of a species rule's
 // switch or of the mode that gives lines, each counted exactly.
-Explanation ExplainSpecies(const SpeciesProblem& problem);
+struct SpeciesExplanation {
+    bool solvable = false;
+    WideCount count;
+    int reach = 0;  // slots from the first on
+    struct Relaxation {
+        int rule;
+        bool on;  // the switch as changed
+        WideCount count;
+    };
+    struct ModeCount {
+        std::int16_t mode;
+        WideCount count;
+    };
+    std::vector<Relaxation> relaxations;  // by rule number
+    std::vector<ModeCount> modes;         // in mode order
+};
+SpeciesExplanation ExplainSpecies(const SpeciesProblem& problem);
 
 // "Bar 3, beat 2: the counterpoint can still be finished from A4, C5 or E5."
 std::string SpeciesHintSentence(const SpeciesProblem& problem, const SpeciesHint& hint);
 // One sentence a line, as the command line prints them.
 std::vector<std::string> SpeciesExplanationLines(const SpeciesProblem& problem,
-                                                 const Explanation& explanation);
+                                                 const SpeciesExplanation& explanation);
+// {"solvable", "count", "reach", "relaxations": [{"rule", "on", "count"}], "modes": [{"mode",
+// "count"}]}, every count with all its digits.
+std::string SpeciesExplanationJson(const SpeciesExplanation& explanation);
 // "half rest", "F4".
 std::string SlotName(const SpeciesJudge& judge, int x);
 
