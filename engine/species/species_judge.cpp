@@ -57,6 +57,23 @@ SpeciesJudge::SpeciesJudge(const SpeciesProblem& problem)
     for (int slot = 0; slot < layout_.Count(); ++slot)
         notes_[static_cast<std::size_t>(slot)] = mask(slot, false);
     if (layout_.Count() > 1) afterRest_ = mask(1, true);
+    if (On(kSpNoAugmentedLeaps)) {
+        for (int a = RND_MIN; a < RND_MAX; ++a) {
+            for (int b = RND_MIN; b < RND_MAX; ++b) {
+                const Quality q = IntervalBetween(spelling_, a, b).quality;
+                if (q == Quality::Augmented || q == Quality::Diminished)
+                    skewed_[static_cast<std::size_t>(a - RND_MIN)] |= CandidateBit(b);
+            }
+        }
+    }
+}
+
+bool SpeciesJudge::AugmentedOrDiminished(int from, int to) const {
+    if (!IsCandidate(from) || !IsCandidate(to)) {
+        const Quality q = IntervalBetween(spelling_, from, to).quality;
+        return q == Quality::Augmented || q == Quality::Diminished;
+    }
+    return (skewed_[static_cast<std::size_t>(from - RND_MIN)] & CandidateBit(to)) != 0;
 }
 
 SpelledInterval SpeciesJudge::Against(int bar, int pitch) const {
@@ -131,11 +148,8 @@ bool SpeciesJudge::MovesImpl(const SlotState& state, int x, std::uint32_t& memor
     if (s >= 1 && p1 != kRestSlot) {
         const int step = x - p1, size = std::abs(step);
         if (On(kSpNoRepeatedNote) && step == 0) SPECIES_FAULT(kSpNoRepeatedNote, 0);
-        if (On(kSpNoAugmentedLeaps) && step != 0) {
-            const Quality q = IntervalBetween(spelling_, p1, x).quality;
-            if (q == Quality::Augmented || q == Quality::Diminished)
-                SPECIES_FAULT(kSpNoAugmentedLeaps, 0);
-        }
+        if (On(kSpNoAugmentedLeaps) && step != 0 && AugmentedOrDiminished(p1, x))
+            SPECIES_FAULT(kSpNoAugmentedLeaps, 0);
         if (On(kSpNoWideLeaps) && (size == 10 || size == 11 || size > 12))
             SPECIES_FAULT(kSpNoWideLeaps, 0);
         const int lead = p2 != kRestSlot && s >= 2 ? p1 - p2 : 0;

@@ -59,6 +59,7 @@ class SpeciesJudge {
     // 8 for the unison, octave and their compounds, 5 for fifths and twelfths, else 0.
     int PerfectKind(int bar, int pitch) const;
     SpelledInterval Against(int bar, int pitch) const;
+    bool AugmentedOrDiminished(int from, int to) const;
     bool WeakDissonance(int slot, int pitch) const {
         return pitch != kRestSlot && layout_.Beat(slot) != 1 &&
                !Consonant(layout_.Bar(slot), pitch);
@@ -78,6 +79,8 @@ class SpeciesJudge {
     std::array<std::array<std::uint8_t, kCandidates>, kPositions> harmony_{};
     std::array<CandidateMask, 4 * kPositions> notes_{};
     CandidateMask afterRest_ = 0;
+    // By the note before: the notes an augmented or diminished interval away, as spelled.
+    std::array<CandidateMask, kCandidates> skewed_{};
 };
 
 template <typename Fault>

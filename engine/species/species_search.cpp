@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cassert>
+#include <cstdlib>
 #include <vector>
 
 namespace discant {
@@ -18,7 +19,14 @@ struct SpeciesCounter::CountSum {
     using Value = WideCount;
     static Value Leaf() { return 1; }
     static Value Add(Value sum, const Value& next) { return sum += next; }
-    static MemoTable<Key, Value>& Of(SpeciesCounter& c) { return c.counts_; }
+    static const Value* Find(const SpeciesCounter& c, const Key& key) {
+        const std::uint32_t* at = c.counts_.Find(key);
+        return at ? &c.countValues_[*at] : nullptr;
+    }
+    static void Store(SpeciesCounter& c, const Key& key, const Value& value) {
+        c.counts_.Store(key, static_cast<std::uint32_t>(c.countValues_.size()));
+        c.countValues_.push_back(value);
+    }
 };
 
 struct SpeciesCounter::ReachSum {
@@ -27,7 +35,10 @@ struct SpeciesCounter::ReachSum {
     static Value Add(Value best, Value next) {
         return std::max(best, static_cast<Value>(next + 1));
     }
-    static MemoTable<Key, Value>& Of(SpeciesCounter& c) { return c.reach_; }
+    static const Value* Find(const SpeciesCounter& c, const Key& key) { return c.reach_.Find(key); }
+    static void Store(SpeciesCounter& c, const Key& key, Value value) {
+        c.reach_.Store(key, value);
+    }
 };
 
 SpeciesCounter::SpeciesCounter(const SpeciesProblem& problem)
@@ -42,6 +53,20 @@ SpeciesCounter::Key::Key(const SlotState& s)
     : bits((std::uint64_t{s.memory} << 20) | (PitchSlot(s.prev2) << 13) |
            (PitchSlot(s.prev1) << 6) | static_cast<std::uint64_t>(s.slot + 1)) {}
 
+// Whether a rule may still read the note before x once x is written: where x is a dissonance or
+// a leap, where that note was a dissonance (a cambiata's), before a second-species downbeat, and
+// in the cadence. Elsewhere states that differ only in it are one.
+bool SpeciesCounter::ReadLater(const SlotState& s, int x) const {
+    if (!keepPrev2_ || s.prev1 == kRestSlot) return false;
+    if (std::abs(x - s.prev1) >= 3 || judge_.WeakDissonance(s.slot, x)) return true;
+    if (s.slot >= 1 && judge_.WeakDissonance(s.slot - 1, s.prev1)) return true;
+    const SlotLayout& layout = judge_.Layout();
+    const int next = s.slot + 1;
+    if (next >= slots_) return false;
+    if (layout.species == 2 && layout.Beat(next) == 1) return true;
+    return layout.Bar(next) >= layout.bars - 1;
+}
+
 template <typename Visit>
 void SpeciesCounter::ForEachNext(const SlotState& s, Visit visit) const {
     if (judge_.RestAllowed(s.slot))
@@ -51,7 +76,7 @@ void SpeciesCounter::ForEachNext(const SlotState& s, Visit visit) const {
         const int x = RND_MIN + std::countr_zero(m);
         std::uint32_t memory = 0;
         if (judge_.Moves(s, x, memory))
-            visit(x, SlotState{s.slot + 1, x, keepPrev2_ ? s.prev1 : kRestSlot, memory});
+            visit(x, SlotState{s.slot + 1, x, ReadLater(s, x) ? s.prev1 : kRestSlot, memory});
     }
 }
 
@@ -66,13 +91,12 @@ std::optional<SlotState> SpeciesCounter::Follow(const SlotState& s, int x) const
 template <typename Sum>
 typename Sum::Value SpeciesCounter::Pass(const SlotState& s) {
     if (s.slot >= slots_) return Sum::Leaf();
-    auto& memo = Sum::Of(*this);
     const Key key(s);
-    if (const auto* known = memo.Find(key)) return *known;
+    if (const auto* known = Sum::Find(*this, key)) return *known;
     ++statesMet_;
     typename Sum::Value total{};
     ForEachNext(s, [&](int, const SlotState& next) { total = Sum::Add(total, Pass<Sum>(next)); });
-    memo.Store(key, total);
+    Sum::Store(*this, key, total);
     return total;
 }
 

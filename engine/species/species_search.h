@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "engine/memo_table.h"
 #include "engine/random_source.h"
@@ -56,12 +57,15 @@ class SpeciesCounter {
     typename Sum::Value Pass(const SlotState& state);
     template <typename Visit>
     void ForEachNext(const SlotState& state, Visit visit) const;
+    bool ReadLater(const SlotState& state, int x) const;
 
     SpeciesJudge judge_;
     int slots_;
     // Whether a rule in force reads the note two back; a state forgets it when none does.
     bool keepPrev2_ = false;
-    MemoTable<Key, WideCount> counts_;
+    // The counts stand apart from their keys, so that the table stays small as it grows.
+    MemoTable<Key, std::uint32_t> counts_;
+    std::vector<WideCount> countValues_;
     MemoTable<Key, std::int8_t> reach_;
     std::size_t statesMet_ = 0;
 };
