@@ -74,7 +74,6 @@ bool TakeModeAndRules(const PieceOptions& options, Request& piece) {
             std::to_string(options.species) + " takes --rulebook textbook";
         return false;
     }
-    piece.piece.species = static_cast<std::int8_t>(options.species);
     if (options.below) piece.piece.cantusPlace = CantusPlace::Upper;
     piece.rulebook = *rulebook;
     const RuleSelection selection = ParseRuleSelection(options.rules, *rulebook);
@@ -119,6 +118,7 @@ Request PieceFrom(const PieceOptions& options) {
         }
     }
     if (TakeModeAndRules(options, piece)) {
+        c.species = static_cast<std::int8_t>(options.species);
         const SearchProblem problem = TypedCantusProblem(piece.piece, piece.rules, piece.rulebook);
         if (auto misfit = CantusOutsideMode(problem)) piece.error = *misfit;
     }
