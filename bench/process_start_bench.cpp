@@ -5,8 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <array>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace {
 
-void RunToEnd(benchmark::State& state, std::array<const char*, 6> argv) {
+void RunToEnd(benchmark::State& state, std::vector<const char*> argv) {
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -41,8 +41,21 @@ void BM_TrueProcess(benchmark::State& state) {
 BENCHMARK(BM_TrueProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SolveProcess(benchmark::State& state) {
-    RunToEnd(state, {DISCANT_CLI_PATH, "solve", "--sample", "Ion3", "--seed", "1"});
+    RunToEnd(state, {DISCANT_CLI_PATH, "solve", "--sample", "Ion3", "--seed", "1", nullptr});
 }
 BENCHMARK(BM_SolveProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The trivial run the species solve is held against: the program starts, answers and ends.
+void BM_VersionProcess(benchmark::State& state) {
+    RunToEnd(state, {DISCANT_CLI_PATH, "--version", nullptr});
+}
+BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A third-species line over the longest sample, counted exactly and drawn.
+void BM_ThirdSpeciesSolveProcess(benchmark::State& state) {
+    RunToEnd(state, {DISCANT_CLI_PATH, "solve", "--sample", "Dor2", "--species", "3", "--rulebook",
+                     "textbook", "--mode", "dorian", "--seed", "1", nullptr});
+}
+BENCHMARK(BM_ThirdSpeciesSolveProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "cli/notation.h"
 #include "cli/piece_report.h"
 #include "cli/playback_options.h"
+#include "cli/species_commands.h"
 #include "engine/cantus_rules.h"
 #include "engine/mode_spelling.h"
 #include "engine/solve.h"
@@ -63,6 +64,17 @@ bool TakeModeAndRules(const PieceOptions& options, Request& piece) {
         piece.error =
             "the Classic rulebook writes its soprano above the cantus: --below takes --rulebook "
             "textbook";
+        return false;
+    }
+    if (options.species < 1 || options.species > 3) {
+        piece.error = "--species is 1, 2 or 3: fourth and fifth species are not searched yet";
+        return false;
+    }
+    if (*rulebook == Rulebook::Classic && options.species != 1) {
+        piece.error =
+            "the Classic rulebook has first species only, its rules being written for a whole "
+            "note against a whole note: --species " +
+            std::to_string(options.species) + " takes --rulebook textbook";
         return false;
     }
     if (options.below) piece.piece.cantusPlace = CantusPlace::Upper;
@@ -134,6 +146,7 @@ Request PieceFrom(const PieceOptions& options) {
     }
     if (TakeModeAndRules(options, piece)) {
         SpellNumberedNotes(piece, list);
+        c.species = static_cast<std::int8_t>(options.species);
         const SearchProblem problem = TypedCantusProblem(piece.piece, piece.rules, piece.rulebook);
         if (auto misfit = CantusOutsideMode(problem)) piece.error = *misfit;
     }
@@ -191,6 +204,7 @@ int RunSamples(std::ostream& out) {
 }
 
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
+    if (WantsSpecies(options)) return RunSpeciesSolve(options, out, err);
     Request piece = PieceFrom(options);
     if (!piece.error.empty()) return BadInput(err, piece.error);
     if (options.count < 1) return BadInput(err, "--count says how many times to solve: 1 or more");
@@ -224,6 +238,7 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
+    if (WantsSpecies(options) || !options.file.empty()) return RunSpeciesCheck(options, out, err);
     Request piece = PieceFrom(options);
     if (!piece.error.empty()) return BadInput(err, piece.error);
     if (options.soprano.empty()) {

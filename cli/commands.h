@@ -28,6 +28,7 @@ struct PieceOptions {
     std::string rules = "default";
     std::string rulebook = "classic";
     bool below = false;  // the counterpoint under the cantus
+    int species = 1;     // 1, or (Textbook) 2 or 3
     bool json = false;
 };
 
@@ -39,6 +40,8 @@ struct SolveOptions : PieceOptions {
 
 struct CheckOptions : PieceOptions {
     std::string soprano;
+    std::string file;  // a composition file or a MusicXML score, instead of the options' notes
+    std::string cantusVoice;
 };
 
 struct RenderOptions : PieceOptions {

@@ -7,9 +7,10 @@
 
 #include "cli/file_io.h"
 #include "cli/notation.h"
-#include "cli/playback_options.h"
 #include "cli/piece_report.h"
+#include "cli/playback_options.h"
 #include "cli/score_picture.h"
+#include "cli/species_commands.h"
 #include "engine/rule_catalogue.h"
 #include "engine/solve.h"
 #include "exchange/export_format.h"
@@ -136,7 +137,7 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
         // A composition file holds no key mode; the options give it, as the pop-up does.
         if (contents.format == PieceFileFormat::Composition) c.mode = keyMode;
     }
-    if (c.species != 1 && options.solve) {
+    if (c.species != 1 && options.solve && !options.file.empty()) {
         return BadInput(err, "'" + options.file + "' holds a piece of species " +
                                  std::to_string(c.species) + ": --solve searches first species");
     }
@@ -144,12 +145,18 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
         return BadInput(err, "'" + options.file + "' holds " + *RecordsCannotHold(c) +
                                  ", which a picture does not draw yet: export it as MusicXML");
     }
-    if (!options.soprano.empty()) {
+    if (c.species != 1 && options.file.empty()) {
+        const unsigned seed =
+            options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr));
+        const std::string error =
+            FillSpeciesPiece(c, input.rules, options.soprano, options.solve, options.partial, seed);
+        if (!error.empty()) return BadInput(err, error);
+    } else if (!options.soprano.empty()) {
         const std::string error = WriteSoprano(c, options.soprano);
         if (!error.empty()) return BadInput(err, error);
     }
     bool shown = c.counterpointShown;
-    if (options.solve) {
+    if (options.solve && c.species == 1) {
         RandomSource random(options.seed ? *options.seed
                                          : static_cast<unsigned>(std::time(nullptr)));
         shown = SolveInto(c, input.rulebook, input.rules, options.partial, random);

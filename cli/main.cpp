@@ -36,6 +36,10 @@ void AddPieceOptions(CLI::App* command, PieceOptions& options) {
         ->capture_default_str();
     command->add_flag("--below", options.below,
                       "the counterpoint below the cantus (the Textbook rulebook)");
+    command
+        ->add_option("--species", options.species,
+                     "1, or (Textbook) 2: two half notes, 3: four quarters against each note")
+        ->capture_default_str();
     command->add_flag("--json", options.json, "print JSON");
 }
 
@@ -84,14 +88,21 @@ int main(int argc, char** argv) {
         "check", "list the rules a soprano breaks, or without one those the cantus breaks");
     AddPieceOptions(checkCommand, check);
     checkCommand->add_option("--counterpoint,--soprano", check.soprano,
-                             "the counterpoint, note against note; without it the cantus firmus "
+                             "the counterpoint: notes (names or MIDI numbers, /2 or /4 for their "
+                             "length), r for a rest, | for barlines; without it the cantus firmus "
                              "is judged by the rules for a cantus (Textbook)");
+    checkCommand->add_option("FILE", check.file,
+                             "a composition file or a MusicXML score, instead of the notes");
+    AddCantusVoiceOption(checkCommand, check.cantusVoice);
 
     std::string rulesBook = "classic";
     bool rulesJson = false;
     auto* rulesCommand = app.add_subcommand("rules", "list the rules of a rulebook");
     rulesCommand->add_option("--rulebook", rulesBook, "classic or textbook")->capture_default_str();
     rulesCommand->add_flag("--json", rulesJson, "print one JSON object a line");
+    int rulesSpecies = 1;
+    rulesCommand->add_option("--species", rulesSpecies, "1, or (Textbook) 2 or 3")
+        ->capture_default_str();
 
     std::string showPath, showCantusVoice;
     bool showJson = false;
@@ -142,7 +153,7 @@ int main(int argc, char** argv) {
 
     if (app.got_subcommand("samples")) return Flushed(RunSamples(std::cout));
     if (app.got_subcommand(rulesCommand))
-        return Flushed(RunRules(rulesBook, rulesJson, std::cout, std::cerr));
+        return Flushed(RunRules(rulesBook, rulesJson, std::cout, std::cerr, rulesSpecies));
     if (auto status = RunExchangeCommand(exchange, std::cout, std::cerr)) return Flushed(*status);
     if (auto status = RunTutorCommand(tutor, std::cout, std::cerr)) return Flushed(*status);
     if (app.got_subcommand(solveCommand)) return Flushed(RunSolve(solve, std::cout, std::cerr));

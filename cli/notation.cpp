@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/species/species_rules.h"
 #include "model/key_mode.h"
 #include "model/spelling.h"
 
@@ -133,7 +134,8 @@ RuleSelection ParseRuleSelection(std::string_view text, Rulebook rulebook) {
             const std::optional<int> number =
                 token.size() > 1 && (token[0] == '+' || token[0] == '-') ? ParseInt(token.substr(1))
                                                                          : std::nullopt;
-            if (!number || FindRule(rulebook, *number) == nullptr) {
+            if (!number || (FindRule(rulebook, *number) == nullptr &&
+                            !(rulebook == Rulebook::Textbook && FindSpeciesRule(*number)))) {
                 selection.error =
                     Quoted(token) + " is not a rule change (use +n or -n with a rule number)";
                 return selection;

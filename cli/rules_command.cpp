@@ -8,14 +8,54 @@
 
 #include "cli/commands.h"
 #include "engine/rule_catalogue.h"
+#include "engine/species/species_rules.h"
 
 namespace discant::cli {
 
-int RunRules(const std::string& rulebookName, bool json, std::ostream& out, std::ostream& err) {
+namespace {
+
+int SpeciesRulesList(int species, bool json, std::ostream& out) {
+    for (const SpeciesRule& rule : SpeciesRules()) {
+        if (!Governs(rule, species)) continue;
+        if (json) {
+            nlohmann::ordered_json governs = nlohmann::ordered_json::array();
+            for (int s : {2, 3})
+                if (Governs(rule, s)) governs.push_back(s);
+            const nlohmann::ordered_json line = {
+                {"rulebook", "textbook"},    {"number", rule.number},
+                {"id", rule.identifier},     {"family", FamilyName(rule.family)},
+                {"name", rule.meaning},      {"explanation", rule.explanation},
+                {"default", rule.defaultOn}, {"species", governs}};
+            out << line.dump() << '\n';
+        } else {
+            out << rule.number << "  " << rule.meaning << " (" << FamilyName(rule.family) << ", "
+                << (rule.defaultOn ? "on" : "off") << " by default)\n    " << rule.explanation
+                << '\n';
+        }
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunRules(const std::string& rulebookName, bool json, std::ostream& out, std::ostream& err,
+             int species) {
     const std::optional<Rulebook> rulebook = ParseRulebook(rulebookName);
     if (!rulebook) {
         err << "discant-cli: no rulebook '" << rulebookName << "' (classic or textbook)\n";
         return kExitBadInput;
+    }
+    if (species != 1) {
+        if (species != 2 && species != 3) {
+            err << "discant-cli: --species is 1, 2 or 3\n";
+            return kExitBadInput;
+        }
+        if (*rulebook == Rulebook::Classic) {
+            err << "discant-cli: the Classic rulebook has first species only: --species " << species
+                << " takes --rulebook textbook\n";
+            return kExitBadInput;
+        }
+        return SpeciesRulesList(species, json, out);
     }
     std::vector<const RuleEntry*> rules;
     for (const RuleEntry& rule : RulesOf(*rulebook)) rules.push_back(&rule);

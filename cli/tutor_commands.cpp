@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/notation.h"
+#include "cli/species_commands.h"
 #include "engine/explanation_words.h"
 #include "engine/soprano_count.h"
 #include "engine/tutor_json.h"
@@ -70,6 +71,7 @@ std::optional<std::vector<std::int16_t>> WrittenSoprano(const std::string& text,
 }  // namespace
 
 int RunCount(const PieceOptions& options, std::ostream& out, std::ostream& err) {
+    if (WantsSpecies(options)) return RunSpeciesCount(options, out, err);
     const Problem p = ProblemFrom(options);
     if (!p.error.empty()) return BadInput(err, p.error);
     const LineCount count = CountSopranos(p.problem);
@@ -78,6 +80,7 @@ int RunCount(const PieceOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 int RunHint(const HintOptions& options, std::ostream& out, std::ostream& err) {
+    if (WantsSpecies(options)) return RunSpeciesHint(options, options.soprano, out, err);
     const Problem p = ProblemFrom(options);
     if (!p.error.empty()) return BadInput(err, p.error);
     std::string error;
@@ -89,6 +92,7 @@ int RunHint(const HintOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 int RunExplain(const PieceOptions& options, std::ostream& out, std::ostream& err) {
+    if (WantsSpecies(options)) return RunSpeciesExplain(options, out, err);
     const Problem p = ProblemFrom(options);
     if (!p.error.empty()) return BadInput(err, p.error);
     const Explanation explanation = Explain(p.problem);

@@ -5,6 +5,7 @@
 
 #include "engine/candidates.h"
 #include "engine/classic_rules.h"
+#include "engine/species/species_rules.h"
 
 namespace discant {
 
@@ -120,6 +121,8 @@ RuleSwitchSet DefaultSwitches(Rulebook rulebook) {
     rules.fill(1);
     for (const RuleEntry& rule : RulesOf(rulebook))
         rules[static_cast<std::size_t>(rule.number)] = rule.defaultOn ? 1 : 0;
+    // The second and third species' rules keep a table of their own.
+    if (rulebook == Rulebook::Textbook) PutSpeciesDefaults(rules);
     return rules;
 }
 

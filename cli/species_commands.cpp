@@ -1,0 +1,343 @@
+#include "cli/species_commands.h"
+
+#include <ctime>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/exchange_commands.h"
+#include "cli/notation.h"
+#include "cli/piece_report.h"
+#include "engine/soprano_count.h"
+#include "engine/species/species_piece.h"
+#include "engine/species/species_tutor.h"
+#include "engine/tutor_json.h"
+#include "engine/violation_words.h"
+#include "engine/violations.h"
+#include "model/piece_edit.h"
+
+namespace discant::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+int BadInput(std::ostream& err, const std::string& message) {
+    err << "discant-cli: " << message << '\n';
+    return kExitBadInput;
+}
+
+// The ticks of a written length: /1 whole, /2 half, /4 quarter, /8 eighth.
+std::optional<int> LengthTicks(std::string_view text) {
+    if (text == "1") return kTicksPerBar;
+    if (text == "2") return kTicksPerBar / 2;
+    if (text == "4") return kTicksPerBar / 4;
+    if (text == "8") return kTicksPerBar / 8;
+    return std::nullopt;
+}
+
+// The exercise of the options: the typed cantus in its species, or the reason there is none.
+struct Exercise {
+    Piece piece;
+    SpeciesProblem problem;
+    std::string error;
+};
+
+Exercise ExerciseFrom(const PieceOptions& options) {
+    PieceInput input = ReadPieceOptions(options, false);
+    Exercise exercise{input.piece, {}, input.error};
+    if (!exercise.error.empty()) return exercise;
+    exercise.problem.cantus = TypedCantusProblem(input.piece, input.rules, Rulebook::Textbook);
+    exercise.problem.species = options.species;
+    return exercise;
+}
+
+// The line into the piece, as a solve leaves it: the cantus typed, the counterpoint written.
+void PutLine(Piece& piece, const SpeciesProblem& problem, const SpeciesLine& line, bool shown) {
+    StartSolve(piece);
+    piece.species = static_cast<std::int8_t>(problem.species);
+    piece.voices[kCounterpointVoice] = SpeciesLineNotes(problem, line);
+    piece.counterpointShown = shown;
+    AssertPieceOk(piece);
+}
+
+// A first-species file's counterpoint checked as first species always has been.
+int CheckFirstSpeciesPiece(const Piece& piece, const PieceInput& input, bool json,
+                           std::ostream& out) {
+    std::vector<std::int16_t> notes;
+    for (int bar = 1; bar <= piece.lengthOfPiece; ++bar) {
+        const Note* note = NoteAtBar(piece.Counterpoint(), bar);
+        notes.push_back(note ? note->pitch : std::int16_t{kNoNote});
+    }
+    const SearchProblem problem = ProblemOf(piece, input.rules, input.rulebook);
+    const std::vector<Violation> violations = CheckSoprano(problem, notes);
+    if (json) {
+        Json list = Json::array();
+        for (const Violation& v : violations)
+            list.push_back({{"position", v.position},
+                            {"beat", 1},
+                            {"rule", v.rule ? Json(*v.rule) : Json(nullptr)},
+                            {"id", v.id},
+                            {"meaning", v.meaning},
+                            {"explanation", ViolationSentence(problem, notes, v)}});
+        Json report = PieceJson(piece);
+        report["valid"] = violations.empty();
+        report["violations"] = list;
+        out << report.dump() << '\n';
+    } else if (violations.empty()) {
+        out << "valid: the counterpoint breaks no rule in force\n";
+    } else {
+        for (const Violation& v : violations) out << ViolationSentence(problem, notes, v) << '\n';
+    }
+    return violations.empty() ? kExitOk : kExitNo;
+}
+
+int ReportCheck(const Piece& piece, const SpeciesProblem& problem, const SpeciesLine& line,
+                bool json, std::ostream& out) {
+    const std::vector<SpeciesViolation> violations = CheckSpeciesLine(problem, line);
+    if (json) {
+        Json list = Json::array();
+        for (const SpeciesViolation& v : violations)
+            list.push_back({{"position", v.bar},
+                            {"beat", v.beat},
+                            {"rule", v.rule},
+                            {"id", v.id},
+                            {"meaning", v.meaning},
+                            {"explanation", v.sentence}});
+        Json report = PieceJson(piece);
+        report["valid"] = violations.empty();
+        report["violations"] = list;
+        out << report.dump() << '\n';
+    } else if (violations.empty()) {
+        out << "valid: the counterpoint breaks no rule in force\n";
+    } else {
+        for (const SpeciesViolation& v : violations) out << v.sentence << '\n';
+    }
+    return violations.empty() ? kExitOk : kExitNo;
+}
+
+int CheckFile(const CheckOptions& options, std::ostream& out, std::ostream& err) {
+    auto opened = OpenPieceFile(options.file, options.cantusVoice);
+    if (const auto* error = std::get_if<std::string>(&opened)) return BadInput(err, *error);
+    const PieceFileContents& contents = std::get<PieceFileContents>(opened);
+    Piece piece = contents.imported.piece;
+    // A file of another species is the Textbook rulebook's, unless the options say otherwise.
+    PieceOptions asked = options;
+    if (piece.species != 1 && asked.rulebook == "classic") asked.rulebook = "textbook";
+    asked.below = piece.CounterpointBelow();
+    const PieceInput input = ReadPieceOptions(asked, true);
+    if (!input.error.empty()) return BadInput(err, input.error);
+    // A composition file holds no mode; the options give it.
+    if (contents.format == PieceFileFormat::Composition) piece.mode = input.piece.mode;
+    if (piece.species == 1) return CheckFirstSpeciesPiece(piece, input, options.json, out);
+    if (piece.species > 3)
+        return BadInput(err, "'" + options.file + "' holds a piece of species " +
+                                 std::to_string(piece.species) + ": check reads species 1 to 3");
+    const auto line = LineOfPiece(piece);
+    if (const auto* error = std::get_if<std::string>(&line)) return BadInput(err, *error);
+    const SpeciesProblem problem = SpeciesProblemOf(piece, input.rules);
+    if (auto misfit = CantusOutsideMode(problem.cantus)) return BadInput(err, *misfit);
+    return ReportCheck(piece, problem, std::get<SpeciesLine>(line), options.json, out);
+}
+
+}  // namespace
+
+TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool emptyAllowed) {
+    const SlotLayout layout(species, bars);
+    TypedLine typed;
+    int at = 0;  // ticks
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of(" \t,", start);
+        std::string word(
+            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start));
+        start = end == std::string_view::npos ? text.size() : end + 1;
+        if (word.empty()) continue;
+        if (word == "|") {
+            if (at % kTicksPerBar != 0) {
+                typed.error = "a barline falls inside bar " + std::to_string(at / kTicksPerBar + 1);
+                return typed;
+            }
+            continue;
+        }
+        if (word.back() == '~') {
+            typed.error =
+                "'" + word + "' is tied: species " + std::to_string(species) + " writes no ties";
+            return typed;
+        }
+        const int slot = static_cast<int>(typed.line.size());
+        if (slot >= layout.Count()) {
+            typed.error = "the counterpoint has more notes than the " + std::to_string(bars) +
+                          " bars of the cantus hold (" + std::to_string(layout.Count()) + ")";
+            return typed;
+        }
+        int length = layout.Length(slot);
+        const std::size_t slash = word.find('/');
+        if (slash != std::string::npos) {
+            const auto ticks = LengthTicks(std::string_view(word).substr(slash + 1));
+            if (!ticks) {
+                typed.error = "'" + word + "' has no length /1, /2, /4 or /8";
+                return typed;
+            }
+            length = *ticks;
+            word.resize(slash);
+        }
+        int content = 0;
+        if (word == "r") {
+            content = kRestSlot;
+        } else if (word == "_" && emptyAllowed) {
+            content = kEmptySlot;
+        } else if (const auto pitch = ParsePitch(word)) {
+            content = *pitch;
+        } else {
+            typed.error = "'" + word + "' is not a note, a rest (r)" +
+                          std::string(emptyAllowed ? " or _" : "");
+            return typed;
+        }
+        if (at != layout.Onset(slot) || length != layout.Length(slot)) {
+            const std::string value = slot == layout.Last() ? "a whole note"
+                                      : species == 3        ? "quarter notes"
+                                                            : "half notes";
+            typed.error = "'" + word + "' at " +
+                          std::string(slot == layout.Last()
+                                          ? "the last bar"
+                                          : "bar " + std::to_string(layout.Bar(slot)) + ", beat " +
+                                                std::to_string(layout.Beat(slot))) +
+                          " is not what species " + std::to_string(species) +
+                          " writes there: " + value;
+            return typed;
+        }
+        typed.line.push_back(content);
+        at += length;
+    }
+    if (!emptyAllowed && static_cast<int>(typed.line.size()) != layout.Count()) {
+        typed.error = "the counterpoint has " + std::to_string(typed.line.size()) +
+                      " notes and rests; over " + std::to_string(bars) + " bars species " +
+                      std::to_string(species) + " writes " + std::to_string(layout.Count());
+    }
+    return typed;
+}
+
+bool WantsSpecies(const PieceOptions& options) {
+    return options.species == 2 || options.species == 3;
+}
+
+int RunSpeciesSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
+    Exercise exercise = ExerciseFrom(options);
+    if (!exercise.error.empty()) return BadInput(err, exercise.error);
+    if (options.count < 1 || options.count > kMostSolves)
+        return BadInput(
+            err, "--count says how many times to solve: 1 to " + std::to_string(kMostSolves));
+    RandomSource random(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));
+    SpeciesCounter counter(exercise.problem);
+    int status = kExitOk;
+    for (int run = 0; run < options.count; ++run) {
+        const SpeciesDraw draw = counter.Draw(random);
+        Piece piece = exercise.piece;
+        PutLine(piece, exercise.problem, draw.line, draw.complete || options.partial);
+        if (options.json) {
+            Json report = PieceJson(piece);
+            report["solved"] = draw.complete;
+            out << report.dump() << '\n';
+        } else {
+            if (run > 0) out << '\n';
+            PrintPiece(out, piece);
+        }
+        if (!draw.complete) {
+            (options.json ? err : out) << "No Solution Found\n";
+            status = kExitNo;
+        }
+    }
+    return status;
+}
+
+int RunSpeciesCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
+    if (!options.file.empty()) {
+        if (!options.soprano.empty() || !options.cantus.empty() || !options.sample.empty())
+            return BadInput(err, "give FILE, or --cantus (or --sample) with --counterpoint");
+        return CheckFile(options, out, err);
+    }
+    if (options.soprano.empty()) return BadInput(err, "give --counterpoint, or a FILE to check");
+    Exercise exercise = ExerciseFrom(options);
+    if (!exercise.error.empty()) return BadInput(err, exercise.error);
+    const TypedLine typed = ParseSpeciesLine(options.soprano, exercise.problem.species,
+                                             exercise.problem.cantus.length, false);
+    if (!typed.error.empty()) return BadInput(err, typed.error);
+    PutLine(exercise.piece, exercise.problem, typed.line, true);
+    return ReportCheck(exercise.piece, exercise.problem, typed.line, options.json, out);
+}
+
+int RunSpeciesCount(const PieceOptions& options, std::ostream& out, std::ostream& err) {
+    const Exercise exercise = ExerciseFrom(options);
+    if (!exercise.error.empty()) return BadInput(err, exercise.error);
+    const WideCount count = SpeciesCounter(exercise.problem).Lines();
+    out << (options.json ? "{\"count\": " + count.Digits() + "}" : count.Digits()) << '\n';
+    return count.IsZero() ? kExitNo : kExitOk;
+}
+
+int RunSpeciesHint(const PieceOptions& options, const std::string& written, std::ostream& out,
+                   std::ostream& err) {
+    const Exercise exercise = ExerciseFrom(options);
+    if (!exercise.error.empty()) return BadInput(err, exercise.error);
+    const SpeciesProblem& problem = exercise.problem;
+    const TypedLine typed = ParseSpeciesLine(written, problem.species, problem.cantus.length, true);
+    if (!typed.error.empty()) return BadInput(err, typed.error);
+    const SpeciesHint hint = SpeciesHintFor(problem, typed.line);
+    if (options.json) {
+        const SpeciesJudge judge(problem);
+        Json notes = Json::array();
+        for (int note : hint.notes)
+            notes.push_back(note == kRestSlot ? Json("rest") : Json(SlotName(judge, note)));
+        Json change = nullptr;
+        if (hint.changeFrom) {
+            const SlotLayout layout(problem);
+            change = {{"position", layout.Bar(*hint.changeFrom)},
+                      {"beat", layout.Beat(*hint.changeFrom)}};
+        }
+        out << Json{{"position", hint.slot ? Json(hint.bar) : Json(nullptr)},
+                    {"beat", hint.slot ? Json(hint.beat) : Json(nullptr)},
+                    {"notes", notes},
+                    {"completable", hint.completable},
+                    {"changeFrom", change}}
+                   .dump()
+            << '\n';
+    } else {
+        out << SpeciesHintSentence(problem, hint) << '\n';
+    }
+    return hint.completable ? kExitOk : kExitNo;
+}
+
+int RunSpeciesExplain(const PieceOptions& options, std::ostream& out, std::ostream& err) {
+    const Exercise exercise = ExerciseFrom(options);
+    if (!exercise.error.empty()) return BadInput(err, exercise.error);
+    const SpeciesExplanation explanation = ExplainSpecies(exercise.problem);
+    if (options.json) {
+        out << SpeciesExplanationJson(explanation) << '\n';
+    } else {
+        for (const std::string& line : SpeciesExplanationLines(exercise.problem, explanation))
+            out << line << '\n';
+    }
+    return explanation.solvable ? kExitOk : kExitNo;
+}
+
+std::string FillSpeciesPiece(Piece& piece, const RuleSwitchSet& rules,
+                             const std::string& counterpoint, bool solve, bool partial,
+                             unsigned seed) {
+    SpeciesProblem problem;
+    problem.cantus = TypedCantusProblem(piece, rules, Rulebook::Textbook);
+    problem.species = piece.species;
+    if (!solve && counterpoint.empty()) return {};
+    if (solve) {
+        RandomSource random(seed);
+        const SpeciesDraw draw = SpeciesCounter(problem).Draw(random);
+        PutLine(piece, problem, draw.line, draw.complete || partial);
+        return {};
+    }
+    const TypedLine typed =
+        ParseSpeciesLine(counterpoint, problem.species, problem.cantus.length, false);
+    if (!typed.error.empty()) return typed.error;
+    PutLine(piece, problem, typed.line, true);
+    return {};
+}
+
+}  // namespace discant::cli

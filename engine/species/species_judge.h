@@ -1,0 +1,103 @@
+#pragma once
+
+// The species rules applied to one slot: which rules in force a note (or the opening rest)
+// breaks, given the notes before it and the little the rules remember of older ones. The search
+// asks it for every candidate; the checker asks it for every written note and reports each
+// fault at the note it concerns (a dissonance left by a leap is the dissonance's fault).
+
+#include <array>
+#include <cstdint>
+
+#include "engine/mode_spelling.h"
+#include "engine/species/species_problem.h"
+#include "engine/species/species_rules.h"
+
+namespace discant {
+
+// Where the judge stands: the slot to fill, the two notes before it (kRestSlot where there are
+// none, or for the opening rest) and the rules' memory: the last downbeat's perfect interval
+// (for the strict downbeat rule in third species) and the cadence formula's leap.
+struct SlotState {
+    int slot = 0;
+    int prev1 = kRestSlot, prev2 = kRestSlot;
+    std::uint32_t memory = 0;
+};
+
+// A rule broken, and how many slots back the note it concerns stands (0: this one).
+struct SlotFault {
+    int rule;
+    int back;
+};
+
+class SpeciesJudge {
+  public:
+    explicit SpeciesJudge(const SpeciesProblem& problem);
+
+    const SpeciesProblem& Problem() const { return problem_; }
+    const SlotLayout& Layout() const { return layout_; }
+    const ModeSpelling& Spelling() const { return spelling_; }
+    int Cantus(int bar) const { return problem_.cantus.cantus[static_cast<std::size_t>(bar)]; }
+    bool On(int rule) const { return RuleOn(problem_.cantus.rules, rule); }
+
+    // The pitches that the rules of the note alone admit at the slot; the opening rest apart.
+    CandidateMask NoteMask(int slot, bool afterRest) const {
+        return afterRest && slot == 1 ? afterRest_ : notes_[static_cast<std::size_t>(slot)];
+    }
+    // Whether the opening rest may stand at the slot.
+    bool RestAllowed(int slot) const { return slot == 0 && On(kSpOpeningRest); }
+
+    // Every rule that x (a pitch or kRestSlot) breaks at the state, told to `fault(SlotFault)`
+    // until it returns false; `memory` receives the memory after x. True when none is broken.
+    template <typename Fault>
+    bool Judge(const SlotState& state, int x, std::uint32_t& memory, Fault fault) const;
+    // The rules that look back, for a pitch the note mask admits: the search's question.
+    bool Moves(const SlotState& state, int x, std::uint32_t& memory) const {
+        return MovesImpl(state, x, memory, nullptr, nullptr);
+    }
+
+    bool Consonant(int bar, int pitch) const;
+    // 8 for the unison, octave and their compounds, 5 for fifths and twelfths, else 0.
+    int PerfectKind(int bar, int pitch) const;
+    SpelledInterval Against(int bar, int pitch) const;
+    bool AugmentedOrDiminished(int from, int to) const;
+    bool WeakDissonance(int slot, int pitch) const {
+        return pitch != kRestSlot && layout_.Beat(slot) != 1 &&
+               !Consonant(layout_.Bar(slot), pitch);
+    }
+
+  private:
+    using FaultSink = bool (*)(void*, SlotFault);
+    bool NoteFaults(int slot, int x, bool afterRest, void* sink, FaultSink report) const;
+    bool MovesImpl(const SlotState& state, int x, std::uint32_t& memory, void* sink,
+                   FaultSink report) const;
+
+    SpeciesProblem problem_;
+    SlotLayout layout_;
+    ModeSpelling spelling_;
+    int direction_ = 0;  // the counterpoint's step into the final, against the cantus's
+    // Per bar and candidate: bit 0 consonant, bits 1-4 the perfect kind.
+    std::array<std::array<std::uint8_t, kCandidates>, kPositions> harmony_{};
+    std::array<CandidateMask, 4 * kPositions> notes_{};
+    CandidateMask afterRest_ = 0;
+    // By the note before: the notes an augmented or diminished interval away, as spelled.
+    std::array<CandidateMask, kCandidates> skewed_{};
+};
+
+template <typename Fault>
+bool SpeciesJudge::Judge(const SlotState& state, int x, std::uint32_t& memory, Fault fault) const {
+    FaultSink report = [](void* sink, SlotFault f) { return (*static_cast<Fault*>(sink))(f); };
+    bool ok = true;
+    if (x == kRestSlot) {
+        memory = state.memory;
+        if (!RestAllowed(state.slot)) {
+            fault(SlotFault{kSpOpeningRest, 0});
+            return false;
+        }
+        return true;
+    }
+    const bool afterRest = state.slot == 1 && state.prev1 == kRestSlot;
+    ok = NoteFaults(state.slot, x, afterRest, &fault, report);
+    return MovesImpl(state, x, memory, &fault, report) && ok;
+}
+
+}  // namespace discant

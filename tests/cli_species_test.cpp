@@ -1,0 +1,178 @@
+// Second and third species on the command line: the counterpoint as typed, check's sentences and
+// JSON at bar and beat, a file checked as the typed line is, and the refusals.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/exchange_commands.h"
+#include "cli/species_commands.h"
+#include "cli/tutor_commands.h"
+
+namespace discant::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDorianCantus = "D4 F4 E4 D4 G4 F4 A4 G4 F4 E4 D4";
+// Fux's figure 33, its fourth bar's weak half turned into a fourth left by a leap.
+constexpr const char* kFaulty =
+    "A4 D5 | A4 B4 | C5 G4 | A4 G4 | B4 C5 | D5 A4 | C5 D5 | E5 B4 | D5 A4 | B4 C#5 | D5/1";
+// Fux's figure 35: a half rest, then the counterpoint below.
+constexpr const char* kFuxBelow =
+    "r/2 D3 | D4 A3 | C4 A3 | B3 A3 | G3 B3 | D4 E4 | F4 C4 | E4 B3 | D4 D3 | A3 C#4 | D4";
+
+template <typename Options>
+Options Exercise(int species, const std::string& cantus = kDorianCantus) {
+    Options options;
+    options.cantus = cantus;
+    options.mode = "dorian";
+    options.rulebook = "textbook";
+    options.species = species;
+    return options;
+}
+
+struct Reply {
+    int status;
+    std::string out, err;
+};
+
+template <typename Options, typename Run>
+Reply Ask(const Options& options, Run run) {
+    std::ostringstream out, err;
+    const int status = run(options, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(SpeciesLineText, ReadsBarlinesLengthsRestsAndRefusesWhatTheSpeciesDoesNotWrite) {
+    const TypedLine fux = ParseSpeciesLine(kFuxBelow, 2, 11, false);
+    ASSERT_EQ(fux.error, "");
+    ASSERT_EQ(fux.line.size(), 21u);
+    EXPECT_EQ(fux.line[0], kRestSlot);
+    EXPECT_EQ(fux.line[1], 50);
+    EXPECT_EQ(fux.line[20], 62);
+    EXPECT_EQ(ParseSpeciesLine("62/4 64 65 67 | 69/1", 3, 2, false).line,
+              (SpeciesLine{62, 64, 65, 67, 69}));
+    EXPECT_EQ(ParseSpeciesLine("A4 _ C5", 3, 3, true).line, (SpeciesLine{69, kEmptySlot, 72}));
+
+    struct Bad {
+        const char* text;
+        int species;
+        const char* says;
+    };
+    const Bad bads[] = {
+        {"A4/4 B4 | C5", 2, "is not what species 2 writes there: half notes"},
+        {"A4 B4 C5 | D5", 3, "a barline falls inside bar 1"},
+        {"A4 B4~ | B4", 2, "species 2 writes no ties"},
+        {"A4 B4 | C5/2", 2, "at the last bar is not what species 2 writes there: a whole note"},
+        {"A4 B4 | C5 D5 | E5", 2, "more notes than the 2 bars"},
+        {"A4 H4 | C5", 2, "'H4' is not a note, a rest (r)"},
+        {"A4 B4", 2, "the counterpoint has 2 notes and rests; over 2 bars species 2 writes 3"},
+    };
+    for (const Bad& bad : bads) {
+        const std::string error = ParseSpeciesLine(bad.text, bad.species, 2, false).error;
+        EXPECT_NE(error.find(bad.says), std::string::npos) << bad.text << ": " << error;
+    }
+}
+
+TEST(SpeciesCheckCommand, NamesBarAndBeatInSentencesAndJson) {
+    auto options = Exercise<CheckOptions>(2);
+    options.soprano = kFaulty;
+    const Reply text = Ask(options, RunCheck);
+    EXPECT_EQ(text.status, kExitNo);
+    EXPECT_EQ(text.out,
+              "Bar 4, beat 2: G4 against D4 is a dissonant fourth, left by a leap; a dissonance "
+              "on a weak beat must pass by step (rule 41)\n");
+
+    options.json = true;
+    const auto json = nlohmann::json::parse(Ask(options, RunCheck).out);
+    EXPECT_EQ(json["species"], 2);
+    EXPECT_EQ(json["voices"].size(), 2u);
+    EXPECT_FALSE(json["valid"]);
+    ASSERT_EQ(json["violations"].size(), 1u);
+    EXPECT_EQ(json["violations"][0]["position"], 4);
+    EXPECT_EQ(json["violations"][0]["beat"], 2);
+    EXPECT_EQ(json["violations"][0]["rule"], 41);
+
+    auto below = Exercise<CheckOptions>(2);
+    below.below = true;
+    below.soprano = kFuxBelow;
+    const Reply fux = Ask(below, RunCheck);
+    EXPECT_EQ(fux.status, kExitOk) << fux.out;
+    EXPECT_EQ(fux.out, "valid: the counterpoint breaks no rule in force\n");
+}
+
+TEST(SpeciesCheckCommand, ReadsTheExportedFileAsTheTypedLine) {
+    const fs::path file =
+        fs::temp_directory_path() / ("discant-species-" + std::to_string(::getpid()) + ".musicxml");
+    auto exported = Exercise<ExportOptions>(2);
+    exported.soprano = kFaulty;
+    exported.output = file.string();
+    const Reply wrote = Ask(exported, RunExport);
+    ASSERT_EQ(wrote.status, kExitOk) << wrote.err;
+
+    CheckOptions options;
+    options.file = file.string();
+    const Reply read = Ask(options, RunCheck);
+    fs::remove(file);
+    EXPECT_EQ(read.status, kExitNo) << read.err;
+    EXPECT_EQ(read.out.rfind("Bar 4, beat 2: G4 against D4 is a dissonant fourth", 0), 0u)
+        << read.out;
+}
+
+TEST(SpeciesCommands, SolveCountHintAndExplainAnswerInTheSpecies) {
+    auto solve = Exercise<SolveOptions>(3);
+    solve.seed = 5;
+    solve.json = true;
+    const Reply solved = Ask(solve, RunSolve);
+    ASSERT_EQ(solved.status, kExitOk) << solved.err;
+    const auto piece = nlohmann::json::parse(solved.out);
+    EXPECT_EQ(piece["species"], 3);
+    EXPECT_EQ(piece["voices"][0]["role"], "counterpoint") << "the upper voice first";
+    EXPECT_EQ(piece["voices"][0]["notes"].size(), 41u) << "four quarters a bar, a whole note last";
+
+    const Reply count = Ask(Exercise<PieceOptions>(2), RunCount);
+    EXPECT_EQ(count.status, kExitOk);
+    EXPECT_GT(std::stoll(count.out), 1000);
+
+    auto hint = Exercise<HintOptions>(2);
+    hint.soprano = "A4 D5 | A4 B4 | C5 G4";
+    hint.json = true;
+    const auto hinted = nlohmann::json::parse(Ask(hint, RunHint).out);
+    EXPECT_EQ(hinted["position"], 4);
+    EXPECT_EQ(hinted["beat"], 1);
+    EXPECT_NE(std::find(hinted["notes"].begin(), hinted["notes"].end(), "A4"),
+              hinted["notes"].end());
+
+    auto none = Exercise<PieceOptions>(3, "D4 F4 E4 A4 D4");
+    const Reply explained = Ask(none, RunExplain);
+    EXPECT_EQ(explained.status, kExitNo);
+    EXPECT_NE(explained.out.find("Without rule 53 (the cadence): "), std::string::npos)
+        << explained.out;
+}
+
+TEST(SpeciesCommands, RefuseWhatTheRulebookOrSpeciesCannotDo) {
+    auto classic = Exercise<PieceOptions>(2);
+    classic.rulebook = "classic";
+    classic.mode = "modal";
+    const Reply refused = Ask(classic, RunCount);
+    EXPECT_EQ(refused.status, kExitBadInput);
+    EXPECT_NE(refused.err.find("the Classic rulebook has first species only"), std::string::npos);
+
+    const Reply fourth = Ask(Exercise<PieceOptions>(4), RunCount);
+    EXPECT_EQ(fourth.status, kExitBadInput);
+    EXPECT_NE(fourth.err.find("--species is 1, 2 or 3"), std::string::npos);
+
+    auto check = Exercise<CheckOptions>(3);
+    const Reply nothing = Ask(check, RunCheck);
+    EXPECT_EQ(nothing.status, kExitBadInput);
+    EXPECT_NE(nothing.err.find("give --counterpoint"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace discant::cli
