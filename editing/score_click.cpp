@@ -6,6 +6,7 @@
 #include "editing/soprano_entry.h"
 #include "editing/tutor_commands.h"
 #include "engine/mode_spelling.h"
+#include "model/spelling.h"
 #include "view/score_layout.h"
 
 namespace discant {
@@ -90,7 +91,7 @@ void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
         }
         return;
     }
-    if (pitch < 1 || pitch > 127) {
+    if (!OnTheStaves(pitch)) {
         Beep(session);
         return;
     }

@@ -142,6 +142,17 @@ TEST_F(TutorWindowTest, ClicksOnTheScorePlaceAndRemoveNotes) {
     EXPECT_EQ(app.piece.playHead, next + 1);
     ClickScore(app, NoteX(next), 170, ClickModifier::None);
     EXPECT_EQ(app.piece.playHead, next);
+
+    // Beyond the staves' ledger lines (E-1 far below, A6 above) a click only beeps; A1 is the
+    // lowest note the cantus takes.
+    const std::size_t beeps = toolkit.beeps.size();
+    for (const double y : {5.0, 265.0}) {
+        ClickScore(app, NoteX(next), y, ClickModifier::None);
+        EXPECT_EQ(app.piece.playHead, next) << y;
+    }
+    EXPECT_EQ(toolkit.beeps.size(), beeps + 2);
+    ClickScore(app, NoteX(next), 90, ClickModifier::None);
+    EXPECT_EQ(Cantus(next).pitch, 33);
 }
 
 // The interval rows follow the soprano as it is typed, moved, deleted, clicked and taken back,

@@ -155,7 +155,7 @@ command play
 wait 1200
 state walking.json
 command intH
-text ZELQ 128 G4
+text ZELQ 128 G
 state live.json
 command play
 state stopped.json
