@@ -30,7 +30,7 @@ void reflectCheckboxState(Session& session) {
     const Rulebook shown = session.rules.shownRulebook;
     if (Control* popUp = session.rulesWindow->FindControl(kRulebookPopUp))
         popUp->SetValue(static_cast<std::int32_t>(shown) + 1);
-    for (int n = 0; n < TOTL_CHKBXS; ++n) {
+    for (int n = 0; n < kRuleNumberLimit; ++n) {
         Label(*session.rulesWindow, shown, n);
         SetCheckbox(*session.rulesWindow, n, RuleOn(session.rules.kRulesTempCheckBox, n));
     }

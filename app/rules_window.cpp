@@ -61,7 +61,7 @@ OSStatus RulesWindowCommandHandler::operator()(const CommandEvent& event) {
 }
 
 void RulesWindowCommandHandler::SetAll(bool on) {
-    for (int n = 0; n < TOTL_CHKBXS; ++n) {
+    for (int n = 0; n < kRuleNumberLimit; ++n) {
         if (session_.rulesWindow) SetCheckbox(*session_.rulesWindow, n, on);
         session_.rules.kRulesTempCheckBox[static_cast<std::size_t>(n)] = on ? 1 : 0;
     }

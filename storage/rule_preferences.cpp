@@ -1,27 +1,42 @@
 #include "storage/rule_preferences.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace discant {
 
 namespace {
 
-constexpr std::int32_t kAllSwitches = (std::int32_t{1} << TOTL_CHKBXS) - 1;
+// The switches a stored number holds: the first thirty, or the later rules of the Textbook.
+struct SwitchRange {
+    std::string_view key;
+    int first;
+    int count;
+};
 
-std::string_view KeyOf(Rulebook book) {
-    return book == Rulebook::Textbook ? kTextbookRulesKey : kClassicRulesKey;
+constexpr SwitchRange kClassicRange{kClassicRulesKey, 0, TOTL_CHKBXS};
+constexpr SwitchRange kTextbookRanges[] = {
+    {kTextbookRulesKey, 0, TOTL_CHKBXS},
+    {kTextbookRules30Key, TOTL_CHKBXS, TOTL_CHKBXS},
+    {kTextbookRules60Key, 2 * TOTL_CHKBXS, kRuleNumberLimit - 2 * TOTL_CHKBXS}};
+static_assert(kRuleNumberLimit <= 3 * TOTL_CHKBXS, "a stored number holds thirty switches");
+
+std::span<const SwitchRange> RangesOf(Rulebook book) {
+    if (book == Rulebook::Textbook) return kTextbookRanges;
+    return {&kClassicRange, 1};
 }
 
-std::int32_t Encode(const RuleSwitchSet& set) {
+std::int32_t Encode(const RuleSwitchSet& set, const SwitchRange& range) {
     std::int32_t bits = 0;
-    for (int n = 0; n < TOTL_CHKBXS; ++n) {
-        if (RuleOn(set, n)) bits |= std::int32_t{1} << n;
+    for (int n = 0; n < range.count; ++n) {
+        if (RuleOn(set, range.first + n)) bits |= std::int32_t{1} << n;
     }
     return bits;
 }
 
-// A whole number from 0 to kAllSwitches.
+// A whole number from 0 to `most`.
 std::optional<std::int32_t> Whole(const StoredValue& value, std::int32_t most) {
     if (value.kind != StoredValue::Kind::Number || value.number != std::floor(value.number) ||
         value.number < 0 || value.number > most)
@@ -33,8 +48,10 @@ std::optional<std::int32_t> Whole(const StoredValue& value, std::int32_t most) {
 
 void SaveRuleChoice(PreferenceStore& store, const RuleSwitches& rules) {
     store.Write(kRulebookKey, static_cast<std::int32_t>(rules.rulebook));
-    for (Rulebook book : kRulebooks)
-        store.Write(KeyOf(book), Encode(rules.kept[static_cast<std::size_t>(book)]));
+    for (Rulebook book : kRulebooks) {
+        for (const SwitchRange& range : RangesOf(book))
+            store.Write(range.key, Encode(rules.kept[static_cast<std::size_t>(book)], range));
+    }
     store.Synchronize();
 }
 
@@ -42,10 +59,14 @@ bool LoadRuleChoice(const PreferenceStore& store, RuleSwitches& rules) {
     const std::optional<std::int32_t> book = Whole(store.Read(kRulebookKey), 1);
     if (!book) return false;
     for (Rulebook each : kRulebooks) {
-        const std::optional<std::int32_t> bits = Whole(store.Read(KeyOf(each)), kAllSwitches);
-        if (!bits) continue;
-        RuleSwitchSet& set = rules.Kept(each);
-        for (int n = 0; n < TOTL_CHKBXS; ++n) set[static_cast<std::size_t>(n)] = (*bits >> n) & 1;
+        for (const SwitchRange& range : RangesOf(each)) {
+            const std::optional<std::int32_t> bits =
+                Whole(store.Read(range.key), (std::int32_t{1} << range.count) - 1);
+            if (!bits) continue;
+            RuleSwitchSet& set = rules.Kept(each);
+            for (int n = 0; n < range.count; ++n)
+                set[static_cast<std::size_t>(range.first + n)] = (*bits >> n) & 1;
+        }
     }
     rules.rulebook = static_cast<Rulebook>(*book);
     rules.shownRulebook = rules.rulebook;

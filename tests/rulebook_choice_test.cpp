@@ -111,5 +111,28 @@ TEST_F(RulebookChoiceTest, TheChoiceIsKeptAndRestoredAtStart) {
     EXPECT_EQ(rules.rulebook, Rulebook::Classic);
 }
 
+// The Textbook's rules numbered from thirty on are kept too; a store written before they existed
+// leaves them as they were.
+TEST(RuleChoiceStore, KeepsEveryRuleNumberAndToleratesAnOlderStore) {
+    RuleSwitches saved;
+    saved.rulebook = Rulebook::Textbook;
+    for (int n : {1, 29, 30, 45, 59, 60, kRuleNumberLimit - 1})
+        saved.Kept(Rulebook::Textbook)[static_cast<std::size_t>(n)] = 1;
+    MemoryPreferenceStore store;
+    SaveRuleChoice(store, saved);
+    RuleSwitches loaded;
+    ASSERT_TRUE(LoadRuleChoice(store, loaded));
+    EXPECT_EQ(loaded.kRulesCheckBox, saved.Kept(Rulebook::Textbook));
+
+    MemoryPreferenceStore older;
+    older.Write(kRulebookKey, 1);
+    older.Write(kTextbookRulesKey, 1 << 3);
+    RuleSwitches kept;
+    kept.Kept(Rulebook::Textbook)[45] = 1;
+    ASSERT_TRUE(LoadRuleChoice(older, kept));
+    EXPECT_TRUE(RuleOn(kept.kRulesCheckBox, 3));
+    EXPECT_TRUE(RuleOn(kept.kRulesCheckBox, 45)) << "a later rule keeps its switch";
+}
+
 }  // namespace
 }  // namespace discant

@@ -49,8 +49,10 @@ SearchProblem SmallProblem(std::mt19937& gen, int trial, int maxLength) {
     if (trial % 2 == 1) {
         problem.rulebook = Rulebook::Textbook;
         const RuleSwitchSet defaults = DefaultSwitches(Rulebook::Textbook);
-        for (std::size_t r = 0; r < defaults.size(); ++r)
+        for (const RuleEntry& rule : RulesOf(Rulebook::Textbook)) {
+            const auto r = static_cast<std::size_t>(rule.number);
             if (gen() % 4 != 0) problem.rules[r] = defaults[r];
+        }
     }
     return problem;
 }

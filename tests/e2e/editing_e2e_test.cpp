@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/rule_switches.h"
 #include "tests/e2e/script_run.h"
 
 namespace discant::testing {
@@ -37,7 +38,7 @@ std::string Repeat(const std::string& line, int times) {
 }
 
 std::vector<int> Switches(std::uint8_t on, std::initializer_list<int> offRules = {}) {
-    std::vector<int> switches(30, on);
+    std::vector<int> switches(kRuleNumberLimit, on);
     for (int rule : offRules) switches[static_cast<std::size_t>(rule)] = 0;
     return switches;
 }
