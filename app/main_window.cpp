@@ -4,6 +4,7 @@
 #include "app/window_registry.h"
 #include "editing/entry_field.h"
 #include "editing/main_window_handler.h"
+#include "editing/memory_slots.h"
 #include "editing/note_stepping.h"
 #include "editing/piece_changes.h"
 #include "editing/score_click.h"
@@ -63,6 +64,7 @@ OSStatus CreateMainWindow(Application& app) {
     app.drawerWindow = drawer;
     if (drawer) {
         InstallArrowActions(app, *drawer);
+        ShowMemorySlots(app);
         app.toolkit.SetDrawerParent(*drawer, *main);
         // -1 leaves the leading offset as it is.
         app.toolkit.SetDrawerOffsets(*drawer, -1.0, 25.0);

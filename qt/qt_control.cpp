@@ -234,6 +234,8 @@ void QtControl::SetText(std::string_view text) {
         // No line is chosen in a new text; the cursor waits after its end, so that a click on
         // any line is a move.
         MoveCursorToLine(0);
+        // The text is read from its first line, its summary, whatever the cursor's place.
+        pane->verticalScrollBar()->setValue(0);
     }
 }
 

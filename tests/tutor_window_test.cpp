@@ -463,6 +463,11 @@ TEST_F(TutorWindowTest, SolveCountsOrExplains) {
     EXPECT_TRUE(state["count"].is_number_unsigned());
     EXPECT_TRUE(state["explanation"].is_null());
     EXPECT_EQ(app.messageLine, "One of " + state["count"].dump() + " sopranos under these rules");
+    // A change to the cantus takes it off the line and out of the pane.
+    Send("Del ");
+    EXPECT_TRUE(State()["count"].is_null());
+    EXPECT_EQ(app.messageLine, "");
+    EXPECT_EQ(Pane(), "");
 
     app.rules.kRulesCheckBox[kHRulesEndOn135] = 0;  // no last note can pass
     toolkit.ChooseMenuItem("Ion3");
@@ -477,6 +482,12 @@ TEST_F(TutorWindowTest, SolveCountsOrExplains) {
                     {"count", state["explanation"]["relaxations"][0]["count"]}}));
     EXPECT_TRUE(Pane().starts_with("No soprano under these rules. Possible with rule 6 on ("))
         << Pane();
+    const std::string pane = Pane();
+    std::size_t said = 0;
+    for (std::size_t at = pane.find("No soprano"); at != std::string::npos;
+         at = pane.find("No soprano", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << "each sentence once: " << pane;
 
     const Grid left = GridOf(app.piece);
     ASSERT_NE(left[1][kSoprano].pitch, 0);
