@@ -7,8 +7,8 @@
 
 #include "cli/file_io.h"
 #include "cli/notation.h"
-#include "cli/playback_options.h"
 #include "cli/piece_report.h"
+#include "cli/playback_options.h"
 #include "cli/score_picture.h"
 #include "engine/rule_catalogue.h"
 #include "engine/solve.h"
