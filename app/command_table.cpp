@@ -132,10 +132,11 @@ constexpr CommandEntry kCommands[] = {
     {"pref", kApp, Taken<ShowPrefsWindow>},
     {"Main", kApp, Taken<ShowMainWindow>},
     {"quit", kApp, Taken<QuitAfterAsking>},
-    {"open", kApp, OpenAfterAsking},
-    {"save", kApp, Taken<SaveComposition>},
-    {"expo", kApp, Taken<ExportScore>},
-    {"impo", kApp, Taken<ImportMusicXmlScore>},
+    {"open", kApp, OpenAfterAsking, true, FileDialog::Always, "open FILE"},
+    {"save", kApp, Taken<SaveComposition>, true, FileDialog::WithoutFile, "save FILE"},
+    {"sava", kApp, Taken<SaveCompositionAs>, true, FileDialog::Always, "save FILE"},
+    {"expo", kApp, Taken<ExportScore>, true, FileDialog::Always},
+    {"impo", kApp, Taken<ImportMusicXmlScore>, true, FileDialog::Always, "open FILE"},
     {"help", kApp, Taken<ShowHelpWindow>},
     {"abou", kApp, Taken<ShowAboutWindow>},
     {"wtch", kApp, Option<ToggleShowPartial>},
@@ -173,6 +174,22 @@ constexpr CommandEntry kCommands[] = {
 
 std::span<const CommandEntry> Commands() {
     return kCommands;
+}
+
+const CommandEntry* FindCommand(FourCC code) {
+    const auto it = std::ranges::find(kCommands, code, &CommandEntry::code);
+    return it == std::end(kCommands) ? nullptr : &*it;
+}
+
+std::string DialogRefusal(const CommandEntry& entry, bool pieceHasFile) {
+    const bool asks = entry.dialog == FileDialog::Always ||
+                      (entry.dialog == FileDialog::WithoutFile && !pieceHasFile);
+    if (!asks) return {};
+    std::string message = "command " + entry.code.String() + " asks for a file in a dialog";
+    if (entry.dialog == FileDialog::WithoutFile) message += " while the piece has no file";
+    if (!entry.scriptInstead.empty())
+        message += "; a script names the file: " + std::string(entry.scriptInstead);
+    return message;
 }
 
 OSStatus RunCommand(Application& app, const CommandEvent& event, CommandScope scope) {

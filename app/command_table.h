@@ -4,6 +4,8 @@
 // where it is taken, and what it does. A new command is one line of the table.
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "view/toolkit.h"
 
@@ -17,15 +19,30 @@ enum class CommandScope {
     RulesWindow,  // the rules window's buttons and pop-up
 };
 
+// Whether a command asks for a file in a dialog, which nobody answers while a script runs.
+enum class FileDialog {
+    Never,
+    Always,
+    WithoutFile,  // only while the piece has no file of its own
+};
+
 struct CommandEntry {
     FourCC code;
     CommandScope scope;
     OSStatus (*run)(Application&, const CommandEvent&);
     // Whatever it changes in the piece is one step of undo; false for undo and redo themselves.
     bool recorded = true;
+    FileDialog dialog = FileDialog::Never;
+    // The script's action that names the file instead of a dialog, where there is one.
+    std::string_view scriptInstead = {};
 };
 
 std::span<const CommandEntry> Commands();
+// The entry of that code, whichever its scope; null when the table has none.
+const CommandEntry* FindCommand(FourCC code);
+// Why a script cannot send the command: it would open a file dialog. "" when it can. A script
+// cannot know before it runs whether the piece will have a file; pass true then.
+std::string DialogRefusal(const CommandEntry& entry, bool pieceHasFile);
 
 // Runs the command of that scope; eventNotHandledErr when the table has none (the application
 // also takes each sample's command, which loads it).

@@ -72,6 +72,12 @@ OSStatus OpenComposition(Application& app) {
 }
 
 OSStatus SaveComposition(Application& app) {
+    if (app.filePath.empty()) return SaveCompositionAs(app);
+    SaveCompositionFile(app, app.filePath);
+    return noErr;
+}
+
+OSStatus SaveCompositionAs(Application& app) {
     if (const auto path = app.toolkit.AskFileToSave()) SaveCompositionFile(app, *path);
     return noErr;
 }

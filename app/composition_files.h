@@ -14,8 +14,10 @@ class Application;
 
 // Asks for a file and opens it; a cancelled dialog changes nothing.
 OSStatus OpenComposition(Application& app);
-// Asks where to save and saves there; a cancelled dialog changes nothing.
+// Saves in place when the piece has a file; else asks where, as Save As does.
 OSStatus SaveComposition(Application& app);
+// Asks where to save and saves there; a cancelled dialog changes nothing.
+OSStatus SaveCompositionAs(Application& app);
 
 // Opens the composition file at `path` and draws it; a score (".musicxml", ".xml", ".mxl") opens
 // as the import reads it and stays the piece's file. A file that cannot be read or is not a

@@ -2,10 +2,13 @@
 
 #include "app/application.h"
 #include "app/window_registry.h"
+#include "editing/entry_field.h"
 #include "editing/main_window_handler.h"
+#include "editing/memory_slots.h"
 #include "editing/note_stepping.h"
 #include "editing/piece_changes.h"
 #include "editing/score_click.h"
+#include "editing/typed_note.h"
 #include "view/score_layout.h"
 
 namespace discant {
@@ -28,6 +31,16 @@ void InstallArrowActions(Application& app, Window& drawer) {
     InstallArrowAction(app, drawer, StepOCtrlID, DrawerWindowTransposeOctaveActionHandler);
 }
 
+// The label beside the note field follows its text.
+void InstallTypedNotePreview(Window& main) {
+    Control* field = EntryField(main);
+    Control* preview = main.FindControl(kTypedNotePreviewID);
+    if (field == nullptr || preview == nullptr) return;
+    field->SetAction([preview](Control& control, std::int16_t) {
+        preview->SetText(TypedNotePreview(control.Text()));
+    });
+}
+
 }  // namespace
 
 OSStatus CreateMainWindow(Application& app) {
@@ -44,12 +57,14 @@ OSStatus CreateMainWindow(Application& app) {
         PieceChange change(app);
         ClickScore(app, click.at.x, click.at.y, modifier);
     });
+    InstallTypedNotePreview(*main);
     main->Show();
 
     const std::shared_ptr<Window> drawer = MakeWindow(app, "DrawerWindow");
     app.drawerWindow = drawer;
     if (drawer) {
         InstallArrowActions(app, *drawer);
+        ShowMemorySlots(app);
         app.toolkit.SetDrawerParent(*drawer, *main);
         // -1 leaves the leading offset as it is.
         app.toolkit.SetDrawerOffsets(*drawer, -1.0, 25.0);

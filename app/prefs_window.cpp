@@ -24,13 +24,15 @@ struct PrefsControl {
     std::string_view key;
     Kind kind;
     std::int32_t lowest = 0, highest = 1;
+    std::string_view name = {};  // a number field's, in a refusal
 };
 
 // In the order the window is filled and read.
 constexpr PrefsControl kPrefsControls[] = {
-    {TempoCtrlID, &PlaybackSettings::tempo, kTempoKey, Kind::Number, kSlowestTempo, kFastestTempo},
+    {TempoCtrlID, &PlaybackSettings::tempo, kTempoKey, Kind::Number, kSlowestTempo, kFastestTempo,
+     "The tempo"},
     {VelocityCtrlID, &PlaybackSettings::velocity, kVelocityKey, Kind::Number, kSoftestVelocity,
-     kLoudestVelocity},
+     kLoudestVelocity, "The velocity"},
     {InstrumentCtrlID, &PlaybackSettings::instrument, kInstrumentKey, Kind::PopUp, kFirstInstrument,
      kLastInstrument},
     {TransposeOctUpCtrlID, &PlaybackSettings::transpose, kTransposeKey, Kind::Box},
@@ -54,6 +56,7 @@ void ShowPrefsWindow(Application& app) {
     Window& window = *app.prefsWindow;
     window.Show();
     window.Select();
+    if (Control* refusal = window.FindControl(PrefsRefusalCtrlID)) refusal->SetText("");
     for (const PrefsControl& c : kPrefsControls) {
         Control* control = window.FindControl(c.id);
         if (control == nullptr) return;
@@ -83,8 +86,9 @@ OSStatus PrefsWindowCommandHandler::operator()(const CommandEvent& event) {
     Window& window = *app_.prefsWindow;
     if (ok) {
         // A field that is not a number in its range is refused, and nothing is stored.
-        if (!AllInRange(window)) {
+        if (const std::string refusal = OutOfRange(window); !refusal.empty()) {
             app_.toolkit.SysBeep(30);
+            if (Control* words = window.FindControl(PrefsRefusalCtrlID)) words->SetText(refusal);
             return status = noErr;
         }
         StoreSettings(window);
@@ -94,13 +98,15 @@ OSStatus PrefsWindowCommandHandler::operator()(const CommandEvent& event) {
     return status;
 }
 
-bool PrefsWindowCommandHandler::AllInRange(Window& window) {
+std::string PrefsWindowCommandHandler::OutOfRange(Window& window) {
     for (const PrefsControl& c : kPrefsControls) {
         const Control* control = window.FindControl(c.id);
         if (control == nullptr || c.kind != Kind::Number) continue;
-        if (!WholeNumberIn(control->Text(), c.lowest, c.highest)) return false;
+        if (WholeNumberIn(control->Text(), c.lowest, c.highest)) continue;
+        return std::string(c.name) + " takes a whole number from " + std::to_string(c.lowest) +
+               " to " + std::to_string(c.highest) + ", not \u201c" + control->Text() + "\u201d.";
     }
-    return true;
+    return {};
 }
 
 void PrefsWindowCommandHandler::StoreSettings(Window& window) {

@@ -6,6 +6,8 @@
 // is made at start-up, hidden; once hidden or closed it is never shown again, and "pref" makes a
 // new one.
 
+#include <string>
+
 #include "view/toolkit.h"
 
 namespace discant {
@@ -18,6 +20,8 @@ inline constexpr ControlID VelocityCtrlID{"PREF", 129};
 inline constexpr ControlID InstrumentCtrlID{"PREF", 130};
 inline constexpr ControlID TransposeOctUpCtrlID{"PREF", 131};
 inline constexpr ControlID ToolsOnStartupCtrlID{"PREF", 133};
+// Says which field OK refused, and what it takes.
+inline constexpr ControlID PrefsRefusalCtrlID{"PREF", 136};
 
 // Makes the window into prefsWindow with its handler, not shown.
 OSStatus CreatePrefsWindow(Application& app);
@@ -33,13 +37,16 @@ class PrefsWindowCommandHandler {
     // "ok  ": when every number field holds a whole number in its range (tempo 1 to 600,
     // velocity 0 to 127), each field's number, the instrument pop-up's item and each box's value
     // becomes its setting and is stored at once, then the store is synchronised and the window
-    // hidden; otherwise a beep, and nothing changes. A missing control ends the reading there,
+    // hidden; otherwise a beep, the label under the fields says which field takes what, and
+    // nothing else changes. A missing control ends the reading there,
     // unsynchronised, and the window is hidden all the same. "not!" (Cancel) hides the window
     // and stores nothing. Other commands are not handled.
     OSStatus operator()(const CommandEvent& event);
 
   private:
-    bool AllInRange(Window& window);
+    // "The tempo takes a whole number from 1 to 600, not “700”." for the first field out of
+    // its range; "" when every one is in.
+    std::string OutOfRange(Window& window);
     void StoreSettings(Window& window);
 
     Application& app_;

@@ -5,20 +5,12 @@
 #include <map>
 #include <utility>
 
+#include "app/command_table.h"
 #include "app/window_registry.h"
 
 namespace discant {
 
 namespace {
-
-// The commands that ask for a file in a dialog, which nobody answers offscreen: it would wait for
-// ever. Beside each, the action a script names the file with instead, where there is one.
-constexpr std::pair<FourCC, std::string_view> kDialogCommands[] = {
-    {FourCC("open"), "open FILE"},
-    {FourCC("save"), "save FILE"},
-    {FourCC("impo"), "open FILE"},
-    {FourCC("expo"), ""},
-};
 
 struct Words {
     std::vector<std::string> words;
@@ -149,11 +141,11 @@ class LineParser {
         const std::optional<FourCC> command = FourCC::Padded(Word(n - 1));
         if (!command)
             return Error("a command has one to four characters, not '" + Word(n - 1) + "'");
-        for (const auto& [dialog, instead] : kDialogCommands) {
-            if (*command != dialog) continue;
-            std::string message = "command " + command->String() + " asks for a file in a dialog";
-            if (!instead.empty()) message += "; a script names the file: " + std::string(instead);
-            return Error(message);
+        // A file dialog would wait offscreen for ever. Whether Save asks is known only when
+        // the script runs (app/script_runner.cpp).
+        if (const CommandEntry* entry = FindCommand(*command)) {
+            if (std::string refusal = DialogRefusal(*entry, true); !refusal.empty())
+                return Error(refusal);
         }
         action_.command = *command;
         return Done();

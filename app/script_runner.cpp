@@ -1,9 +1,12 @@
 #include "app/script_runner.h"
 
+#include "app/command_table.h"
+
 #include <algorithm>
 #include <iostream>
 
 #include "app/application.h"
+#include "app/command_table.h"
 #include "app/composition_files.h"
 #include "app/file_kinds.h"
 #include "app/state_dump.h"
@@ -122,6 +125,10 @@ std::string ScriptRunner::Perform(const ScriptAction& action) {
     Toolkit& toolkit = app_->toolkit;
     switch (action.kind) {
         case K::Command: {
+            if (const CommandEntry* entry = FindCommand(action.command)) {
+                const std::string refusal = DialogRefusal(*entry, !app_->filePath.empty());
+                if (!refusal.empty()) return Fail(action, refusal);
+            }
             CommandEvent event;
             event.command = action.command;
             // A command that a menu item sends comes from that item, so its check mark follows.

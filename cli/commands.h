@@ -10,7 +10,7 @@
 #include "engine/random_source.h"
 #include "engine/rules.h"
 #include "model/piece.h"
-#include "playback/settings.h"
+#include "model/playback_settings.h"
 
 namespace discant::cli {
 

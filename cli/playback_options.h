@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/piece.h"
-#include "playback/settings.h"
+#include "model/playback_settings.h"
 
 namespace discant::cli {
 

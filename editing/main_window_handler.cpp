@@ -68,14 +68,14 @@ OSStatus AddNote(Session& session) {
     if (field == nullptr) return controlNotFoundErr;
 
     ScoreView score = session.Score();
-    const std::optional<TypedNote> typed = ParseTypedNote(field->Text());
+    const std::string text = field->Text();
+    const std::optional<TypedNote> typed = ParseTypedNote(text);
     if (!typed) {
         session.toolkit.SysBeep(30);
+        if (!text.empty()) score.Message(TypedNoteRefusal(text));
         score.PlotNextEntryMarker(piece.playHead, static_cast<std::int16_t>(piece.playHead - 1));
         return noErr;
     }
-    if (typed->badThirdCharacter) session.toolkit.SysBeep(30);
-
     // The typed letter and sign stay: the pitch is not spelled again.
     PutWholeNote(piece, kCantusVoice, piece.playHead, typed->pitch, TypedSpelling(*typed));
     PlotPieceNote(session, piece.playHead, kCantusVoice);

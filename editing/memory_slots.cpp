@@ -1,5 +1,8 @@
 #include "editing/memory_slots.h"
 
+#include <algorithm>
+#include <string>
+
 #include "editing/main_window_score.h"
 
 namespace discant {
@@ -7,11 +10,38 @@ namespace discant {
 namespace {
 
 constexpr std::string_view kStoredTitle = "S";
+constexpr int kNotesNamed = 5;
 
 void SetSlotTitle(Session& session, int slot, std::string_view title) {
     if (!session.drawerWindow) return;
     if (Control* button = session.drawerWindow->FindControl(memControlID(slot)))
         button->SetTitle(title);
+}
+
+// "D3": the note's letter and sign, and the octave of its letter's natural, C4 being middle C.
+std::string ScientificName(const Note& note) {
+    std::string name(1, note.spelling.letter);
+    if (note.spelling.alter > 0) name.append(static_cast<std::size_t>(note.spelling.alter), '#');
+    if (note.spelling.alter < 0) name.append(static_cast<std::size_t>(-note.spelling.alter), 'b');
+    return name + std::to_string((note.pitch - note.spelling.alter) / 12 - 1);
+}
+
+// The words shown while the pointer rests on a slot's button: what it holds, then what it does.
+void ShowSlotContents(Session& session, int number) {
+    if (!session.drawerWindow) return;
+    Control* button = session.drawerWindow->FindControl(memControlID(number));
+    if (button == nullptr) return;
+    const Piece& slot = session.memorySave[static_cast<std::size_t>(number)];
+    const int length = SlotLength(slot);
+    std::string holds;
+    for (int bar = 1; bar <= std::min(length, kNotesNamed); ++bar) {
+        const Note* note = NoteAtBar(slot.Cantus(), bar);
+        holds += (holds.empty() ? "" : " ") + (note ? ScientificName(*note) : std::string("-"));
+    }
+    if (length > kNotesNamed) holds += " \u2026 (" + std::to_string(length) + " bars)";
+    if (length == 0) holds = "empty";
+    button->SetHelpText("Slot " + std::to_string(number) + ": " + holds +
+                        ". Stores the piece; on an empty composition, brings it back");
 }
 
 // The notes of `voice` in bars 1..length of `from`, in place of those `to` has there.
@@ -61,6 +91,7 @@ void Store(Session& session, Piece& slot, int number) {
     if (length > 0) SetSlotTitle(session, number, kStoredTitle);
     slot.lengthOfPiece = static_cast<std::int16_t>(length);
     AssertPieceOk(slot);
+    ShowSlotContents(session, number);
 }
 
 }  // namespace
@@ -83,6 +114,11 @@ void MemoryClearAll(Session& session) {
 void ClearMemorySlots(Session& session) {
     for (int slot = 1; slot <= kMemorySlots; ++slot) SetSlotTitle(session, slot, "");
     MemoryClearAll(session);
+    ShowMemorySlots(session);
+}
+
+void ShowMemorySlots(Session& session) {
+    for (int slot = 1; slot <= kMemorySlots; ++slot) ShowSlotContents(session, slot);
 }
 
 }  // namespace discant

@@ -11,7 +11,8 @@ namespace discant {
 
 inline constexpr int kMemorySlots = 6;
 
-// The button of slot 1 is "drwr" 6, of slot 6 "drwr" 11. Its title "S" marks a stored slot.
+// The button of slot 1 is "drwr" 6, of slot 6 "drwr" 11. Its title "S" marks a stored slot; its
+// help text names what the slot holds.
 constexpr ControlID memControlID(int slot) {
     return {"drwr", slot + 5};
 }
@@ -30,5 +31,10 @@ void MemoryClearAll(Session& session);
 
 // "MemC": the slot buttons lose their titles, then the slots are emptied.
 void ClearMemorySlots(Session& session);
+
+// Each slot button's words (shown while the pointer rests on it) say what the slot holds: the
+// first notes of its cantus ("Slot 2: D3 F3 E3 D3 G3 … (11 bars)") or "empty". Kept up to date
+// by storing and clearing; the drawer's making calls it.
+void ShowMemorySlots(Session& session);
 
 }  // namespace discant

@@ -16,9 +16,6 @@ namespace discant {
 
 namespace {
 
-// The range of the ledger table, within which a stepped note stays.
-constexpr std::int16_t kHighestStepped = 92;
-constexpr std::int16_t kLowestStepped = 33;
 // Transposition keeps the piece between these.
 constexpr std::int16_t kHighestTransposed = 79;
 constexpr std::int16_t kLowestTransposed = 34;
@@ -40,8 +37,8 @@ void StepLastNote(Session& session, int direction) {
     const Note* note = NoteAtBar(piece.Cantus(), last);
     // An empty bar (a recalled piece may end in one) has no note to move: stepping it would make a
     // note of pitch 1 out of nothing.
-    const bool refused = note == nullptr || (direction > 0 && note->pitch >= kHighestStepped) ||
-                         (direction < 0 && note->pitch <= kLowestStepped);
+    const bool refused = note == nullptr || (direction > 0 && note->pitch >= kHighestStaffPitch) ||
+                         (direction < 0 && note->pitch <= kLowestStaffPitch);
     if (refused) {
         session.toolkit.SysBeep(30);
         return;

@@ -8,6 +8,7 @@
 #include "editing/soprano_entry.h"
 #include "editing/tutor_commands.h"
 #include "engine/mode_spelling.h"
+#include "model/spelling.h"
 #include "view/score_layout.h"
 
 namespace discant {
@@ -128,7 +129,7 @@ void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
         }
         return;
     }
-    if (pitch < 1 || pitch > 127) {
+    if (!OnTheStaves(pitch)) {
         Beep(session);
         return;
     }

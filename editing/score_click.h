@@ -11,7 +11,8 @@ namespace discant {
 enum class ClickModifier { None, Shift, Alt };
 
 // `x`, `y` in points on the score, origin at the bottom left. A click beside every column, on
-// a position the voice cannot take, or that would leave the soprano's range beeps.
+// a position the voice cannot take, or at a note outside the range the voice may hold (the
+// soprano's candidates, the cantus's staves with their ledger lines) only beeps.
 void ClickScore(Session& session, double x, double y, ClickModifier modifier);
 
 }  // namespace discant

@@ -17,7 +17,7 @@
 #include "engine/rules.h"
 #include "model/piece.h"
 #include "model/piece_edit.h"
-#include "playback/settings.h"
+#include "model/playback_settings.h"
 #include "view/engraved_score.h"
 #include "view/score_view.h"
 #include "view/toolkit.h"

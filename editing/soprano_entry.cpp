@@ -94,7 +94,13 @@ OSStatus AddSopranoNote(Session& session) {
     Control* field = EntryField(*session.mainWindow);
     if (field == nullptr) return controlNotFoundErr;
     const int position = LastSoprano(session) + 1;
-    const std::optional<TypedNote> typed = ParseTypedNote(field->Text());
+    const std::string text = field->Text();
+    const std::optional<TypedNote> typed = ParseTypedNote(text);
+    if (!typed && !text.empty()) {
+        Beep(session);
+        session.Score().Message(TypedNoteRefusal(text));
+        return noErr;
+    }
     if (!typed || position > CantusLength(session.piece) || !IsCandidate(typed->pitch)) {
         Beep(session);
         return noErr;

@@ -117,7 +117,7 @@ std::vector<std::int16_t> WrittenSoprano(const Session& session) {
     return soprano;
 }
 
-std::vector<std::int16_t> TutorSubject(const Session& session) {
+std::vector<std::int16_t> CantusSubject(const Session& session) {
     const Piece& piece = session.piece;
     std::vector<std::int16_t> subject{piece.mode, static_cast<std::int16_t>(session.rules.rulebook),
                                       static_cast<std::int16_t>(piece.cantusPlace)};
@@ -127,6 +127,11 @@ std::vector<std::int16_t> TutorSubject(const Session& session) {
         const Note* note = NoteAtBar(piece.Cantus(), p);
         subject.push_back(note ? note->pitch : std::int16_t{0});
     }
+    return subject;
+}
+
+std::vector<std::int16_t> TutorSubject(const Session& session) {
+    std::vector<std::int16_t> subject = CantusSubject(session);
     const std::vector<std::int16_t> soprano = WrittenSoprano(session);
     subject.insert(subject.end(), soprano.begin(), soprano.end());
     return subject;
@@ -287,7 +292,22 @@ void SopranoChanged(Session& session) {
     if (session.tutor.checkAsYouWrite) CheckSopranoOnScore(session);
 }
 
+// The count's sentence and the explanation of a solve of another cantus go, from the message
+// line and the pane.
+void ForgetStaleSolveOutcome(Session& session) {
+    TutorState& tutor = session.tutor;
+    if ((!tutor.count && !tutor.explanation) || tutor.solveFor == CantusSubject(session)) return;
+    tutor.count.reset();
+    tutor.explanation.reset();
+    if (session.mainWindow && !tutor.countMessage.empty() &&
+        session.messageLine == tutor.countMessage)
+        session.Score().ClearMessage();
+    tutor.countMessage.clear();
+    if (tutor.paneAnswer == PaneAnswer::Solve) ShowInPane(session, {}, PaneAnswer::None);
+}
+
 void KeepTutorAnswersCurrent(Session& session) {
+    ForgetStaleSolveOutcome(session);
     TutorState& tutor = session.tutor;
     if (!tutor.check && !tutor.hint) return;
     const std::vector<std::int16_t> now = TutorSubject(session);
@@ -330,18 +350,21 @@ void TellSolveOutcome(Session& session, bool shown) {
     // The solve replaced the soprano that was checked or hinted: the pane now tells the solve.
     session.tutor.check.reset();
     session.tutor.hint.reset();
+    session.tutor.countMessage.clear();
     if (problem.length < 1 || !session.mainWindow) return;
+    session.tutor.solveFor = CantusSubject(session);
     const LineCount count = shown ? CountSopranos(problem) : 0;
     if (count > 0) {
         session.tutor.count = CountDigits(count);
+        session.tutor.countMessage = CountLine(count);
         session.Score().Message(CountLine(count), kBlack);
         ShowInPane(session, {{CountLine(count)}}, PaneAnswer::Solve);
         return;
     }
     const Explanation explanation = Explain(problem);
     session.tutor.explanation = ExplanationJson(explanation);
-    std::vector<PaneLine> lines{{ExplanationLine(explanation)}};
-    for (std::string& line : ExplanationDetails(explanation, problem.rulebook, problem.length))
+    std::vector<PaneLine> lines;
+    for (std::string& line : ExplanationLines(explanation, problem.rulebook, problem.length))
         lines.push_back({std::move(line)});
     // The cantus itself may be at fault: a cantus firmus the textbooks would not set.
     if (problem.rulebook == Rulebook::Textbook) {

@@ -19,6 +19,9 @@ Spelling SpellingOnScore(const Session& session, int pitch);
 // The soprano on the score against that cantus, kNoNote where a position has none; all kNoNote
 // when the records' soprano is not on the score.
 std::vector<std::int16_t> WrittenSoprano(const Session& session);
+// What a solve's count or explanation speaks of: the mode, the rulebook, the switches in force
+// and the cantus typed.
+std::vector<std::int16_t> CantusSubject(const Session& session);
 // What a check or a hint answers: the mode, the rulebook and the switches in force, the cantus
 // typed and WrittenSoprano.
 std::vector<std::int16_t> TutorSubject(const Session& session);
@@ -46,7 +49,8 @@ void SopranoChanged(Session& session);
 // After whatever changed the piece (a note written, undo, a file opened, a reset) or what it is
 // judged by (the mode, the rules put in force): a check or a hint that answered something else is
 // checked again when Check as you write is on, or else taken off the score and out of the pane.
-// A hint is only taken away.
+// A hint is only taken away; a solve's count and explanation go when the cantus they speak of
+// changed.
 void KeepTutorAnswersCurrent(Session& session);
 // Takes the hint's pale note heads away, if shown.
 void ClearHintMarks(Session& session);

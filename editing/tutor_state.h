@@ -35,6 +35,10 @@ struct TutorState {
     // What the check and the hint answered (TutorSubject), so that a change of the piece shows
     // which of them went stale.
     std::vector<std::int16_t> checkFor, hintFor;
+    // The cantus and the rules the last solve's count or explanation speaks of (CantusSubject),
+    // and the count's sentence on the message line, both to go when the cantus changes.
+    std::vector<std::int16_t> solveFor;
+    std::string countMessage;
     PaneAnswer paneAnswer = PaneAnswer::None;
     // The hint's pale note heads on the score, to be taken away before the next change.
     struct HintShown {

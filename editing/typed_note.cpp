@@ -13,8 +13,12 @@ char UpperCase(char c) {
 
 // Octaves added by an octave count character.
 std::optional<int> OctaveCount(char c) {
-    if (c < '0' || c > '2') return std::nullopt;
+    if (c < '1' || c > '2') return std::nullopt;
     return 12 * (c - '0');
+}
+
+int Alteration(const TypedNote& note) {
+    return note.accidental == kSharp ? 1 : note.accidental == kFlat ? -1 : 0;
 }
 
 }  // namespace
@@ -26,35 +30,48 @@ std::optional<TypedNote> ParseTypedNote(std::string_view text) {
     if (text.empty()) return std::nullopt;
     const std::size_t letter = kLetters.find(UpperCase(text[0]));
     if (letter == std::string_view::npos) return std::nullopt;
+    text.remove_prefix(1);
 
     TypedNote note;
     note.name = kLetters[letter];
     int pitch = kBasePitches[letter];
-    if (text.size() >= 2) {
-        // Only the lower-case b is a flat; any other character adds nothing.
-        if (text[1] == '#') {
-            pitch += 1;
-            note.accidental = kSharp;
-        } else if (text[1] == 'b') {
-            pitch -= 1;
-            note.accidental = kFlat;
-        } else {
-            pitch += OctaveCount(text[1]).value_or(0);
-        }
+    // Only the lower-case b is a flat.
+    if (!text.empty() && (text[0] == '#' || text[0] == 'b')) {
+        note.accidental = text[0] == '#' ? kSharp : kFlat;
+        pitch += text[0] == '#' ? 1 : -1;
+        text.remove_prefix(1);
     }
-    if (text.size() == 3) {
-        const std::optional<int> octaves = OctaveCount(text[2]);
-        pitch += octaves.value_or(0);
-        note.badThirdCharacter = !octaves;
+    if (!text.empty()) {
+        const std::optional<int> octaves = OctaveCount(text[0]);
+        if (!octaves) return std::nullopt;
+        pitch += *octaves;
+        text.remove_prefix(1);
     }
+    if (!text.empty()) return std::nullopt;
     note.pitch = static_cast<std::int16_t>(pitch);
     note.octave = DrawnOctave(note.pitch, note.accidental);
     return note;
 }
 
 Spelling TypedSpelling(const TypedNote& note) {
-    const std::int8_t alter = note.accidental == kSharp ? 1 : note.accidental == kFlat ? -1 : 0;
-    return {note.name, alter};
+    return {note.name, static_cast<std::int8_t>(Alteration(note))};
+}
+
+std::string TypedNoteRefusal(std::string_view text) {
+    return "\u201c" + std::string(text) + "\u201d is not a note: " + std::string(kTypedNoteGrammar);
+}
+
+std::string TypedNotePreview(std::string_view text) {
+    if (text.empty()) return {};
+    const std::optional<TypedNote> note = ParseTypedNote(text);
+    if (!note) return "not a note";
+    const int alter = Alteration(*note);
+    std::string sign = alter > 0 ? "#" : alter < 0 ? "b" : "";
+    // The typed text as written again, then the scientific name: the octave of the letter's
+    // natural note, MIDI 60 being C4.
+    std::string typed =
+        std::string(1, note->name) + sign + std::string(text.substr(1 + sign.size()));
+    return typed + " \u2192 " + note->name + sign + std::to_string((note->pitch - alter) / 12 - 1);
 }
 
 }  // namespace discant

@@ -1,11 +1,12 @@
 #pragma once
 
-// Turning the text typed in the entry field into a cantus note: a letter A to G (either case)
-// for the third octave, then a sharp "#", a flat "b" or an octave count "1" or "2", then, in a
-// text of exactly three characters, one more octave count "0", "1" or "2".
+// Turning the text typed in the entry field into a note: a letter A to G (either case) for the
+// third octave, then at most a sharp "#" or a flat "b", then at most an octave count "1" or "2"
+// (C1 is middle C). Nothing else is a note.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/piece.h"
@@ -15,16 +16,25 @@ namespace discant {
 struct TypedNote {
     char name = 'C';  // the typed letter, kept whatever the sign
     std::int16_t pitch = 0;
-    std::int16_t accidental = 0;     // 0 none, 1 sharp, 2 flat: the typed sign
-    std::int16_t octave = 0;         // the octave number the note is drawn with
-    bool badThirdCharacter = false;  // the note is entered all the same, with a beep
+    std::int16_t accidental = 0;  // 0 none, 1 sharp, 2 flat: the typed sign
+    std::int16_t octave = 0;      // the octave number the note is drawn with
 };
 
-// Empty when the text is empty or begins with anything but a note letter. A fourth and later
-// character are ignored, and so is the third of such a text ("C#12" is C sharp, 49).
+// The grammar in a student's words, for the refusal of a text that is not a note.
+inline constexpr std::string_view kTypedNoteGrammar =
+    "type a letter A to G, then # or b, then 1 or 2 for one or two octaves up (C1 is middle C)";
+
+// "“A4” is not a note: " and the grammar.
+std::string TypedNoteRefusal(std::string_view text);
+
+// Empty unless the whole text follows the grammar: "A4", "C0", "Cx" and "C#12" are no notes.
 std::optional<TypedNote> ParseTypedNote(std::string_view text);
 
 // The typed letter and sign, which the note keeps: a typed D flat is not a C sharp.
 Spelling TypedSpelling(const TypedNote& note);
+
+// What Return will enter, in the scientific names the rest of the program uses: "A1 → A3";
+// "" for an empty field, "not a note" for a text outside the grammar.
+std::string TypedNotePreview(std::string_view text);
 
 }  // namespace discant

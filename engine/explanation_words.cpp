@@ -74,6 +74,18 @@ std::vector<std::string> ExplanationDetails(const Explanation& e, Rulebook ruleb
     return lines;
 }
 
+std::vector<std::string> ExplanationLines(const Explanation& e, Rulebook rulebook, int length) {
+    std::vector<std::string> details = ExplanationDetails(e, rulebook, length);
+    std::vector<std::string> lines{ExplanationLine(e)};
+    // The first detail is the count or "No soprano under these rules.", which the line begins
+    // with; so does "no interval is allowed at all" where it is said.
+    for (std::size_t i = 1; i < details.size(); ++i) {
+        const bool said = e.noIntervalAllowed && details[i].starts_with("No interval is allowed");
+        if (!said) lines.push_back(std::move(details[i]));
+    }
+    return lines;
+}
+
 std::string HintSentence(const SearchProblem& problem, const SopranoHint& hint) {
     if (!hint.position) return "The soprano is whole and breaks no rule.";
     const std::string bar = "Bar " + std::to_string(*hint.position) + ": ";

@@ -25,6 +25,10 @@ std::string ExplanationLine(const Explanation& explanation);
 std::vector<std::string> ExplanationDetails(const Explanation& explanation, Rulebook rulebook,
                                             int length);
 
+// ExplanationLine, then the details it does not already say: each sentence once.
+std::vector<std::string> ExplanationLines(const Explanation& explanation, Rulebook rulebook,
+                                          int length);
+
 // "Bar 3: the soprano can still be finished from A4, C5 or E5."
 std::string HintSentence(const SearchProblem& problem, const SopranoHint& hint);
 

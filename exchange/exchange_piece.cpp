@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace discant {
 
 Piece NotesOnScore(const Piece& piece) {

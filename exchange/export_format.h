@@ -12,7 +12,7 @@
 
 #include "exchange/exchange_piece.h"
 #include "exchange/exchange_refusal.h"
-#include "playback/settings.h"
+#include "model/playback_settings.h"
 
 namespace discant {
 

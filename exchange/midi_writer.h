@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "exchange/exchange_piece.h"
-#include "playback/settings.h"
+#include "model/playback_settings.h"
 
 namespace discant {
 

@@ -87,6 +87,14 @@ constexpr std::int16_t GetLegerLines(int pitch, std::uint8_t& shift) {
     return 0;
 }
 
+// The range of the ledger table: the notes the staves draw, and so the range a cantus note may
+// hold, whether stepped or placed with the mouse.
+inline constexpr std::int16_t kLowestStaffPitch = 33;
+inline constexpr std::int16_t kHighestStaffPitch = 92;
+constexpr bool OnTheStaves(int pitch) {
+    return pitch >= kLowestStaffPitch && pitch <= kHighestStaffPitch;
+}
+
 // Spells `pitch` into every spelling field of `record` (name, pitch, octave, accidental, ledger
 // lines and shift) and marks it filled; the other fields keep what they held.
 constexpr void SpellRecord(NoteRecord& record, int pitch) {

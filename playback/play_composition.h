@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/piece.h"
-#include "playback/settings.h"
+#include "model/playback_settings.h"
 #include "playback/synth.h"
 
 namespace discant {

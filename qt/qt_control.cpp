@@ -8,6 +8,7 @@
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -77,6 +78,10 @@ void QtControl::Connect() {
         QObject::connect(field, &QLineEdit::returnPressed, &connections_,
                          [this] { SendCommand(); });
         field->installEventFilter(new EditKeysFilter(field));
+        // Any change of the text, typed or set, calls the action procedure, which may show
+        // what the text stands for.
+        QObject::connect(field, &QLineEdit::textChanged, &connections_,
+                         [this] { Track(kControlIndicatorPart); });
         // A number field ("lowest" and "highest" in its definition) takes only digits in range.
         const QVariant lowest = field->property("lowest"), highest = field->property("highest");
         if (lowest.isValid() && highest.isValid())
@@ -213,6 +218,7 @@ void QtControl::SetViewSize(std::int32_t size) {
 
 std::string QtControl::Text() const {
     if (auto* field = qobject_cast<QLineEdit*>(widget_)) return field->text().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(widget_)) return label->text().toStdString();
     if (auto* pane = qobject_cast<QPlainTextEdit*>(widget_))
         return pane->toPlainText().toStdString();
     return {};
@@ -220,6 +226,7 @@ std::string QtControl::Text() const {
 
 void QtControl::SetText(std::string_view text) {
     if (auto* field = qobject_cast<QLineEdit*>(widget_)) field->setText(FromStd(text));
+    if (auto* label = qobject_cast<QLabel*>(widget_)) label->setText(FromStd(text));
     if (auto* pane = qobject_cast<QPlainTextEdit*>(widget_)) {
         movingCursor_ = true;
         pane->setPlainText(FromStd(text));
@@ -227,6 +234,8 @@ void QtControl::SetText(std::string_view text) {
         // No line is chosen in a new text; the cursor waits after its end, so that a click on
         // any line is a move.
         MoveCursorToLine(0);
+        // The text is read from its first line, its summary, whatever the cursor's place.
+        pane->verticalScrollBar()->setValue(0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "qt/ui_loader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QUiLoader>
 
@@ -13,7 +14,7 @@ namespace {
 class DiscantUiLoader : public QUiLoader {
   public:
     DiscantUiLoader() {
-        // Only our own classes: no Designer plug-ins from the system.
+        // Only our own classes: no Designer plug-ins from the system (MakeLoader).
         clearPluginPaths();
     }
 
@@ -31,13 +32,23 @@ class DiscantUiLoader : public QUiLoader {
     }
 };
 
+// A loader that never looked for Designer plug-ins: QUiLoader scans every library path for them
+// as it is made, which cost a tenth of the start-up, for classes no window of ours uses.
+std::unique_ptr<DiscantUiLoader> MakeLoader() {
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    auto loader = std::make_unique<DiscantUiLoader>();
+    QCoreApplication::setLibraryPaths(libraryPaths);
+    return loader;
+}
+
 }  // namespace
 
 std::unique_ptr<QWidget> LoadInterface(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
-    DiscantUiLoader loader;
-    std::unique_ptr<QWidget> widget(loader.load(&file));
+    const std::unique_ptr<DiscantUiLoader> loader = MakeLoader();
+    std::unique_ptr<QWidget> widget(loader->load(&file));
     if (widget) widget->hide();
     return widget;
 }

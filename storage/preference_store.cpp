@@ -1,6 +1,17 @@
 #include "storage/preference_store.h"
 
+#include <cmath>
+
 namespace discant {
+
+std::optional<std::int32_t> StoredWholeNumber(const PreferenceStore& store, std::string_view key,
+                                              std::int32_t lowest, std::int32_t highest) {
+    const StoredValue value = store.Read(key);
+    if (value.kind != StoredValue::Kind::Number) return std::nullopt;
+    const double n = value.number;
+    if (!(n >= lowest && n <= highest) || std::trunc(n) != n) return std::nullopt;
+    return static_cast<std::int32_t>(n);
+}
 
 StoredValue MemoryPreferenceStore::Read(std::string_view key) const {
     const auto found = values.find(key);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,12 @@ class PreferenceStore {
     // Makes what was written last; false when the store could not be written.
     virtual bool Synchronize() = 0;
 };
+
+// The one way a stored number is checked: a whole number within 32 bits and within [lowest,
+// highest]; none for a missing key, another kind, 72.5 or 2^40.
+std::optional<std::int32_t> StoredWholeNumber(const PreferenceStore& store, std::string_view key,
+                                              std::int32_t lowest = INT32_MIN,
+                                              std::int32_t highest = INT32_MAX);
 
 // A store that lasts as long as the object: for tests, and for a program given no store.
 class MemoryPreferenceStore final : public PreferenceStore {

@@ -10,14 +10,6 @@ namespace {
 
 using Limits = std::numeric_limits<std::int32_t>;
 
-// Only a whole number within 32 bits converts; 72.5 or 2^40 do not.
-std::optional<std::int32_t> ExactInt32(const StoredValue& value) {
-    if (value.kind != StoredValue::Kind::Number) return std::nullopt;
-    const double n = value.number;
-    if (!(n >= Limits::min() && n <= Limits::max()) || std::trunc(n) != n) return std::nullopt;
-    return static_cast<std::int32_t>(n);
-}
-
 struct Setting {
     std::string_view key;
     std::int32_t PlaybackSettings::*field;
@@ -37,7 +29,7 @@ PlaybackSettings LoadPreferences(PreferenceStore& store) {
     PlaybackSettings settings;
     if (store.Read(kTempoKey).kind != StoredValue::Kind::Missing) {
         for (const Setting& s : kSettings) {
-            if (const auto stored = ExactInt32(store.Read(s.key))) settings.*s.field = *stored;
+            if (const auto stored = StoredWholeNumber(store, s.key)) settings.*s.field = *stored;
         }
     }
     for (const Setting& s : kSettings) store.Write(s.key, settings.*s.field);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "playback/settings.h"
+#include "model/playback_settings.h"
 #include "storage/preference_store.h"
 
 namespace discant {

@@ -1,6 +1,5 @@
 #include "storage/rule_preferences.h"
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -36,14 +35,6 @@ std::int32_t Encode(const RuleSwitchSet& set, const SwitchRange& range) {
     return bits;
 }
 
-// A whole number from 0 to `most`.
-std::optional<std::int32_t> Whole(const StoredValue& value, std::int32_t most) {
-    if (value.kind != StoredValue::Kind::Number || value.number != std::floor(value.number) ||
-        value.number < 0 || value.number > most)
-        return std::nullopt;
-    return static_cast<std::int32_t>(value.number);
-}
-
 }  // namespace
 
 void SaveRuleChoice(PreferenceStore& store, const RuleSwitches& rules) {
@@ -56,12 +47,12 @@ void SaveRuleChoice(PreferenceStore& store, const RuleSwitches& rules) {
 }
 
 bool LoadRuleChoice(const PreferenceStore& store, RuleSwitches& rules) {
-    const std::optional<std::int32_t> book = Whole(store.Read(kRulebookKey), 1);
+    const std::optional<std::int32_t> book = StoredWholeNumber(store, kRulebookKey, 0, 1);
     if (!book) return false;
     for (Rulebook each : kRulebooks) {
         for (const SwitchRange& range : RangesOf(each)) {
             const std::optional<std::int32_t> bits =
-                Whole(store.Read(range.key), (std::int32_t{1} << range.count) - 1);
+                StoredWholeNumber(store, range.key, 0, (std::int32_t{1} << range.count) - 1);
             if (!bits) continue;
             RuleSwitchSet& set = rules.Kept(each);
             for (int n = 0; n < range.count; ++n)

@@ -62,10 +62,10 @@ class CompositionFilesTest : public ::testing::Test {
   protected:
     ~CompositionFilesTest() override { std::filesystem::remove_all(dir); }
 
-    // Saves `from` through the save dialog and opens the file in a freshly started program.
+    // Saves `from` through the Save As dialog and opens the file in a freshly started program.
     void SaveAndOpenElsewhere(StartedApp& from, StartedApp& to, const std::string& name) {
         from.toolkit.saveAnswer = (dir / name).string();
-        EXPECT_EQ(from.toolkit.ChooseMenuItem("save"), noErr);
+        EXPECT_EQ(from.toolkit.ChooseMenuItem("sava"), noErr);
         to.toolkit.openAnswer = (dir / name).string();
         to.toolkit.ClearLogs();
         EXPECT_EQ(to.toolkit.ChooseMenuItem("open"), noErr);
@@ -98,8 +98,30 @@ TEST_F(CompositionFilesTest, SaveThenOpenGivesBackTheSameGridByteForByte) {
 
     // Again and again: the file does not change.
     opened.toolkit.saveAnswer = (dir / "again.discant").string();
-    opened.toolkit.ChooseMenuItem("save");
+    opened.toolkit.ChooseMenuItem("sava");
     EXPECT_EQ(ReadBytes(dir / "again.discant"), bytes);
+}
+
+// Save asks only for a piece without a file and then writes in place; Save As always asks, and
+// the piece takes the new file.
+TEST_F(CompositionFilesTest, SaveWritesInPlaceOnceThePieceHasAFile) {
+    StartedApp s;
+    s.Type("D");
+    s.toolkit.saveAnswer = (dir / "first.discant").string();
+    s.toolkit.ChooseMenuItem("save");
+    EXPECT_EQ(ReadBytes(dir / "first.discant")[0], 2) << "asked, and written there";
+
+    s.Type("E");
+    s.toolkit.saveAnswer = (dir / "asked.discant").string();
+    s.toolkit.ChooseMenuItem("save");
+    EXPECT_EQ(ReadBytes(dir / "first.discant")[0], 3) << "written in place";
+    EXPECT_FALSE(std::filesystem::exists(dir / "asked.discant")) << "no dialog";
+    EXPECT_EQ(s.app.filePath, (dir / "first.discant").string());
+
+    s.toolkit.ChooseMenuItem("sava");
+    EXPECT_EQ(ReadBytes(dir / "asked.discant"), ReadBytes(dir / "first.discant"));
+    EXPECT_EQ(s.app.filePath, (dir / "asked.discant").string());
+    EXPECT_TRUE(s.toolkit.beeps.empty());
 }
 
 struct EdgeCase {

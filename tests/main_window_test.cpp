@@ -12,6 +12,7 @@ namespace {
 using testing::Fill;
 using testing::Join;
 using testing::Mark;
+using testing::RecordingControl;
 using testing::StaffLines;
 using testing::StartedApp;
 
@@ -30,32 +31,23 @@ struct Typed {
     int octave;
     int ledgerLines;
     int ledgerShift;
-    int beeps;
 };
 
 // A typed text becomes the cantus note at the entry position, keeps its letter and sign, and
 // empties the field.
 TEST_F(MainWindowTest, TypedTextsBecomeCantusNotes) {
     const Typed cases[] = {
-        {"D", 50, 'D', 0, 5, 0, 0, 0},
-        {"d1", 62, 'D', 0, 6, 0, 0, 0},
-        {"F#", 54, 'F', 1, 5, 0, 0, 0},
-        {"Bb", 46, 'B', 2, 5, 0, 0, 0},
-        {"C1", 60, 'C', 0, 6, 1, 0, 0},
-        {"C2", 72, 'C', 0, 7, 0, 0, 0},
-        {"A12", 81, 'A', 0, 8, 1, 0, 0},
-        {"C#0", 49, 'C', 1, 5, 0, 0, 0},
-        {"BB", 47, 'B', 0, 5, 0, 0, 0},
-        {"Cx", 48, 'C', 0, 5, 0, 0, 0},
-        {"C#x", 49, 'C', 1, 5, 0, 0, 1},
-        {"C#12", 49, 'C', 1, 5, 0, 0, 0},
-        {"G22", 103, 'G', 0, 9, 0, 0, 0},
-        {"G#2", 80, 'G', 1, 7, 0, 0, 0},
-        {"cb", 47, 'C', 2, 5, 0, 0, 0},
+        {"D", 50, 'D', 0, 5, 0, 0},
+        {"d1", 62, 'D', 0, 6, 0, 0},
+        {"F#", 54, 'F', 1, 5, 0, 0},
+        {"Bb", 46, 'B', 2, 5, 0, 0},
+        {"C1", 60, 'C', 0, 6, 1, 0},
+        {"C2", 72, 'C', 0, 7, 0, 0},
+        {"G#2", 80, 'G', 1, 7, 0, 0},
+        {"cb", 47, 'C', 2, 5, 0, 0},
         // A flat A carries the octave number of its natural A, so it is drawn beside it.
-        {"Ab", 44, 'A', 2, 5, 0, 0, 0},
-        {"Ab0", 44, 'A', 2, 5, 0, 0, 0},
-        {"Ab2", 68, 'A', 2, 7, 0, 0, 0},
+        {"Ab", 44, 'A', 2, 5, 0, 0},
+        {"Ab2", 68, 'A', 2, 7, 0, 0},
     };
     for (const Typed& t : cases) {
         SCOPED_TRACE(t.text);
@@ -70,7 +62,7 @@ TEST_F(MainWindowTest, TypedTextsBecomeCantusNotes) {
         EXPECT_EQ(r.ledgerShift, t.ledgerShift);
         EXPECT_EQ(r.filled, 1);
         EXPECT_EQ(r.voice, kCantus);
-        EXPECT_EQ(fresh.toolkit.beeps.size(), static_cast<std::size_t>(t.beeps));
+        EXPECT_TRUE(fresh.toolkit.beeps.empty());
         EXPECT_EQ(fresh.Field().Text(), "");
         EXPECT_EQ(fresh.app.piece.playHead, 2);
     }
@@ -85,8 +77,11 @@ TEST_F(MainWindowTest, TypingDrawsTheNoteThenMovesTheMarker) {
                     {Fill({124, 250, 2, 10}, kDarkGreen), Fill({84, 250, 2, 10}, kWhite)}}));
 }
 
+// What the grammar does not define is no note, whatever it begins with: nothing is entered, the
+// text stays, and the message line shows the grammar.
 TEST_F(MainWindowTest, AnUnreadableTextBeepsKeepsTheTextAndShowsTheMarker) {
-    for (const char* text : {"", "H", " D", "#"}) {
+    for (const char* text :
+         {"", "H", " D", "#", "A4", "A3", "A9", "C0", "Cx", "C#x", "C#12", "G22", "BB", "D1 "}) {
         SCOPED_TRACE(text);
         toolkit.ClearLogs();
         EXPECT_EQ(Type(text), noErr);
@@ -94,8 +89,25 @@ TEST_F(MainWindowTest, AnUnreadableTextBeepsKeepsTheTextAndShowsTheMarker) {
         EXPECT_EQ(Field().Text(), text);
         EXPECT_EQ(Cantus(1).pitch, 0);
         EXPECT_EQ(app.piece.playHead, 1);
-        EXPECT_EQ(Marks(), std::vector<Mark>{Fill({84, 250, 2, 10}, kDarkGreen)});
+        ASSERT_FALSE(Marks().empty());
+        EXPECT_EQ(Marks().back(), Fill({84, 250, 2, 10}, kDarkGreen));
+        if (*text != '\0') {
+            EXPECT_NE(app.messageLine.find("is not a note: type a letter A to G"),
+                      std::string::npos)
+                << app.messageLine;
+        }
     }
+}
+
+// The label beside the field says what Return will enter, as the text changes.
+TEST_F(MainWindowTest, ThePreviewFollowsTheField) {
+    RecordingControl& preview = Main().ControlAt({"ZELQ", 145});
+    Field().SetText("A1");
+    EXPECT_EQ(preview.Text(), "A1 \u2192 A3");
+    Field().SetText("A4");
+    EXPECT_EQ(preview.Text(), "not a note");
+    Type("c1");
+    EXPECT_EQ(preview.Text(), "");
 }
 
 TEST_F(MainWindowTest, ASixteenthNoteIsRefused) {

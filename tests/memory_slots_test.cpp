@@ -39,9 +39,13 @@ TEST_F(MemorySlotsTest, AStoredSolveComesBackAfterReset) {
     ASSERT_TRUE(app.piece.counterpointShown);
     const Piece solved = app.piece;
     toolkit.ClearLogs();
+    EXPECT_TRUE(SlotButton(3).HelpText().starts_with("Slot 3: empty. ")) << "at start-up";
     SlotButton(3).Click();
     EXPECT_EQ(SlotButton(3).Title(), "S");
     EXPECT_EQ(SlotLength(Slot(3)), 10);
+    EXPECT_TRUE(SlotButton(3).HelpText().starts_with(
+        "Slot 3: C4 F4 E4 A4 G4 \u2026 (10 bars). Stores the piece"))
+        << SlotButton(3).HelpText();
     for (int p = 1; p <= 10; ++p)
         EXPECT_EQ(SlotRecords(3)[static_cast<std::size_t>(p)],
                   GridOf(solved)[static_cast<std::size_t>(p)]);
@@ -136,6 +140,8 @@ TEST_F(MemorySlotsTest, ClearingEmptiesEverySlotAndItsTitle) {
     EXPECT_EQ(toolkit.ChooseMenuItem("MemC"), noErr);
     for (int slot = 1; slot <= kMemorySlots; ++slot) {
         EXPECT_EQ(SlotButton(slot).Title(), "") << slot;
+        EXPECT_TRUE(
+            SlotButton(slot).HelpText().starts_with("Slot " + std::to_string(slot) + ": empty."));
         EXPECT_EQ(Slot(slot), Piece{}) << slot;
     }
     EXPECT_EQ(GridOf(app.piece), GridOf(before));

@@ -127,8 +127,9 @@ TEST_F(PrefsWindowTest, OtherCommandsPassOnToTheApplication) {
     EXPECT_TRUE(Prefs().IsVisible());
 }
 
-// Tempo and velocity take whole numbers in their ranges: anything else beeps and stores nothing,
-// and the window stays for a correction. Cancel closes it and keeps the settings.
+// Tempo and velocity take whole numbers in their ranges: anything else beeps, says which field
+// takes what, stores nothing, and the window stays for a correction. Cancel closes it and keeps the
+// settings.
 TEST_F(PrefsWindowTest, OkRefusesWhatIsNotANumberInRangeAndCancelKeepsTheSettings) {
     const std::pair<ControlID, const char*> refused[] = {
         {{"PREF", 128}, "fast"},   {{"PREF", 128}, "0"},   {{"PREF", 128}, "601"},
@@ -142,6 +143,10 @@ TEST_F(PrefsWindowTest, OkRefusesWhatIsNotANumberInRangeAndCancelKeepsTheSetting
         EXPECT_EQ(PressOK(), noErr);
         EXPECT_EQ(toolkit.beeps.size(), beeps + 1) << text;
         EXPECT_TRUE(Prefs().IsVisible()) << text;
+        const std::string field = id.id == 128 ? "The tempo takes a whole number from 1 to 600"
+                                               : "The velocity takes a whole number from 0 to 127";
+        EXPECT_EQ(Prefs().ControlAt({"PREF", 136}).Text(),
+                  field + ", not \u201c" + text + "\u201d.");
         EXPECT_EQ(app.settings.tempo, DEFAULT_TEMPO) << text;
         EXPECT_EQ(app.settings.velocity, DEFAULT_VELOCITY) << text;
         Prefs().ControlAt({"PREF", 135}).SendOwnCommand();

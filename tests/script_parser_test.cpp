@@ -101,8 +101,8 @@ TEST(ScriptParser, StopsAtTheFirstBadLineAndNamesIt) {
         {"command open\n",
          "script line 1: command open asks for a file in a dialog; a script names the file: "
          "open FILE"},
-        {"key 8\ncommand app save\n",
-         "script line 2: command save asks for a file in a dialog; a script names the file: "
+        {"key 8\ncommand app sava\n",
+         "script line 2: command sava asks for a file in a dialog; a script names the file: "
          "save FILE"},
         {"command impo\n",
          "script line 1: command impo asks for a file in a dialog; a script names the file: "

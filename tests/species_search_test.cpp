@@ -82,8 +82,7 @@ TEST(SpeciesSearch, CountsEveryLineThePlainWalkFinds) {
     for (const Short& s : Shorts()) {
         const auto lines = EveryLine(s.problem);
         EXPECT_GT(lines.size(), 1u) << s.name;
-        EXPECT_EQ(SpeciesCounter(s.problem).Lines(), WideCount(lines.size()))
-            << s.name;
+        EXPECT_EQ(SpeciesCounter(s.problem).Lines(), WideCount(lines.size())) << s.name;
     }
 }
 
@@ -92,7 +91,8 @@ TEST(SpeciesSearch, CountsEveryLineThePlainWalkFinds) {
 TEST(SpeciesSearch, CountsPastAnyMachineWord) {
     SpeciesProblem free = Exercise({62, 65, 64, 62, 67, 65, 62}, 3, false);
     free.cantus.rules.fill(0);
-    EXPECT_EQ(SpeciesCounter(free).Lines().Digits(), "186767063731142903704726804589371204839721499");
+    EXPECT_EQ(SpeciesCounter(free).Lines().Digits(),
+              "186767063731142903704726804589371204839721499");
 }
 
 TEST(SpeciesSearch, DrawsEveryLineEquallyOften) {

@@ -142,6 +142,17 @@ TEST_F(TutorWindowTest, ClicksOnTheScorePlaceAndRemoveNotes) {
     EXPECT_EQ(app.piece.playHead, next + 1);
     ClickScore(app, NoteX(next), 170, ClickModifier::None);
     EXPECT_EQ(app.piece.playHead, next);
+
+    // Beyond the staves' ledger lines (E-1 far below, A6 above) a click only beeps; A1 is the
+    // lowest note the cantus takes.
+    const std::size_t beeps = toolkit.beeps.size();
+    for (const double y : {5.0, 265.0}) {
+        ClickScore(app, NoteX(next), y, ClickModifier::None);
+        EXPECT_EQ(app.piece.playHead, next) << y;
+    }
+    EXPECT_EQ(toolkit.beeps.size(), beeps + 2);
+    ClickScore(app, NoteX(next), 90, ClickModifier::None);
+    EXPECT_EQ(Cantus(next).pitch, 33);
 }
 
 // The interval rows follow the soprano as it is typed, moved, deleted, clicked and taken back,
@@ -244,7 +255,7 @@ TEST_P(RulesOrModeChangeTest, LeavesNoAnswerToTheOldOnes) {
     toolkit.ChooseMenuItem("Dor1");
     if (!asYouWrite) toolkit.ChooseMenuItem("ChkW");
     ChooseVoice(kSopranoEntry);
-    for (const char* note : {"A2", "A2", "G1", "A2", "B2", "C3"}) Type(note);
+    for (const char* note : {"A2", "A2", "G1", "A2", "B2", "C2"}) Type(note);
     Send("Chck");
     Send("Hint");
     const Json checked = State()["check"];
@@ -453,6 +464,11 @@ TEST_F(TutorWindowTest, SolveCountsOrExplains) {
     EXPECT_TRUE(state["count"].is_number_unsigned());
     EXPECT_TRUE(state["explanation"].is_null());
     EXPECT_EQ(app.messageLine, "One of " + state["count"].dump() + " sopranos under these rules");
+    // A change to the cantus takes it off the line and out of the pane.
+    Send("Del ");
+    EXPECT_TRUE(State()["count"].is_null());
+    EXPECT_EQ(app.messageLine, "");
+    EXPECT_EQ(Pane(), "");
 
     app.rules.kRulesCheckBox[kHRulesEndOn135] = 0;  // no last note can pass
     toolkit.ChooseMenuItem("Ion3");
@@ -467,6 +483,12 @@ TEST_F(TutorWindowTest, SolveCountsOrExplains) {
                     {"count", state["explanation"]["relaxations"][0]["count"]}}));
     EXPECT_TRUE(Pane().starts_with("No soprano under these rules. Possible with rule 6 on ("))
         << Pane();
+    const std::string pane = Pane();
+    std::size_t said = 0;
+    for (std::size_t at = pane.find("No soprano"); at != std::string::npos;
+         at = pane.find("No soprano", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << "each sentence once: " << pane;
 
     const Grid left = GridOf(app.piece);
     ASSERT_NE(left[1][kSoprano].pitch, 0);

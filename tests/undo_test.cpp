@@ -54,10 +54,10 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepBackAndForward) {
         {"another sample", [&] { s.toolkit.ChooseMenuItem("Ion1"); }},
         {"solve", [&] { s.toolkit.Command("Conv"); }},
         {"reset", [&] { s.toolkit.Command("RSET"); }},
-        {"typed note", [&] { s.Type("D4"); }},
+        {"typed note", [&] { s.Type("D"); }},
         {"clicked Add",
          [&] {
-             s.Field().SetText("F#4"), s.Main().ControlAt({"ZELQ", 130}).Click();
+             s.Field().SetText("F#"), s.Main().ControlAt({"ZELQ", 130}).Click();
          }},
         {"octave up", [&] { s.toolkit.Command("Oct+"); }},
         {"raise last note", [&] { s.toolkit.ChooseMenuItem("+stp"); }},
@@ -161,7 +161,7 @@ TEST_F(UndoTest, KeyTextAndRowsComeBackAfterTranspositionOpenAndRecall) {
 
 // The key mode, the rules and the options are settings: undo passes over them.
 TEST_F(UndoTest, SettingsAreNotUndone) {
-    s.Type("D4");
+    s.Type("D");
     s.Main().ControlAt({"ZELQ", 138}).Choose(1);
     s.toolkit.ChooseMenuItem("intM");
     s.toolkit.ChooseMenuItem("undo");
@@ -174,13 +174,13 @@ TEST_F(UndoTest, SettingsAreNotUndone) {
 TEST_F(UndoTest, TheTitleNamesTheFileAndMarksChanges) {
     EXPECT_EQ(Title(), "Untitled \u2014 Discant");
     EXPECT_FALSE(IsModified(s.app));
-    s.Type("E4");
+    s.Type("E");
     EXPECT_EQ(Title(), "*Untitled \u2014 Discant");
     s.toolkit.saveAnswer = FileIn("cantus.discant");
     s.toolkit.ChooseMenuItem("save");
     EXPECT_EQ(Title(), "cantus.discant \u2014 Discant");
     EXPECT_EQ(s.app.filePath, FileIn("cantus.discant"));
-    s.Type("F4");
+    s.Type("F");
     EXPECT_EQ(Title(), "*cantus.discant \u2014 Discant");
     s.toolkit.ChooseMenuItem("undo");
     EXPECT_EQ(Title(), "cantus.discant \u2014 Discant") << "back to the piece as saved";
@@ -188,7 +188,7 @@ TEST_F(UndoTest, TheTitleNamesTheFileAndMarksChanges) {
 
 // Quit, Open and the last window's close box ask first; Cancel leaves everything as it was.
 TEST_F(UndoTest, UnsavedChangesAreAskedAboutBeforeTheyGo) {
-    s.Type("G4");
+    s.Type("G");
     const Piece typed = SnapshotOf(s.app.piece);
 
     s.toolkit.ChooseMenuItem("quit");
@@ -223,7 +223,7 @@ TEST_F(UndoTest, DontSaveQuitsAndAnUnchangedPieceIsNotAskedAbout) {
     EXPECT_TRUE(s.toolkit.quitRequested);
 
     StartedApp other;
-    other.Type("A4");
+    other.Type("A");
     other.toolkit.saveAnswers = {SaveAnswer::Discard};
     other.toolkit.ChooseMenuItem("quit");
     EXPECT_TRUE(other.toolkit.quitRequested);

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 
@@ -143,6 +145,28 @@ TEST_F(CommandsTest, ALineChosenInThePaneIsSentWithItsNumber) {
     EXPECT_EQ(pane->Value(), 0);
     EXPECT_TRUE(edit->extraSelections().empty());
     EXPECT_EQ(chosen.size(), 3u);
+}
+
+// A new text opens at its first line, however long, and the pane takes its share of a taller
+// window.
+TEST_F(CommandsTest, ThePaneOpensAtTheTopAndGrowsWithTheWindow) {
+    Control* pane = main->FindControl({"ZELQ", 142});
+    auto* edit = qobject_cast<QPlainTextEdit*>(WidgetOf(pane));
+    ASSERT_NE(edit, nullptr);
+    main->Show();
+    QWidget* window = WidgetOf(*main);
+    QCoreApplication::processEvents();
+    std::string text = "The summary";
+    for (int line = 2; line <= 40; ++line) text += "\nLine " + std::to_string(line);
+    pane->SetText(text);
+    QCoreApplication::processEvents();
+    EXPECT_GT(edit->verticalScrollBar()->maximum(), 0) << "more lines than the pane shows";
+    EXPECT_EQ(edit->verticalScrollBar()->value(), 0);
+
+    const int before = edit->height();
+    window->resize(window->width(), window->height() + 300);
+    QCoreApplication::processEvents();
+    EXPECT_GT(edit->height(), before + 50);
 }
 
 TEST_F(CommandsTest, MenuItemsGoToTheFrontWindowWithTheirMenuAndItemNumbers) {

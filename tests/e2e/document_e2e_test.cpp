@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "tests/e2e/script_run.h"
 
 namespace discant::testing {
@@ -9,9 +12,9 @@ namespace {
 
 TEST(DocumentScript, UndoRedoAndAQuitThatAsksFirst) {
     const ScriptRun run = RunScript(R"(
-text ZELQ 128 C4
+text ZELQ 128 C
 command Add
-text ZELQ 128 E4
+text ZELQ 128 E
 command Add
 state typed.json
 command undo
@@ -44,6 +47,33 @@ state neverWritten.json
     EXPECT_EQ(saved["filePath"], "piece.discant");
     EXPECT_FALSE(std::filesystem::exists(run.File("neverWritten.json")))
         << "Don't Save ended the program";
+}
+
+// `command app save` saves a piece that has a file in place, as Ctrl+S does; without a file it
+// would ask, and the script is refused with the reason.
+TEST(DocumentScript, SaveWritesInPlaceOnlyOnceThePieceHasAFile) {
+    const ScriptRun inPlace = RunScript(R"(
+text ZELQ 128 C
+command Add
+save piece.discant
+text ZELQ 128 E
+command Add
+command app save
+state saved.json
+)");
+    EXPECT_EQ(inPlace.status, 0) << inPlace.err;
+    EXPECT_EQ(inPlace.State("saved.json")["modified"], false);
+    std::ifstream file(inPlace.File("piece.discant"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_EQ(bytes.size(), 770u);
+    EXPECT_EQ(bytes[0], 3) << "the count after the second note";
+
+    const ScriptRun noFile = RunScript("text ZELQ 128 C\ncommand Add\ncommand app save\n");
+    EXPECT_EQ(noFile.status, 2);
+    EXPECT_NE(noFile.err.find("script line 3: command save asks for a file in a dialog while the "
+                              "piece has no file; a script names the file: save FILE"),
+              std::string::npos)
+        << noFile.err;
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ command play
 wait 1200
 state walking.json
 command intH
-text ZELQ 128 G4
+text ZELQ 128 G
 state live.json
 command play
 state stopped.json
@@ -173,7 +173,7 @@ state solved.json
     EXPECT_LE(walking["playPosition"], 3);
     const auto live = run.State("live.json");
     EXPECT_EQ(live["showHIntervals"], true);
-    EXPECT_EQ(live["entryText"], "G4");
+    EXPECT_EQ(live["entryText"], "G");
     EXPECT_EQ(live["playing"], true);
     EXPECT_EQ(run.State("stopped.json")["playing"], false);
     EXPECT_EQ(run.State("solved.json")["playing"], false) << "Solve stops the playback first";

@@ -74,8 +74,8 @@ class RandomScript {
             "Lyd1", "Mix1", "Mix2", "Mix3", "Phy1", "Phy2", "wtch", "intH", "intM", "Auto",
             "+stp", "-stp", "MemC", "Main", "help", "abou", "new",  "clea", "copy", "cut",
             "past", "sall", "zmIn", "zmOu", "zm1",  "play", "undo", "redo"};
-        static const std::vector<std::string> kTyped = {"C4", "D#3", "Bb4", "F#", "G2",  "A5",
-                                                        "E",  "x",   "",    "C9", "Fb3", "B#4"};
+        static const std::vector<std::string> kTyped = {"C4", "D#", "Bb1", "F#", "G2",  "A5", "E",
+                                                        "x",  "",   "C9",  "Fb", "B#1", "c1", "d2"};
         switch (Pick(0, 14)) {
             case 0:
             case 1:

@@ -32,7 +32,25 @@ std::string ReadFile(const std::filesystem::path& path) {
     return content.str();
 }
 
-std::filesystem::path ScratchFolder() {
+std::string FolderPrefix() {
+    return "discant-e2e-" + std::to_string(::getpid()) + "-";
+}
+
+// At the end of the test program: no run of it left a folder behind.
+class NoFolderLeft : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with(FolderPrefix()))
+                << entry.path() << " was left behind";
+        }
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kNoFolderLeft =
+    ::testing::AddGlobalTestEnvironment(new NoFolderLeft);
+
+std::filesystem::path NewScratchFolder() {
     static std::atomic<int> runs{0};
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "run";
@@ -42,15 +60,19 @@ std::filesystem::path ScratchFolder() {
     // Under AddressSanitizer, fontconfig leaks when XDG_CONFIG_HOME (a folder in here) is longer
     // than about 90 characters, which fails the run.
     name.resize(std::min<std::size_t>(name.size(), 40));
-    auto dir =
-        std::filesystem::temp_directory_path() /
-        ("discant-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(runs++) + "-" + name);
+    auto dir = std::filesystem::temp_directory_path() /
+               (FolderPrefix() + std::to_string(runs++) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }
 
 }  // namespace
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
 
 nlohmann::json ScriptRun::State(std::string_view name) const {
     const std::string text = ReadFile(dir / name);
@@ -63,7 +85,10 @@ nlohmann::json ScriptRun::State(std::string_view name) const {
 
 ScriptRun RunScript(std::string_view script, const ScriptOptions& options) {
     ScriptRun run;
-    run.dir = ScratchFolder();
+    auto folder = std::make_shared<ScratchFolder>();
+    folder->path = NewScratchFolder();
+    run.dir = folder->path;
+    run.folder = std::move(folder);
     std::string text(script);
     if (text.find("\nquit") == std::string::npos && !text.starts_with("quit")) text += "\nquit\n";
     std::ofstream(run.dir / "script.txt") << text;

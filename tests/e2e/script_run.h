@@ -2,9 +2,11 @@
 
 // Runs the real program offscreen with an automation script, in a scratch folder of its own, and
 // hands the test what it left behind: its exit status, what it said on standard error, and the
-// files its `state` and `screenshot` actions wrote there.
+// files its `state` and `screenshot` actions wrote there. The folder goes with the run; a test
+// program whose runs left one behind fails at its end.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,17 @@
 
 namespace discant::testing {
 
+// A scratch folder, removed with everything in it when the last run that shares it goes.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() = default;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder();
+};
+
 struct ScriptRun {
+    std::shared_ptr<const ScratchFolder> folder;  // holds `dir`
     int status = -1;
     std::string err;
     std::filesystem::path dir;  // the program's working folder; relative paths land here

@@ -13,8 +13,8 @@
 #include "exchange/mxl_archive.h"
 #include "exchange/written_pitch.h"
 #include "storage/samples.h"
-#include "tests/support/piece.h"
 #include "tests/support/fux_examples.h"
+#include "tests/support/piece.h"
 
 namespace {
 

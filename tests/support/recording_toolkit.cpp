@@ -47,6 +47,7 @@ std::optional<RecordingControl::Kind> KindOf(std::string_view widgetClass) {
     if (widgetClass == "QScrollBar") return Kind::ScrollBar;
     if (widgetClass == "DiscantArrows") return Kind::Arrows;
     if (widgetClass == "QGroupBox") return Kind::GroupBox;
+    if (widgetClass == "QLabel") return Kind::Label;
     return std::nullopt;
 }
 

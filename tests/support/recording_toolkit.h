@@ -76,7 +76,8 @@ class RecordingControl : public Control {
         PushButton,
         ScrollBar,
         Arrows,
-        GroupBox
+        GroupBox,
+        Label
     };
 
     RecordingControl(RecordingToolkit& toolkit, RecordingWindow& window, Kind controlKind,
@@ -92,10 +93,12 @@ class RecordingControl : public Control {
     void SetMaximum(std::int32_t v) override { maximum = v; }
     void SetViewSize(std::int32_t size) override { viewSize = size; }
     std::string Text() const override { return text; }
-    // A text pane's new text has no line chosen.
+    // A text pane's new text has no line chosen; an edit field's calls its action procedure,
+    // as the platform's does.
     void SetText(std::string_view t) override {
         text = t;
         if (kind == Kind::TextPane) value = 0;
+        if (kind == Kind::EditField) Track(kControlIndicatorPart);
     }
     std::string Title() const override { return title; }
     void SetTitle(std::string_view t) override { title = t; }

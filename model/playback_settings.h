@@ -1,6 +1,7 @@
 #pragma once
 
 // What playback reads besides the composition: the five stored settings and the three switches.
+// Plain state, below every layer that stores, writes or plays it.
 
 #include <cstdint>
 

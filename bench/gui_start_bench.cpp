@@ -1,0 +1,68 @@
+// The desktop program from start to its main window visible, offscreen, against the trivial Qt
+// program's (trivial_qt_window.cpp): discant runs a script that quits at once, which it reads
+// only once the main window is shown. Run both side by side and compare.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void RunToEnd(benchmark::State& state, std::vector<std::string> args) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("discant-gui-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "quit.txt") << "quit\n";
+    std::vector<std::string> environment = {
+        "QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + folder.string(),
+        "XDG_CONFIG_HOME=" + (folder / "config").string(), "DISCANT_AUDIO_DRIVER=null"};
+    if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+    std::vector<char*> envp, argv;
+    for (std::string& setting : environment) envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&quiet, folder.c_str());
+    for (auto _ : state) {
+        pid_t child = 0;
+        if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0) {
+            state.SkipWithError("cannot start");
+            break;
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("did not succeed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    std::filesystem::remove_all(folder);
+}
+
+void BM_TrivialQtWindow(benchmark::State& state) {
+    RunToEnd(state, {TRIVIAL_QT_WINDOW_PATH});
+}
+BENCHMARK(BM_TrivialQtWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DiscantStartToVisible(benchmark::State& state) {
+    RunToEnd(state, {DISCANT_PATH, "--script", "quit.txt"});
+}
+BENCHMARK(BM_DiscantStartToVisible)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
