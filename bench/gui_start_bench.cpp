@@ -2,9 +2,6 @@
 // program's (trivial_qt_window.cpp): discant runs a script that quits at once, which it reads
 // only once the main window is shown. Run both side by side and compare.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,6 +12,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "spawned_process.h"
 
 namespace {
 
@@ -33,25 +32,7 @@ void RunToEnd(benchmark::State& state, std::vector<std::string> args) {
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&quiet, folder.c_str());
-    for (auto _ : state) {
-        pid_t child = 0;
-        if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0) {
-            state.SkipWithError("cannot start");
-            break;
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("did not succeed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&quiet);
+    discant::bench::TimeProcess(state, argv.data(), envp.data(), folder.c_str());
     std::filesystem::remove_all(folder);
 }
 

@@ -1,38 +1,19 @@
 // A whole `discant-cli solve` process against the smallest process there is, /bin/true: what a
 // script that calls discant-cli once per exercise pays. Run both side by side and compare.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "spawned_process.h"
 
 extern char** environ;
 
 namespace {
 
 void RunToEnd(benchmark::State& state, std::vector<const char*> argv) {
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t child = 0;
-        if (posix_spawn(&child, argv[0], &quiet, nullptr, const_cast<char**>(argv.data()),
-                        environ) != 0) {
-            state.SkipWithError("cannot start");
-            break;
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("did not succeed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&quiet);
+    discant::bench::TimeProcess(state, const_cast<char* const*>(argv.data()), environ);
 }
 
 void BM_TrueProcess(benchmark::State& state) {

@@ -61,6 +61,38 @@ void PutLine(Piece& piece, const SpeciesProblem& problem, const SpeciesLine& lin
     AssertPieceOk(piece);
 }
 
+// A fault as check reports it, whatever the species.
+struct CheckRow {
+    int bar = 0;
+    int beat = 1;
+    Json rule;  // the rule's number, or null
+    std::string id, meaning, sentence;
+};
+
+// The check's report: the piece and its faults as JSON, or one sentence a fault.
+int WriteCheck(const Piece& piece, const std::vector<CheckRow>& rows, bool json,
+               std::ostream& out) {
+    if (json) {
+        Json list = Json::array();
+        for (const CheckRow& row : rows)
+            list.push_back({{"position", row.bar},
+                            {"beat", row.beat},
+                            {"rule", row.rule},
+                            {"id", row.id},
+                            {"meaning", row.meaning},
+                            {"explanation", row.sentence}});
+        Json report = PieceJson(piece);
+        report["valid"] = rows.empty();
+        report["violations"] = list;
+        out << report.dump() << '\n';
+    } else if (rows.empty()) {
+        out << "valid: the counterpoint breaks no rule in force\n";
+    } else {
+        for (const CheckRow& row : rows) out << row.sentence << '\n';
+    }
+    return rows.empty() ? kExitOk : kExitNo;
+}
+
 // A first-species file's counterpoint checked as first species always has been.
 int CheckFirstSpeciesPiece(const Piece& piece, const PieceInput& input, bool json,
                            std::ostream& out) {
@@ -70,50 +102,21 @@ int CheckFirstSpeciesPiece(const Piece& piece, const PieceInput& input, bool jso
         notes.push_back(note ? note->pitch : std::int16_t{kNoNote});
     }
     const SearchProblem problem = ProblemOf(piece, input.rules, input.rulebook);
-    const std::vector<Violation> violations = CheckSoprano(problem, notes);
-    if (json) {
-        Json list = Json::array();
-        for (const Violation& v : violations)
-            list.push_back({{"position", v.position},
-                            {"beat", 1},
-                            {"rule", v.rule ? Json(*v.rule) : Json(nullptr)},
-                            {"id", v.id},
-                            {"meaning", v.meaning},
-                            {"explanation", ViolationSentence(problem, notes, v)}});
-        Json report = PieceJson(piece);
-        report["valid"] = violations.empty();
-        report["violations"] = list;
-        out << report.dump() << '\n';
-    } else if (violations.empty()) {
-        out << "valid: the counterpoint breaks no rule in force\n";
-    } else {
-        for (const Violation& v : violations) out << ViolationSentence(problem, notes, v) << '\n';
+    std::vector<CheckRow> rows;
+    for (const Violation& v : CheckSoprano(problem, notes)) {
+        rows.push_back({v.position, 1, v.rule ? Json(*v.rule) : Json(nullptr), std::string(v.id),
+                        v.meaning, ViolationSentence(problem, notes, v)});
     }
-    return violations.empty() ? kExitOk : kExitNo;
+    return WriteCheck(piece, rows, json, out);
 }
 
 int ReportCheck(const Piece& piece, const SpeciesProblem& problem, const SpeciesLine& line,
                 bool json, std::ostream& out) {
-    const std::vector<SpeciesViolation> violations = CheckSpeciesLine(problem, line);
-    if (json) {
-        Json list = Json::array();
-        for (const SpeciesViolation& v : violations)
-            list.push_back({{"position", v.bar},
-                            {"beat", v.beat},
-                            {"rule", v.rule},
-                            {"id", v.id},
-                            {"meaning", v.meaning},
-                            {"explanation", v.sentence}});
-        Json report = PieceJson(piece);
-        report["valid"] = violations.empty();
-        report["violations"] = list;
-        out << report.dump() << '\n';
-    } else if (violations.empty()) {
-        out << "valid: the counterpoint breaks no rule in force\n";
-    } else {
-        for (const SpeciesViolation& v : violations) out << v.sentence << '\n';
-    }
-    return violations.empty() ? kExitOk : kExitNo;
+    std::vector<CheckRow> rows;
+    for (const SpeciesViolation& v : CheckSpeciesLine(problem, line))
+        rows.push_back(
+            {v.bar, v.beat, Json(v.rule), std::string(v.id), std::string(v.meaning), v.sentence});
+    return WriteCheck(piece, rows, json, out);
 }
 
 int CheckFile(const CheckOptions& options, std::ostream& out, std::ostream& err) {
