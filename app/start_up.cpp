@@ -15,6 +15,7 @@
 #include "app/unsaved_changes.h"
 #include "app/window_registry.h"
 #include "playback/file_synth.h"
+#include "playback/wav_output.h"
 #include "storage/file_checks.h"
 #include "storage/preferences.h"
 #include "storage/rule_preferences.h"

@@ -5,9 +5,8 @@
 #include <string_view>
 
 #include "exchange/musicxml_writer.h"
-#include "playback/play_composition.h"
-#include "playback/sounding_line.h"
-#include "playback/synth.h"
+#include "model/playback_settings.h"
+#include "model/sounding_line.h"
 
 namespace discant {
 
@@ -15,7 +14,7 @@ namespace {
 
 constexpr int kWholeNoteTicks = 4 * kMidiTicksPerQuarter;
 constexpr int kMidiTicksPerPieceTick = kMidiTicksPerQuarter / kTicksPerQuarter;
-constexpr double kSecondsPerTick = 1.0 / 60;  // playback's ticks
+constexpr double kSecondsPerTick = 1.0 / kTicksPerSecond;  // playback's ticks
 constexpr std::uint8_t kNoteOff = 0x80, kNoteOn = 0x90, kProgramChange = 0xC0;
 constexpr std::uint8_t kMeta = 0xFF, kTrackName = 0x03, kEndOfTrack = 0x2F, kTempo = 0x51,
                        kTimeSignature = 0x58;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "playback/wav_output.h"
 #include "playback/wav_renderer.h"
-#include "storage/file_checks.h"
 
 namespace discant {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "playback/sounding_line.h"
+#include "model/sounding_line.h"
 
 namespace discant {
 
@@ -20,11 +20,6 @@ std::uint32_t TimeOf(int onset, std::uint32_t noteTicks) {
 }
 
 }  // namespace
-
-std::uint32_t NoteLengthTicks(std::int32_t tempo) {
-    if (tempo <= 0) tempo = DEFAULT_TEMPO;
-    return std::min(static_cast<std::uint32_t>(3600.0 / tempo), kLongestNoteTicks);
-}
 
 PlaybackView& NoPlaybackView() {
     static PlaybackView none;

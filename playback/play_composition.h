@@ -18,16 +18,6 @@ namespace discant {
 inline constexpr std::string_view pressAnyKeyMessage = "Press SPACEBAR To Stop Playback";
 inline constexpr std::int16_t MAX_POLYPHONY = 2;
 
-// The slowest note: the length at tempo 6, ten seconds. A slower tempo plays at this length, so
-// that a stray setting never holds the program for minutes (the space bar is only seen between
-// notes).
-inline constexpr std::uint32_t kLongestNoteTicks = 600;
-
-// Ticks of 1/60 s that one position sounds at `tempo` notes per minute: 3600 / tempo, cut to a
-// whole tick and at most kLongestNoteTicks. A tempo of 0 or below, which gives no length, plays
-// at the default tempo.
-std::uint32_t NoteLengthTicks(std::int32_t tempo);
-
 // The screen and keyboard side of playback. The default shows nothing and sees no key, which is
 // what rendering into a file wants.
 class PlaybackView {

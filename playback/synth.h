@@ -10,14 +10,9 @@
 #include <functional>
 #include <memory>
 
+#include "model/playback_settings.h"
+
 namespace discant {
-
-// The blocking delay counts ticks of 1/60 s.
-inline constexpr int kTicksPerSecond = 60;
-
-// General MIDI instruments as the user numbers them: 1 (Acoustic Grand Piano) to 128.
-inline constexpr int kFirstInstrument = 1;
-inline constexpr int kLastInstrument = 128;
 
 // One instrument sounding on a synthesizer. Release it before the synthesizer it came from;
 // releasing it ends the notes it still sounds.

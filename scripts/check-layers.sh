@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails on an include that points up the layers (the order is the README's Layout): each folder
-# names the folders its sources may include. Tests inside a folder (its tests/) are not checked.
+# names the folders its sources may include; draw/, a program joining cli and qt, sits on top.
+# Tests inside a folder (its tests/) are not checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 declare -A may=(
@@ -14,11 +15,7 @@ declare -A may=(
     [app]="model engine storage exchange view playback editing app"
     [cli]="model engine storage exchange view playback cli"
     [qt]="model engine storage exchange view playback editing app qt"
-)
-# Upward includes still to be taken down, each with why it is there. None may be added.
-known=(
-    "exchange/midi_writer.cpp playback"  # note lengths and the first instrument, still playback's
-    "qt/draw_helper.cpp cli"             # the discant-draw helper reads cli's requests
+    [draw]="model engine storage exchange view playback cli qt draw"
 )
 faults=0
 for layer in "${!may[@]}"; do
@@ -26,7 +23,6 @@ for layer in "${!may[@]}"; do
         file=${line%%:*}
         target=$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"$line")
         [[ " ${may[$layer]} " == *" $target "* ]] && continue
-        [[ " ${known[*]} " == *" $file $target "* ]] && continue
         echo "$file includes $target/, above $layer/" >&2
         faults=1
     done < <(grep -rnE '^#include "[a-z_]+/' "$layer" --include='*.cpp' --include='*.h' \

@@ -32,9 +32,4 @@ std::optional<std::string> WriteTarget(const std::string& path);
 // True when both paths name one existing file (the same device and inode), whatever the links.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Why `path` may not take a new WAV file: it is not a regular file (after its links), or it is
-// one that holds something else than a WAV file (an empty file may be written over). Nothing
-// when it may; "-", standard output, always may.
-std::optional<std::string> WavOutputRefusal(const std::string& path);
-
 }  // namespace discant

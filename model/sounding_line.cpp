@@ -1,4 +1,4 @@
-#include "playback/sounding_line.h"
+#include "model/sounding_line.h"
 
 namespace discant {
 
