@@ -229,10 +229,16 @@ std::string IntervalWords(const SpelledInterval& interval) {
     return number;
 }
 
-std::string IntervalWithArticle(const SpelledInterval& interval) {
-    const std::string words = IntervalWords(interval);
-    const bool vowel = std::string_view("aeio").find(words.front()) != std::string_view::npos;
+std::string WithArticle(const std::string& words) {
+    // Interval words begin with a vowel sound only where they begin with a vowel letter
+    // ("an octave", "a unison").
+    const bool vowel =
+        !words.empty() && std::string_view("aeio").find(words.front()) != std::string_view::npos;
     return (vowel ? "an " : "a ") + words;
+}
+
+std::string IntervalWithArticle(const SpelledInterval& interval) {
+    return WithArticle(IntervalWords(interval));
 }
 
 std::string IntervalLabelOf(const SpelledInterval& interval) {

@@ -67,6 +67,8 @@ SpelledInterval IntervalBetween(const ModeSpelling& spelling, int a, int b);
 std::string IntervalWords(const SpelledInterval& interval);
 // The same with its article: "a minor third", "an octave".
 std::string IntervalWithArticle(const SpelledInterval& interval);
+// Words about an interval with their article: "an augmented fourth", "a dissonant seventh".
+std::string WithArticle(const std::string& words);
 // The three-character row label by the simple name: "m3 ", "P8 ", "A4 ", "P1 ".
 std::string IntervalLabelOf(const SpelledInterval& interval);
 // The letters a pitch is written with in the piece: what a note entered without a sign takes.

@@ -6,12 +6,6 @@ namespace discant {
 
 namespace {
 
-std::string WithArticle(const std::string& words) {
-    const bool vowel =
-        !words.empty() && std::string_view("aeio").find(words[0]) != std::string_view::npos;
-    return (vowel ? "an " : "a ") + words;
-}
-
 std::string Direction(int from, int to) {
     return to > from ? " up" : to < from ? " down" : "";
 }
