@@ -43,13 +43,18 @@ Json BarAndBeat(const Piece& piece, int tick) {
     return {{"bar", tick / kTicksPerBar + 1}, {"beat", tick % kTicksPerBar / beat + 1}};
 }
 
-// The counterpoint on the score note by note with its bar and beat, where the next note goes
-// when it is written by beats, and the beat of the fault chosen in the pane.
+// The counterpoint on the score note by note with its bar and beat (and, engraved, its head's
+// place in points from the score's bottom left), where the next note goes when it is written by
+// beats, and the beat of the fault chosen in the pane.
 void AddSpeciesEntryState(Json& state, Application& app) {
     const Piece shown = PieceOnScore(app);
     Json counterpoint = Json::array();
-    for (const Note& note : shown.Counterpoint()) {
+    const auto& heads =
+        app.engraving ? app.engraving->notes[kCounterpointVoice] : std::vector<EngravedNote>{};
+    for (std::size_t i = 0; i < shown.Counterpoint().size(); ++i) {
+        const Note& note = shown.Counterpoint()[i];
         Json entry = BarAndBeat(shown, note.onset);
+        if (i < heads.size()) entry["at"] = {heads[i].x, heads[i].y};
         entry["pitch"] = note.pitch;
         entry["name"] =
             LetterName(note.spelling) + std::to_string(WrittenOctave(note.pitch, note.spelling));
@@ -57,8 +62,12 @@ void AddSpeciesEntryState(Json& state, Application& app) {
         counterpoint.push_back(entry);
     }
     state["counterpoint"] = counterpoint;
+    const Rect score = app.mainWindow ? app.mainWindow->ContentBounds() : Rect{};
+    state["scoreSize"] = {score.width, score.height};
     const std::optional<int> next = WritesByBeats(shown) ? NextEntryTick(app) : std::nullopt;
-    state["counterpointEntry"] = next ? BarAndBeat(shown, *next) : Json(nullptr);
+    Json entry = next ? BarAndBeat(shown, *next) : Json(nullptr);
+    if (next && app.engraving) entry["x"] = app.engraving->TickX(*next);
+    state["counterpointEntry"] = entry;
     state["openingRest"] = app.tutor.openingRest;
     const std::optional<int> chosen = app.tutor.checkShown.chosen;
     if (chosen && WritesByBeats(shown)) {

@@ -270,16 +270,18 @@ void ChooseFaultInPane(Session& session, const CommandEvent& event) {
     if (!session.mainWindow || line < 1 || line > static_cast<int>(shown.lines.size())) return;
     const int position = shown.lines[static_cast<std::size_t>(line - 1)];
     if (position < 1 || position >= static_cast<int>(shown.marks.size())) return;
+    shown.chosen = position;
+    // An engraved score draws the chosen note with the rest of it (editing/engraved_window.h).
+    if (session.Engraved()) return;
     DrawChosenCheckMark(*session.mainWindow, position,
                         shown.marks[static_cast<std::size_t>(position)]);
     ReplotSoprano(session, position, kChosenFaultColor);
-    shown.chosen = position;
 }
 
 void TakeAwayChosenFault(Session& session) {
     auto& shown = session.tutor.checkShown;
     const std::optional<int> chosen = std::exchange(shown.chosen, std::nullopt);
-    if (!chosen || !session.mainWindow) return;
+    if (!chosen || !session.mainWindow || session.Engraved()) return;
     const std::string& mark = shown.marks[static_cast<std::size_t>(*chosen)];
     RedrawCheckMark(*session.mainWindow, *chosen, mark);
     ReplotSoprano(session, *chosen, mark.empty() ? kBlack : kRed);
