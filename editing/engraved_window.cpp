@@ -103,8 +103,10 @@ void RefreshScore(Session& session, std::optional<int> playbackBar) {
         RedrawPiece(session, session.piece.playHead);
         return;
     }
-    session.engraving =
-        DrawEngravedWindow(window, PieceOnScore(session), DecorationsOf(session, playbackBar));
+    // A failed search's beginning shown as partial results is engraved as a found line is.
+    Piece shown = PieceOnScore(session);
+    shown.counterpointShown = SopranoOnScore(session);
+    session.engraving = DrawEngravedWindow(window, shown, DecorationsOf(session, playbackBar));
     // The check's marks stand above the notes; its row under the staves holds the key text.
     ClearCheckMarks(window);
     const Piece& piece = session.piece;
