@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "tests/e2e/script_run.h"
+#include "tests/support/shell_output.h"
 
 namespace discant::testing {
 namespace {
+
+constexpr const char* kDorianCantus = "D4 F4 E4 D4 G4 F4 A4 G4 F4 E4 D4";
 
 // Fux's Dorian cantus typed in the note field, with the Textbook rules and the counterpoint
 // chosen for typing.
@@ -110,6 +113,10 @@ command undo
 state undone.json
 command redo
 state redone.json
+command Hint
+state hint.json
+command Conv
+state solved.json
 )");
     ASSERT_EQ(run.status, 0) << run.err;
 
@@ -150,6 +157,26 @@ state redone.json
     EXPECT_EQ(Counterpoint(undone)[18], std::make_tuple(10, 2, std::string("C#5")));
     EXPECT_EQ(undone["counterpointEntry"]["bar"], 11);
     EXPECT_EQ(run.State("redone.json")["counterpoint"].size(), 20u);
+
+    // The hint and the solve's count are the command line's for the same exercise.
+    const std::string exercise = "'" + std::string(DISCANT_CLI_PATH) +
+                                 "' {} --species 2 --rulebook textbook --json --cantus '" +
+                                 kDorianCantus + "'";
+    const auto cli = [&](const std::string& command, const std::string& more) {
+        std::string line = exercise;
+        line.replace(line.find("{}"), 2, command);
+        const ShellRun answer = RunShell(line + more);
+        return nlohmann::json::parse(answer.out, nullptr, false);
+    };
+    EXPECT_EQ(run.State("hint.json")["hint"],
+              cli("hint",
+                  " --counterpoint 'r D5 A4 B4 C5 G4 A4 E5 B4 C5 D5 A4 C5 D5 E5 B4 D5 A4 "
+                  "B4 C#5 D5'"));
+    const auto solved = run.State("solved.json");
+    EXPECT_EQ(solved["count"], cli("count", ""));
+    EXPECT_EQ(solved["message"], "One of " + solved["count"]["count"].dump() +
+                                     " counterpoints in second species under these rules");
+    EXPECT_EQ(solved["counterpoint"].size(), 21u) << "a line of half notes, a whole note last";
 }
 
 std::string Clicked(double x, double y) {
