@@ -163,9 +163,9 @@ state solved.json
                                  "' {} --species 2 --rulebook textbook --json --cantus '" +
                                  kDorianCantus + "'";
     const auto cli = [&](const std::string& command, const std::string& more) {
-        std::string line = exercise;
-        line.replace(line.find("{}"), 2, command);
-        const ShellRun answer = RunShell(line + more);
+        std::string shell = exercise;
+        shell.replace(shell.find("{}"), 2, command);
+        const ShellRun answer = RunShell(shell + more);
         return nlohmann::json::parse(answer.out, nullptr, false);
     };
     EXPECT_EQ(run.State("hint.json")["hint"],
