@@ -22,6 +22,7 @@
 #include "editing/note_stepping.h"
 #include "editing/piece_changes.h"
 #include "editing/soprano_entry.h"
+#include "editing/species_choice.h"
 #include "editing/tutor_commands.h"
 #include "storage/samples.h"
 
@@ -122,6 +123,7 @@ constexpr CommandEntry kCommands[] = {
     {"drwr", kMain, Taken<ToggleToolDrawer>},
     {"Voic", kMain, [](App& app, Event) { return TakeEntryVoice(app); }},
     {"Plac", kMain, [](App& app, Event) { return TakeCounterpointPlace(app); }},
+    {"Spec", kMain, [](App& app, Event) { return TakeSpecies(app); }},
     {"Chck", kMain, Taken<CheckSopranoOnScore>},
     {"Hint", kMain, Taken<ShowHint>},
     {"ChkW", kMain, Taken<ToggleCheckAsYouWrite>},

@@ -8,6 +8,7 @@
 #include "editing/note_stepping.h"
 #include "editing/piece_changes.h"
 #include "editing/score_click.h"
+#include "editing/species_choice.h"
 #include "editing/typed_note.h"
 #include "view/score_layout.h"
 
@@ -75,6 +76,7 @@ OSStatus CreateMainWindow(Application& app) {
     const Piece& piece = app.piece;
     // A window made again shows the key mode in force, which need not be the definition's.
     if (Control* mode = main->FindControl(ModeCtrlID)) mode->SetValue(piece.mode + 1);
+    FillSpeciesPopUp(app);
     app.Score().PlotNextEntryMarker(piece.playHead, static_cast<std::int16_t>(piece.playHead - 1));
     return drawer ? noErr : definitionNotFoundErr;
 }

@@ -3,8 +3,11 @@
 #include "app/application.h"
 #include "app/tutor_state_dump.h"
 #include "app/window_registry.h"
+#include "editing/main_window_score.h"
 #include "editing/memory_slots.h"
 #include "editing/piece_changes.h"
+#include "editing/species_entry.h"
+#include "engine/species/species_offer.h"
 #include "model/record_grid.h"
 
 namespace discant {
@@ -30,6 +33,50 @@ Json Switches(const RuleSwitchSet& set) {
 
 bool Visible(const std::shared_ptr<Window>& window) {
     return window && window->IsVisible();
+}
+
+// The bar and beat of a tick in the piece's species: a half note a beat in second species, a
+// quarter in third, the bar's one beat in first.
+Json BarAndBeat(const Piece& piece, int tick) {
+    const SpeciesOffer* offer = FindOfferedSpecies(piece.species);
+    const int beat = offer != nullptr ? offer->lengths[0] : kTicksPerBar;
+    return {{"bar", tick / kTicksPerBar + 1}, {"beat", tick % kTicksPerBar / beat + 1}};
+}
+
+// The counterpoint on the score note by note with its bar and beat (and, engraved, its head's
+// place in points from the score's bottom left), where the next note goes when it is written by
+// beats, and the beat of the fault chosen in the pane.
+void AddSpeciesEntryState(Json& state, Application& app) {
+    const Piece shown = PieceOnScore(app);
+    Json counterpoint = Json::array();
+    const auto& heads =
+        app.engraving ? app.engraving->notes[kCounterpointVoice] : std::vector<EngravedNote>{};
+    for (std::size_t i = 0; i < shown.Counterpoint().size(); ++i) {
+        const Note& note = shown.Counterpoint()[i];
+        Json entry = BarAndBeat(shown, note.onset);
+        if (i < heads.size()) entry["at"] = {heads[i].x, heads[i].y};
+        entry["pitch"] = note.pitch;
+        entry["name"] =
+            LetterName(note.spelling) + std::to_string(WrittenOctave(note.pitch, note.spelling));
+        entry["length"] = note.length;
+        counterpoint.push_back(entry);
+    }
+    state["counterpoint"] = counterpoint;
+    const Rect score = app.mainWindow ? app.mainWindow->ContentBounds() : Rect{};
+    state["scoreSize"] = {score.width, score.height};
+    const std::optional<int> next = WritesByBeats(shown) ? NextEntryTick(app) : std::nullopt;
+    Json entry = next ? BarAndBeat(shown, *next) : Json(nullptr);
+    if (next && app.engraving) entry["x"] = app.engraving->TickX(*next);
+    state["counterpointEntry"] = entry;
+    state["openingRest"] = app.tutor.openingRest;
+    const std::optional<int> chosen = app.tutor.checkShown.chosen;
+    if (chosen && WritesByBeats(shown)) {
+        const Json at = BarAndBeat(shown, PlaceOnset(shown.species, *chosen));
+        state["checkChosen"] = at["bar"];
+        state["checkChosenBeat"] = at["beat"];
+    } else {
+        state["checkChosenBeat"] = chosen ? Json(1) : Json(nullptr);
+    }
 }
 
 }  // namespace
@@ -103,6 +150,7 @@ Json StateDump(Application& app) {
         {"helpScrollMax", helpScroller ? helpScroller->Maximum() : 0},
     };
     AddTutorState(state, app.tutor);
+    AddSpeciesEntryState(state, app);
     return state;
 }
 

@@ -1,6 +1,7 @@
 #include "editing/counterpoint_place.h"
 
 #include "editing/piece_changes.h"
+#include "editing/species_choice.h"
 #include "editing/tutor_commands.h"
 #include "view/score_layout.h"
 
@@ -53,6 +54,7 @@ void FitPieceToRulebook(Session& session) {
     if (session.rules.rulebook == Rulebook::Classic) {
         PieceChange change(session);
         PutCounterpoint(session, CantusPlace::Lower);
+        PutSpecies(session, 1);
         if (IsChurchMode(session.piece.mode)) {
             session.piece.mode = kModal;
             if (Control* mode =
@@ -61,6 +63,7 @@ void FitPieceToRulebook(Session& session) {
         }
     }
     ShowCounterpointPlace(session);
+    ShowSpecies(session);
 }
 
 }  // namespace discant

@@ -17,8 +17,9 @@ inline constexpr int kBelowItem = 2;
 OSStatus TakeCounterpointPlace(Session& session);
 // The pop-up shows the piece's place and the rulebook's reason for it.
 void ShowCounterpointPlace(Session& session);
-// The rules in force changed: under Classic a counterpoint below comes up above the cantus, and
-// a church mode by name becomes Modal, the mode the cantus's own notes make.
+// The rules in force changed: under Classic a counterpoint below comes up above the cantus, a
+// church mode by name becomes Modal, the mode the cantus's own notes make, and a piece of another
+// species becomes first species (editing/species_choice.h).
 void FitPieceToRulebook(Session& session);
 
 }  // namespace discant

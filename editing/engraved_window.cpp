@@ -4,6 +4,8 @@
 
 #include "editing/main_window_score.h"
 #include "editing/piece_changes.h"
+#include "editing/soprano_entry.h"
+#include "editing/species_entry.h"
 #include "engine/intervals.h"
 #include "view/check_marks.h"
 #include "view/score_picture.h"
@@ -15,11 +17,16 @@ namespace {
 // Staff steps of the engraving count octaves from C0; the score's clicks from C-1.
 constexpr int kStepsPerOctave = 7;
 
-// The index in its voice of the note that begins bar `bar`, if one does.
+// The index in its voice of the note that begins at `onset`, if one does.
+std::optional<int> IndexAt(const VoiceNotes& voice, int onset) {
+    for (std::size_t i = 0; i < voice.size(); ++i)
+        if (voice[i].onset == onset) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+// The same for the note that begins bar `bar`.
 std::optional<int> IndexAtBar(const VoiceNotes& voice, int bar) {
-    const Note* note = NoteAtBar(voice, bar);
-    if (note == nullptr) return std::nullopt;
-    return static_cast<int>(note - voice.data());
+    return IndexAt(voice, (bar - 1) * kTicksPerBar);
 }
 
 void AddRowLabels(const Session& session, const Piece& piece, ScoreDecorations& marks) {
@@ -48,23 +55,33 @@ void AddRowLabels(const Session& session, const Piece& piece, ScoreDecorations& 
 ScoreDecorations DecorationsOf(const Session& session, std::optional<int> playbackBar) {
     const Piece piece = PieceOnScore(session);
     const TutorState& tutor = session.tutor;
+    const bool byBeats = WritesByBeats(piece);
     ScoreDecorations marks;
     const auto& checked = tutor.checkShown.marks;
-    for (int bar = 1; bar < static_cast<int>(checked.size()); ++bar) {
-        const std::string& text = checked[static_cast<std::size_t>(bar)];
-        const bool chosen = tutor.checkShown.chosen == bar;
+    // A mark's place is a bar in first species, a beat (a slot from 1) when written by beats.
+    for (int place = 1; place < static_cast<int>(checked.size()); ++place) {
+        const std::string& text = checked[static_cast<std::size_t>(place)];
+        const bool chosen = tutor.checkShown.chosen == place;
         if (text.empty() && !chosen) continue;
-        if (const auto index = IndexAtBar(piece.Counterpoint(), bar)) {
+        const int onset = byBeats ? PlaceOnset(piece.species, place) : (place - 1) * kTicksPerBar;
+        if (const auto index = IndexAt(piece.Counterpoint(), onset)) {
             marks.marks.push_back(
                 {kCounterpointVoice, *index, chosen ? kChosenFaultColor : kRed, text});
-        } else if (const auto cantus = IndexAtBar(piece.Cantus(), bar)) {
+        } else if (const auto cantus = IndexAtBar(piece.Cantus(), onset / kTicksPerBar + 1)) {
             marks.marks.push_back({kCantusVoice, *cantus, kBlack, text});  // "?": nothing yet
         }
     }
     for (int pitch : tutor.hintShown.notes)
-        marks.hints.push_back(WholeNote(tutor.hintShown.position, pitch, SharpSpelling(pitch)));
-    if (piece.playHead >= 1 && piece.playHead < kPositions)
+        marks.hints.push_back(
+            byBeats ? PlaceNote(session, tutor.hintShown.position, pitch)
+                    : WholeNote(tutor.hintShown.position, pitch, SharpSpelling(pitch)));
+    const std::optional<int> beat =
+        byBeats && EnteringSoprano(session) ? NextEntryTick(session) : std::nullopt;
+    if (beat) {
+        marks.entryTick = *beat;
+    } else if (piece.playHead >= 1 && piece.playHead < kPositions) {
         marks.entryTick = (piece.playHead - 1) * kTicksPerBar;
+    }
     if (playbackBar) marks.playbackTick = (*playbackBar - 1) * kTicksPerBar;
     AddRowLabels(session, piece, marks);
     return marks;
@@ -86,8 +103,10 @@ void RefreshScore(Session& session, std::optional<int> playbackBar) {
         RedrawPiece(session, session.piece.playHead);
         return;
     }
-    session.engraving =
-        DrawEngravedWindow(window, PieceOnScore(session), DecorationsOf(session, playbackBar));
+    // A failed search's beginning shown as partial results is engraved as a found line is.
+    Piece shown = PieceOnScore(session);
+    shown.counterpointShown = SopranoOnScore(session);
+    session.engraving = DrawEngravedWindow(window, shown, DecorationsOf(session, playbackBar));
     // The check's marks stand above the notes; its row under the staves holds the key text.
     ClearCheckMarks(window);
     const Piece& piece = session.piece;

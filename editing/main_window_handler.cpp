@@ -4,6 +4,8 @@
 #include "editing/main_window_playback.h"
 #include "editing/main_window_score.h"
 #include "editing/soprano_entry.h"
+#include "editing/species_entry.h"
+#include "editing/species_tutor_commands.h"
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
 #include "engine/solve.h"
@@ -132,6 +134,7 @@ OSStatus TakeKeyMode(Session& session) {
 
 void ResetPiece(Session& session) {
     ClearScore(session);
+    session.tutor.openingRest = false;
     ResetAll(session.piece);
 }
 
@@ -142,6 +145,7 @@ void ToggleToolDrawer(Session& session) {
 void Solve(Session& session) {
     session.playback.Stop();  // the piece it plays is about to change
     if (session.piece.playHead > 1 && RefuseCantusOutsideMode(session)) return;
+    if (WritesByBeats(session.piece)) return SolveSpecies(session);
     const bool shown = SolveTypedCantus(session);
     if (!shown) {
         session.toolkit.SysBeep(30);

@@ -3,6 +3,7 @@
 #include "editing/counterpoint_place.h"
 #include "editing/engraved_window.h"
 #include "editing/entry_field.h"
+#include "editing/species_choice.h"
 #include "editing/tutor_commands.h"
 #include "model/record_grid.h"
 
@@ -63,6 +64,7 @@ void ShowLoadedPiece(Session& session, const Piece& loaded) {
     ClearScore(session);
     session.piece = loaded;
     AssertPieceOk(session.piece);
+    session.tutor.openingRest = false;
     // Bar by bar, as the notes come in: each counterpoint note is drawn before the cantus of the
     // next bar, beside no partner.
     for (int bar = 1; bar <= loaded.lengthOfPiece; ++bar) {
@@ -71,6 +73,7 @@ void ShowLoadedPiece(Session& session, const Piece& loaded) {
             PlotPieceNote(session, bar, kCounterpointVoice, true, kBlack, false);
     }
     ShowCounterpointPlace(session);
+    ShowSpecies(session);
     RefreshScore(session);
 }
 

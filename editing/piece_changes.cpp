@@ -3,6 +3,7 @@
 #include "editing/counterpoint_place.h"
 #include "editing/engraved_window.h"
 #include "editing/main_window_score.h"
+#include "editing/species_choice.h"
 #include "editing/tutor_commands.h"
 #include "view/score_layout.h"
 
@@ -95,6 +96,7 @@ void RedrawPiece(Session& session, std::int16_t previousPlayHead) {
     RedrawKeyAndRows(session);
     score.PlotNextEntryMarker(piece.playHead, previousPlayHead);
     ShowCounterpointPlace(session);
+    ShowSpecies(session);
 }
 
 }  // namespace discant

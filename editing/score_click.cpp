@@ -6,6 +6,7 @@
 #include "editing/engraved_window.h"
 #include "editing/main_window_score.h"
 #include "editing/soprano_entry.h"
+#include "editing/species_entry.h"
 #include "editing/tutor_commands.h"
 #include "engine/mode_spelling.h"
 #include "model/spelling.h"
@@ -65,12 +66,13 @@ struct ClickedPlace {
 };
 
 // The bar and staff step a click names: on the grand staff by the columns of its bars; on an
-// engraved score by its columns and the staff of the voice being entered, first species only.
+// engraved score by its columns and the staff of the voice being entered. A counterpoint written
+// by beats is clicked by beats (SpeciesClick).
 std::optional<ClickedPlace> PlaceOfClick(const Session& session, double x, double y, bool soprano) {
     if (session.Engraved()) {
         const std::optional<EngravedClick> click = ClickOnEngraving(session, {x, y});
         const int voice = soprano ? kCounterpointVoice : kCantusVoice;
-        if (!click || click->voice != voice || session.piece.species != 1) return std::nullopt;
+        if (!click || click->voice != voice) return std::nullopt;
         return ClickedPlace{click->bar, click->step};
     }
     const int position = static_cast<int>(std::lround((x - NoteX(0)) / NOTE_SPACE_X));
@@ -79,12 +81,52 @@ std::optional<ClickedPlace> PlaceOfClick(const Session& session, double x, doubl
         position, kMiddleCStep + static_cast<int>(std::lround((y - kMiddleCY) / NOTE_SPACE_Y))};
 }
 
+// The key's note at a staff place, Shift a semitone higher and Alt lower, and its spelling as
+// clicked: the place names the letter.
+struct ClickedPitch {
+    int pitch = 0;
+    std::optional<Spelling> spelled;
+};
+ClickedPitch PitchOfClick(const Session& session, int step, ClickModifier modifier) {
+    const int shift = modifier == ClickModifier::Shift ? 1
+                      : modifier == ClickModifier::Alt ? -1
+                                                       : 0;
+    const ModeSpelling spelling = SpellingOf(TutorProblem(session));
+    const int pitch = PitchAt(step, spelling) + shift;
+    const int alter = pitch - kNaturalSemitones[Mod7(step)] - 12 * FloorDiv7(step);
+    return {pitch,
+            alter >= -1 && alter <= 1
+                ? std::optional(Spelling{"CDEFGAB"[Mod7(step)], static_cast<std::int8_t>(alter)})
+                : std::nullopt};
+}
+
+// A click on the counterpoint's staff of an engraved piece written by beats: the beat nearest
+// the click, the place clicked.
+void SpeciesClick(Session& session, double x, double y, ClickModifier modifier) {
+    const std::optional<EngravedClick> click = ClickOnEngraving(session, {x, y});
+    const std::optional<int> tick = BeatTickAt(session, x);
+    if (!click || click->voice != kCounterpointVoice || !tick) {
+        Beep(session);
+        return;
+    }
+    const ClickedPitch clicked = PitchOfClick(session, click->step, modifier);
+    const Note* there = nullptr;
+    if (SopranoOnScore(session)) {
+        for (const Note& note : session.piece.Counterpoint())
+            if (note.onset == *tick) there = &note;
+    }
+    ClickSpeciesCounterpoint(session, *tick, clicked.pitch, clicked.spelled,
+                             there != nullptr && StepOf(*there) == click->step);
+}
+
 }  // namespace
 
 void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
     if (!session.mainWindow) return;
     Piece& piece = session.piece;
     const bool soprano = EnteringSoprano(session);
+    if (soprano && WritesByBeats(piece) && session.Engraved())
+        return SpeciesClick(session, x, y, modifier);
     const int last = soprano ? piece.playHead - 1 : std::min<int>(piece.playHead, kPositions - 1);
     const std::optional<ClickedPlace> place = PlaceOfClick(session, x, y, soprano);
     if (!place || place->position < 1 || place->position > last) {
@@ -93,17 +135,9 @@ void ClickScore(Session& session, double x, double y, ClickModifier modifier) {
     }
     const int position = place->position;
     const int step = place->step;
-    const int shift = modifier == ClickModifier::Shift ? 1
-                      : modifier == ClickModifier::Alt ? -1
-                                                       : 0;
-    const ModeSpelling spelling = SpellingOf(TutorProblem(session));
-    const int pitch = PitchAt(step, spelling) + shift;
     // The clicked line or space names the letter; Shift and Alt raise or lower the key's note.
-    const int alter = pitch - kNaturalSemitones[Mod7(step)] - 12 * FloorDiv7(step);
-    const std::optional<Spelling> clicked =
-        alter >= -1 && alter <= 1
-            ? std::optional(Spelling{"CDEFGAB"[Mod7(step)], static_cast<std::int8_t>(alter)})
-            : std::nullopt;
+    const auto [pitch, clicked] = PitchOfClick(session, step, modifier);
+    const ModeSpelling spelling = SpellingOf(TutorProblem(session));
     if (soprano) {
         const Note* there = SopranoNoteAt(session, position);
         if (there != nullptr && StepOf(*there) == step) {

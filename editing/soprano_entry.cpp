@@ -5,6 +5,7 @@
 #include "editing/entry_field.h"
 #include "editing/main_window_score.h"
 #include "editing/piece_changes.h"
+#include "editing/species_entry.h"
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
 #include "engine/candidates.h"
@@ -91,6 +92,7 @@ void EraseSopranoNote(Session& session, int position) {
 }
 
 OSStatus AddSopranoNote(Session& session) {
+    if (WritesByBeats(session.piece)) return AddSpeciesNote(session);
     Control* field = EntryField(*session.mainWindow);
     if (field == nullptr) return controlNotFoundErr;
     const int position = LastSoprano(session) + 1;
@@ -111,6 +113,7 @@ OSStatus AddSopranoNote(Session& session) {
 }
 
 void DeleteSopranoNote(Session& session) {
+    if (WritesByBeats(session.piece)) return DeleteSpeciesNote(session);
     const int last = session.mainWindow ? LastSoprano(session) : 0;
     if (last == 0) {
         Beep(session);
@@ -120,6 +123,7 @@ void DeleteSopranoNote(Session& session) {
 }
 
 void MoveLastSopranoNote(Session& session, int semitones) {
+    if (WritesByBeats(session.piece)) return MoveLastSpeciesNote(session, semitones);
     const int last = session.mainWindow ? LastSoprano(session) : 0;
     const Note* note = last == 0 ? nullptr : SopranoNoteAt(session, last);
     const int pitch = note == nullptr ? 0 : note->pitch + semitones;

@@ -7,6 +7,8 @@
 
 #include "editing/main_window_score.h"
 #include "editing/soprano_entry.h"
+#include "editing/species_entry.h"
+#include "editing/species_tutor_commands.h"
 #include "engine/cantus_rules.h"
 #include "engine/explain.h"
 #include "engine/explanation_words.h"
@@ -30,12 +32,6 @@ constexpr RGBA kPale{0.72, 0.72, 0.72, 1};
 constexpr std::string_view kNoBrokenRules = "No broken rules";
 constexpr std::string_view kCantusSound = "The cantus firmus breaks no rule for a cantus";
 
-// A line of the pane, and the position whose note it speaks of (0: none).
-struct PaneLine {
-    std::string text;
-    int position = 0;
-};
-
 // The cantus note drawn at a position, beside which a soprano head stands.
 std::optional<NoteRecord> CantusRecordAt(const Session& session, int position) {
     const Note* cantus = NoteAtBar(session.piece.Cantus(), position);
@@ -46,6 +42,8 @@ std::optional<NoteRecord> CantusRecordAt(const Session& session, int position) {
 NoteRecord PaleRecord(const Session& session, int pitch) {
     return RecordOfNote(WholeNote(1, pitch, SpellingOnScore(session, pitch)), kSoprano);
 }
+
+}  // namespace
 
 void ShowInPane(Session& session, const std::vector<PaneLine>& lines, PaneAnswer answer) {
     session.tutor.paneAnswer = answer;
@@ -59,6 +57,8 @@ void ShowInPane(Session& session, const std::vector<PaneLine>& lines, PaneAnswer
     Control* pane = session.mainWindow ? session.mainWindow->FindControl(kTutorPaneID) : nullptr;
     if (pane != nullptr) pane->SetText(text);
 }
+
+namespace {
 
 // The soprano note at `position` drawn again in `color`, after a white square took the old one.
 void ReplotSoprano(Session& session, int position, RGBA color) {
@@ -120,7 +120,7 @@ std::vector<std::int16_t> WrittenSoprano(const Session& session) {
 std::vector<std::int16_t> CantusSubject(const Session& session) {
     const Piece& piece = session.piece;
     std::vector<std::int16_t> subject{piece.mode, static_cast<std::int16_t>(session.rules.rulebook),
-                                      static_cast<std::int16_t>(piece.cantusPlace)};
+                                      static_cast<std::int16_t>(piece.cantusPlace), piece.species};
     subject.insert(subject.end(), session.rules.kRulesCheckBox.begin(),
                    session.rules.kRulesCheckBox.end());
     for (int p = 1; p < piece.playHead && p < kPositions; ++p) {
@@ -134,12 +134,14 @@ std::vector<std::int16_t> TutorSubject(const Session& session) {
     std::vector<std::int16_t> subject = CantusSubject(session);
     const std::vector<std::int16_t> soprano = WrittenSoprano(session);
     subject.insert(subject.end(), soprano.begin(), soprano.end());
+    if (WritesByBeats(session.piece)) {
+        // The line as written by beats, and whether a rest waits for its first note.
+        for (int x : WrittenLine(session)) subject.push_back(static_cast<std::int16_t>(x));
+        subject.push_back(session.tutor.openingRest ? 1 : 0);
+    }
     return subject;
 }
 
-namespace {
-
-// With no counterpoint written, Check judges the cantus firmus itself by the rules for a cantus.
 void CheckCantusOnScore(Session& session, const SearchProblem& problem) {
     const std::vector<CantusFault> faults = CheckCantus(problem);
     session.tutor.check = CantusJson(faults);
@@ -159,6 +161,8 @@ void CheckCantusOnScore(Session& session, const SearchProblem& problem) {
     ShowInPane(session, lines, PaneAnswer::Check);
 }
 
+namespace {
+
 bool NoSopranoWritten(const std::vector<std::int16_t>& soprano) {
     return std::all_of(soprano.begin(), soprano.end(), [](int p) { return p == kNoNote; });
 }
@@ -169,6 +173,10 @@ void CheckSopranoOnScore(Session& session) {
     auto asked = ProblemOnScore(session);
     if (!asked) return;
     SearchProblem& problem = *asked;
+    if (WritesByBeats(session.piece)) {
+        if (WrittenLine(session).empty()) return CheckCantusOnScore(session, problem);
+        return CheckSpeciesOnScore(session);
+    }
     if (problem.rulebook == Rulebook::Textbook && NoSopranoWritten(WrittenSoprano(session)))
         return CheckCantusOnScore(session, problem);
     // The soprano is judged as written: a D flat is not a C sharp.
@@ -217,6 +225,7 @@ void CheckSopranoOnScore(Session& session) {
 void ShowHint(Session& session) {
     const auto asked = ProblemOnScore(session);
     if (!asked) return;
+    if (WritesByBeats(session.piece)) return ShowSpeciesHint(session);
     const SearchProblem& problem = *asked;
     const SopranoHint hint = HintFor(problem, WrittenSoprano(session));
     session.tutor.hint = HintJson(hint);
@@ -261,16 +270,18 @@ void ChooseFaultInPane(Session& session, const CommandEvent& event) {
     if (!session.mainWindow || line < 1 || line > static_cast<int>(shown.lines.size())) return;
     const int position = shown.lines[static_cast<std::size_t>(line - 1)];
     if (position < 1 || position >= static_cast<int>(shown.marks.size())) return;
+    shown.chosen = position;
+    // An engraved score draws the chosen note with the rest of it (editing/engraved_window.h).
+    if (session.Engraved()) return;
     DrawChosenCheckMark(*session.mainWindow, position,
                         shown.marks[static_cast<std::size_t>(position)]);
     ReplotSoprano(session, position, kChosenFaultColor);
-    shown.chosen = position;
 }
 
 void TakeAwayChosenFault(Session& session) {
     auto& shown = session.tutor.checkShown;
     const std::optional<int> chosen = std::exchange(shown.chosen, std::nullopt);
-    if (!chosen || !session.mainWindow) return;
+    if (!chosen || !session.mainWindow || session.Engraved()) return;
     const std::string& mark = shown.marks[static_cast<std::size_t>(*chosen)];
     RedrawCheckMark(*session.mainWindow, *chosen, mark);
     ReplotSoprano(session, *chosen, mark.empty() ? kBlack : kRed);

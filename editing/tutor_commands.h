@@ -4,6 +4,7 @@
 // solve says about the number of sopranos or why there is none.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "editing/session.h"
@@ -25,6 +26,17 @@ std::vector<std::int16_t> CantusSubject(const Session& session);
 // What a check or a hint answers: the mode, the rulebook and the switches in force, the cantus
 // typed and WrittenSoprano.
 std::vector<std::int16_t> TutorSubject(const Session& session);
+
+// A line of the pane, and the place whose note it speaks of (0: none): a bar in first species,
+// a slot from 1 in the species written by beats.
+struct PaneLine {
+    std::string text;
+    int position = 0;
+};
+// The pane shows these lines, each chosen line finding its place.
+void ShowInPane(Session& session, const std::vector<PaneLine>& lines, PaneAnswer answer);
+// With no counterpoint written, Check judges the cantus firmus itself by the rules for a cantus.
+void CheckCantusOnScore(Session& session, const SearchProblem& problem);
 
 // "Chck": faulty notes red with their rule numbers, missing ones marked, the faults listed in
 // the pane, "No broken rules" in green when there are none.

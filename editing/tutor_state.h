@@ -26,6 +26,10 @@ enum class PaneAnswer { None, Check, Hint, Solve };
 
 struct TutorState {
     int entryVoice = kCantusEntry;
+    // In second and third species: the student typed the counterpoint's opening rest, and its
+    // first note goes after it. A rest before a note is the gap the piece holds; only a rest
+    // with no note after it yet is kept here.
+    bool openingRest = false;
     bool checkAsYouWrite = true;
     // JSON text, none until the first answer of its kind.
     std::optional<std::string> check;

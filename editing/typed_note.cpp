@@ -61,8 +61,13 @@ std::string TypedNoteRefusal(std::string_view text) {
     return "\u201c" + std::string(text) + "\u201d is not a note: " + std::string(kTypedNoteGrammar);
 }
 
+bool IsTypedRest(std::string_view text) {
+    return text.size() == 1 && UpperCase(text[0]) == 'R';
+}
+
 std::string TypedNotePreview(std::string_view text) {
     if (text.empty()) return {};
+    if (IsTypedRest(text)) return std::string(text) + " \u2192 rest";
     const std::optional<TypedNote> note = ParseTypedNote(text);
     if (!note) return "not a note";
     const int alter = Alteration(*note);

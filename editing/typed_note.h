@@ -24,6 +24,10 @@ struct TypedNote {
 inline constexpr std::string_view kTypedNoteGrammar =
     "type a letter A to G, then # or b, then 1 or 2 for one or two octaves up (C1 is middle C)";
 
+// The opening rest of second and third species, typed as the counterpoint's first entry.
+inline constexpr std::string_view kTypedRest = "r";
+bool IsTypedRest(std::string_view text);
+
 // "“A4” is not a note: " and the grammar.
 std::string TypedNoteRefusal(std::string_view text);
 
@@ -33,8 +37,8 @@ std::optional<TypedNote> ParseTypedNote(std::string_view text);
 // The typed letter and sign, which the note keeps: a typed D flat is not a C sharp.
 Spelling TypedSpelling(const TypedNote& note);
 
-// What Return will enter, in the scientific names the rest of the program uses: "A1 → A3";
-// "" for an empty field, "not a note" for a text outside the grammar.
+// What Return will enter, in the scientific names the rest of the program uses: "A1 → A3",
+// "r → rest"; "" for an empty field, "not a note" for a text outside the grammar.
 std::string TypedNotePreview(std::string_view text);
 
 }  // namespace discant

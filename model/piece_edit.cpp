@@ -38,6 +38,21 @@ void RemoveNoteAtBar(Piece& piece, int voice, int bar) {
     AssertPieceOk(piece);
 }
 
+void PutNote(Piece& piece, int voice, const Note& note) {
+    VoiceNotes& notes = VoiceOf(piece, voice);
+    std::erase_if(notes,
+                  [&note](const Note& n) { return n.onset < note.End() && note.onset < n.End(); });
+    const auto at = std::lower_bound(notes.begin(), notes.end(), note.onset,
+                                     [](const Note& n, int tick) { return n.onset < tick; });
+    notes.insert(at, note);
+    AssertPieceOk(piece);
+}
+
+void RemoveNoteAt(Piece& piece, int voice, int onset) {
+    std::erase_if(VoiceOf(piece, voice), [onset](const Note& n) { return n.onset == onset; });
+    AssertPieceOk(piece);
+}
+
 void ClearVoice(Piece& piece, int voice) {
     VoiceOf(piece, voice).clear();
     AssertPieceOk(piece);

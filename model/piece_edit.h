@@ -14,6 +14,10 @@ void PutWholeNote(Piece& piece, int voice, int bar, int pitch, Spelling spelling
 // The same, spelled as the program spells a pitch: a black key as a sharp.
 void PutWholeNote(Piece& piece, int voice, int bar, int pitch);
 void RemoveNoteAtBar(Piece& piece, int voice, int bar);
+// Writes `note` into `voice` in place of every note that sounded during it.
+void PutNote(Piece& piece, int voice, const Note& note);
+// Takes away the note of `voice` that begins at `onset`, if one does.
+void RemoveNoteAt(Piece& piece, int voice, int onset);
 void ClearVoice(Piece& piece, int voice);
 
 // What a reset leaves: no note in either voice, the entry at bar 1 and no counterpoint on the

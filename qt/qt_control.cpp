@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 
 #include "qt/arrows_widget.h"
@@ -255,6 +256,14 @@ void QtControl::SetTitle(std::string_view title) {
 
 std::string QtControl::HelpText() const {
     return widget_->toolTip().toStdString();
+}
+
+void QtControl::SetItems(std::span<const std::string_view> items) {
+    auto* popUp = qobject_cast<QComboBox*>(widget_);
+    if (popUp == nullptr) return;
+    const QSignalBlocker quiet(popUp);
+    popUp->clear();
+    for (std::string_view item : items) popUp->addItem(FromStd(item));
 }
 
 void QtControl::SetHelpText(std::string_view text) {

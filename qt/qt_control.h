@@ -42,6 +42,7 @@ class QtControl final : public Control {
     void SetTitle(std::string_view title) override;
     std::string HelpText() const override;
     void SetHelpText(std::string_view text) override;
+    void SetItems(std::span<const std::string_view> items) override;
     void SetShown(bool shown) override;
     bool IsShown() const override;
     void SetAction(ControlAction action) override { action_ = std::move(action); }

@@ -198,6 +198,8 @@ Engraving DrawEngravedWindow(Window& window, const Piece& piece, const ScoreDeco
     EngraveOptions options;
     options.topLeft = {STAFF_ORIGIN_X, designed.height - 4};
     options.width = designed.width - 2 * STAFF_ORIGIN_X;
+    for (const Note& hint : marks.hints) options.openColumns.push_back(hint.onset);
+    if (marks.entryTick) options.openColumns.push_back(*marks.entryTick);
     Engraving engraving = Engrave(piece, options);
     const double lack = std::max(0.0, kEngravedScoreFloor - engraving.bottom);
     if (lack > 0) {

@@ -264,6 +264,8 @@ class Engraver {
             }
         }
         for (const Rest& rest : rests_) column(rest.onset);
+        for (int tick : options_.openColumns)
+            if (tick >= 0 && tick < e_.bars * kTicksPerBar) column(tick);
         for (int b = 0; b < e_.bars; ++b) {
             if (columns.lower_bound(b * kTicksPerBar) ==
                 columns.lower_bound((b + 1) * kTicksPerBar))

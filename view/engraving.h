@@ -52,6 +52,9 @@ struct EngraveOptions {
     // Room above each system for the rows: the interval labels and the entry marker.
     bool rows = true;
     double systemGap = 3;  // spaces between one system's lowest ink and the next one's rows
+    // Ticks that get a column of their own though no note begins there: where the next note
+    // goes and the hint's pale heads stand, so that they are spaced as notes would be.
+    std::vector<int> openColumns;
 };
 
 // A music font character at its point: the baseline of a head is the centre of its line or

@@ -161,6 +161,9 @@ class Control {
     virtual std::string HelpText() const = 0;
     virtual void SetHelpText(std::string_view text) = 0;
 
+    // A pop-up's items, in place of those its definition lists; the first is chosen.
+    virtual void SetItems(std::span<const std::string_view> items) = 0;
+
     // Shown, or hidden within its window: a rules-window box whose number names no rule of the
     // rulebook shown.
     virtual void SetShown(bool shown) = 0;

@@ -104,6 +104,11 @@ class RecordingControl : public Control {
     void SetTitle(std::string_view t) override { title = t; }
     std::string HelpText() const override { return helpText; }
     void SetHelpText(std::string_view t) override { helpText = t; }
+    void SetItems(std::span<const std::string_view> list) override {
+        items.assign(list.begin(), list.end());
+        value = 1;
+        maximum = static_cast<std::int32_t>(items.size());
+    }
     void SetShown(bool s) override { shown = s; }
     bool IsShown() const override { return shown; }
     void SetAction(ControlAction a) override { action = std::move(a); }

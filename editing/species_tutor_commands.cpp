@@ -1,0 +1,165 @@
+#include "editing/species_tutor_commands.h"
+
+#include <nlohmann/json.hpp>
+
+#include "editing/main_window_score.h"
+#include "editing/species_entry.h"
+#include "editing/tutor_commands.h"
+#include "engine/cantus_rules.h"
+#include "engine/species/species_offer.h"
+#include "engine/species/species_piece.h"
+#include "engine/species/species_tutor.h"
+#include "model/piece_edit.h"
+
+namespace discant {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr RGBA kGreen{0, 0.55, 0, 1};
+constexpr std::string_view kNoBrokenRules = "No broken rules";
+constexpr std::string_view kNoSolutionFound = "No Solution Found";
+
+std::string Where(const SlotLayout& layout, int slot) {
+    return "Bar " + std::to_string(layout.Bar(slot)) + ", beat " +
+           std::to_string(layout.Beat(slot));
+}
+
+Json BarAndBeat(const SlotLayout& layout, int slot) {
+    return {{"position", layout.Bar(slot)}, {"beat", layout.Beat(slot)}};
+}
+
+std::string Ordinal(int species) {
+    const SpeciesOffer* offer = FindOfferedSpecies(species);
+    return offer != nullptr ? std::string(offer->ordinal) : std::to_string(species);
+}
+
+// "One of 1284 counterpoints in second species under these rules".
+std::string CountSentence(const WideCount& count, int species) {
+    const std::string where = " in " + Ordinal(species) + " species under these rules";
+    if (count == 1) return "The only counterpoint" + where;
+    return "One of " + count.Digits() + " counterpoints" + where;
+}
+
+}  // namespace
+
+void CheckSpeciesOnScore(Session& session) {
+    const SpeciesProblem problem = WindowSpeciesProblem(session);
+    const SlotLayout layout(problem);
+    const SpeciesLine line = WrittenLine(session);
+    const std::vector<SpeciesViolation> faults = CheckSpeciesLine(problem, line);
+    const int written = static_cast<int>(line.size());
+
+    Json violations = Json::array(), missing = Json::array();
+    for (const SpeciesViolation& v : faults)
+        violations.push_back({{"position", v.bar},
+                              {"beat", v.beat},
+                              {"rule", v.rule},
+                              {"id", v.id},
+                              {"explanation", v.sentence}});
+    for (int slot = written; slot < layout.Count(); ++slot)
+        missing.push_back(BarAndBeat(layout, slot));
+    const bool valid = faults.empty() && written == layout.Count();
+    session.tutor.check =
+        Json{{"valid", valid}, {"violations", violations}, {"missing", missing}}.dump();
+    session.tutor.checkFor = TutorSubject(session);
+
+    TakeAwayChosenFault(session);
+    std::vector<std::string>& marks = session.tutor.checkShown.marks;
+    marks.assign(static_cast<std::size_t>(layout.Count()) + 1, "");
+    std::vector<PaneLine> lines;
+    for (const SpeciesViolation& v : faults) {
+        std::string& numbers = marks[static_cast<std::size_t>(v.slot + 1)];
+        const std::string number = std::to_string(v.rule);
+        if (numbers.find(number) == std::string::npos)
+            numbers += (numbers.empty() ? "" : " ") + number;
+        lines.push_back({v.sentence, v.slot + 1});
+    }
+    if (written < layout.Count()) {
+        marks[static_cast<std::size_t>(written + 1)] = "?";
+        lines.push_back({Where(layout, written) + ": no counterpoint note yet" +
+                             (written + 1 < layout.Count() ? ", nor after it" : ""),
+                         written + 1});
+    }
+    ScoreView score = session.Score();
+    if (valid) {
+        score.Message(kNoBrokenRules, kGreen);
+        lines.push_back({std::string(kNoBrokenRules)});
+    } else {
+        score.ClearMessage();
+    }
+    ShowInPane(session, lines, PaneAnswer::Check);
+}
+
+void ShowSpeciesHint(Session& session) {
+    const SpeciesProblem problem = WindowSpeciesProblem(session);
+    const SlotLayout layout(problem);
+    const SpeciesJudge judge(problem);
+    const SpeciesHint hint = SpeciesHintFor(problem, WrittenLine(session));
+    Json notes = Json::array();
+    for (int note : hint.notes)
+        notes.push_back(note == kRestSlot ? Json("rest") : Json(SlotName(judge, note)));
+    session.tutor.hint =
+        Json{{"position", hint.slot ? Json(hint.bar) : Json(nullptr)},
+             {"beat", hint.slot ? Json(hint.beat) : Json(nullptr)},
+             {"notes", notes},
+             {"completable", hint.completable},
+             {"changeFrom", hint.changeFrom ? BarAndBeat(layout, *hint.changeFrom) : Json(nullptr)}}
+            .dump();
+    session.tutor.hintFor = TutorSubject(session);
+    ClearHintMarks(session);
+    if (hint.slot) {
+        std::vector<int> pitches;
+        for (int note : hint.notes)
+            if (note != kRestSlot) pitches.push_back(note);
+        session.tutor.hintShown = {*hint.slot + 1, pitches};
+    }
+    ShowInPane(session, {{SpeciesHintSentence(problem, hint)}}, PaneAnswer::Hint);
+}
+
+void SolveSpecies(Session& session) {
+    Piece& piece = session.piece;
+    TutorState& tutor = session.tutor;
+    tutor.count.reset();
+    tutor.explanation.reset();
+    tutor.check.reset();
+    tutor.hint.reset();
+    tutor.countMessage.clear();
+    tutor.openingRest = false;
+    if (piece.playHead <= 1) {
+        session.toolkit.SysBeep(30);
+        session.Score().Message(kNoSolutionFound);
+        return;
+    }
+    StartSolve(piece);
+    const SpeciesProblem problem = WindowSpeciesProblem(session);
+    SpeciesCounter counter(problem);
+    const SpeciesDraw draw = counter.Draw(session.random);
+    const bool shown = TakeSolvedLine(piece, SpeciesLineNotes(problem, draw.line), draw.complete,
+                                      session.display.showPartial);
+    tutor.solveFor = CantusSubject(session);
+    ScoreView score = session.Score();
+    if (draw.complete) {
+        const WideCount count = counter.Lines();
+        tutor.count = "{\"count\": " + count.Digits() + "}";
+        tutor.countMessage = CountSentence(count, problem.species);
+        score.Message(tutor.countMessage, kBlack);
+        ShowInPane(session, {{tutor.countMessage}}, PaneAnswer::Solve);
+    } else {
+        session.toolkit.SysBeep(30);
+        score.Message(kNoSolutionFound);
+        const SpeciesExplanation explanation = ExplainSpecies(problem);
+        tutor.explanation = SpeciesExplanationJson(explanation);
+        std::vector<PaneLine> lines;
+        for (std::string& text : SpeciesExplanationLines(problem, explanation))
+            lines.push_back({std::move(text)});
+        // The cantus itself may be at fault: a cantus firmus the textbooks would not set.
+        for (const CantusFault& fault : CheckCantus(problem.cantus))
+            lines.push_back({CantusFaultSentence(fault)});
+        ShowInPane(session, lines, PaneAnswer::Solve);
+    }
+    if (shown) AutoPlay(session);
+}
+
+}  // namespace discant

@@ -1,0 +1,87 @@
+// The Species pop-up of the main window: it lists what the engine offers, keeps to first species
+// under the Classic rules and says why, and a change of species keeps the cantus, clears the
+// counterpoint and is one step of undo.
+
+#include <gtest/gtest.h>
+
+#include "app/state_dump.h"
+#include "editing/counterpoint_place.h"
+#include "editing/species_choice.h"
+#include "editing/tutor_state.h"
+#include "engine/rules.h"
+#include "engine/species/species_offer.h"
+#include "tests/support/started_app.h"
+
+namespace discant {
+namespace {
+
+using testing::StartedApp;
+
+void ChooseTextbook(StartedApp& s) {
+    s.app.rules.rulebook = Rulebook::Textbook;
+    s.app.rules.kRulesCheckBox = DefaultSwitches(Rulebook::Textbook);
+    FitPieceToRulebook(s.app);
+}
+
+TEST(SpeciesPopUp, ListsTheOfferedSpeciesAndKeepsToFirstUnderClassicSayingWhy) {
+    StartedApp s;
+    testing::RecordingControl& species = s.Main().ControlAt(kSpeciesCtrlID);
+    std::vector<std::string> offered;
+    for (const SpeciesOffer& offer : OfferedSpecies()) offered.emplace_back(offer.item);
+    EXPECT_EQ(species.items, offered);
+    EXPECT_EQ(species.Value(), 1);
+
+    species.Choose(2);
+    EXPECT_EQ(s.toolkit.BeepCount(), 1);
+    EXPECT_EQ(species.Value(), 1);
+    EXPECT_EQ(s.app.piece.species, 1);
+    EXPECT_NE(species.HelpText().find("Textbook"), std::string::npos) << species.HelpText();
+
+    ChooseTextbook(s);
+    EXPECT_EQ(species.HelpText().find("Textbook"), std::string::npos) << "no refusal to explain";
+    species.Choose(3);
+    EXPECT_EQ(s.toolkit.BeepCount(), 1);
+    EXPECT_EQ(StateDump(s.app)["species"], 3);
+
+    // Back under Classic, the piece becomes first species again, as one step of undo.
+    for (const char* note : {"D1", "F1", "E1", "D1"}) s.Type(note);
+    s.Main().ControlAt(kVoiceCtrlID).Choose(kSopranoEntry);
+    for (const char* note : {"A2", "B2", "C2", "D2"}) s.Type(note);
+    ASSERT_EQ(s.app.piece.Counterpoint().size(), 4u);
+    s.app.rules.rulebook = Rulebook::Classic;
+    FitPieceToRulebook(s.app);
+    EXPECT_EQ(s.app.piece.species, 1);
+    EXPECT_EQ(species.Value(), 1);
+    EXPECT_TRUE(s.app.piece.Counterpoint().empty());
+    EXPECT_EQ(s.app.piece.Cantus().size(), 4u) << "the cantus stays";
+}
+
+// A change of species keeps the cantus and clears the counterpoint, which undo brings back with
+// the species; the pop-up follows.
+TEST(SpeciesPopUp, AChangeClearsTheCounterpointAndUndoBringsItBack) {
+    StartedApp s;
+    ChooseTextbook(s);
+    testing::RecordingControl& species = s.Main().ControlAt(kSpeciesCtrlID);
+    species.Choose(2);
+    for (const char* note : {"D1", "F1", "E1", "D1"}) s.Type(note);
+    s.Main().ControlAt(kVoiceCtrlID).Choose(kSopranoEntry);
+    for (const char* note : {"r", "A2", "A2", "G1"}) s.Type(note);
+    const VoiceNotes written = s.app.piece.Counterpoint();
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].onset, 4) << "after the half rest";
+
+    species.Choose(3);
+    EXPECT_EQ(s.app.piece.species, 3);
+    EXPECT_TRUE(s.app.piece.Counterpoint().empty());
+    EXPECT_EQ(s.app.piece.Cantus().size(), 4u);
+    s.toolkit.SendCommand(&s.Main(), {"undo"});
+    EXPECT_EQ(s.app.piece.species, 2);
+    EXPECT_EQ(s.app.piece.Counterpoint(), written);
+    EXPECT_EQ(species.Value(), 2);
+    s.toolkit.SendCommand(&s.Main(), {"redo"});
+    EXPECT_EQ(species.Value(), 3);
+    EXPECT_TRUE(s.app.piece.Counterpoint().empty());
+}
+
+}  // namespace
+}  // namespace discant
