@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     solveCommand
         ->add_option("--seed", solve.seed, "seed of the random generator (default: the clock)")
         ->check(kSeedGiven);
+    solveCommand->add_option("--draw", solve.draw, kDrawHelp);
     solveCommand->add_flag("--partial", solve.partial,
                            "show the longest admissible soprano when none fits");
     solveCommand->add_option(
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
         ->add_option("--seed", render.seed,
                      "seed of the search's random generator (default: the clock)")
         ->check(kSeedGiven);
+    renderCommand->add_option("--draw", render.draw, kDrawHelp);
     renderCommand->add_option("--tempo", render.settings.tempo, "notes per minute")
         ->capture_default_str();
     renderCommand->add_option("--velocity", render.settings.velocity, "note velocity")
