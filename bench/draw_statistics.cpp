@@ -2,9 +2,10 @@
 // each way on each of Fux's cantus firmi under the Textbook defaults, and the figures a teacher
 // judges a line by (engine/line_figures.h). A developer's measurement for tuning the style's
 // factors (engine/line_style.h), not a student's command: it prints a table and takes, at most,
-// the sample ids to draw on, a seed and "--below".
+// the sample ids to draw on, a seed, "--below" and the species (2 and 3 for the same figures of
+// their lines, the opening rest left out).
 //
-//   discant_draw_statistics [--below] [--seed N] [Dor1 Phy1 ...]
+//   discant_draw_statistics [--below] [--species 1|2|3] [--seed N] [Dor1 Phy1 ...]
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +15,8 @@
 #include <vector>
 
 #include "engine/line_figures.h"
-#include "engine/search.h"
+#include "engine/model_draw.h"
+#include "engine/species/species_model_draw.h"
 #include "model/key_mode.h"
 #include "storage/samples.h"
 
@@ -80,11 +82,32 @@ SearchProblem ProblemOfSample(const SampleCantus& sample, bool below) {
     return TypedCantusProblem(piece, DefaultSwitches(Rulebook::Textbook), Rulebook::Textbook);
 }
 
-std::vector<std::vector<int>> Draws(const SearchProblem& problem, LineDraw draw, unsigned seed) {
+// Second- or third-species draws, the opening rest left out of the line's figures.
+std::vector<std::vector<int>> SpeciesDraws(const SearchProblem& cantus, int species, LineDraw draw,
+                                           unsigned seed) {
+    const SpeciesProblem problem{cantus, species};
     RandomSource random(seed);
+    SpeciesCounter counter(problem);
+    SpeciesModelDrawer model(problem);
     std::vector<std::vector<int>> lines;
     for (int i = 0; i < kDraws; ++i) {
-        const SearchOutcome found = SearchSoprano(problem, random, draw);
+        SpeciesDraw found = draw == LineDraw::Model ? model.Draw(random) : counter.Draw(random);
+        if (!found.complete) break;
+        std::erase(found.line, kRestSlot);
+        lines.push_back(found.line);
+    }
+    return lines;
+}
+
+// The draws as a solve makes them (engine/search.h), the counting done once for all of them.
+std::vector<std::vector<int>> Draws(const SearchProblem& problem, LineDraw draw, unsigned seed) {
+    RandomSource random(seed);
+    LineCounter counter(problem);
+    ModelLineDrawer model(problem);
+    std::vector<std::vector<int>> lines;
+    for (int i = 0; i < kDraws; ++i) {
+        const SearchOutcome found =
+            draw == LineDraw::Model ? model.Draw(random) : counter.Draw(random);
         if (!found.complete) break;
         lines.emplace_back(found.soprano.begin() + 1, found.soprano.begin() + 1 + found.filled);
     }
@@ -98,11 +121,14 @@ int main(int argc, char** argv) {
     using namespace discant;
     bool below = false;
     unsigned seed = 1;
+    int species = 1;
     std::vector<std::string> ids;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--below") {
             below = true;
+        } else if (arg == "--species" && i + 1 < argc) {
+            species = std::atoi(argv[++i]);
         } else if (arg == "--seed" && i + 1 < argc) {
             seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else if (FindSample(arg) != nullptr) {
@@ -114,14 +140,16 @@ int main(int argc, char** argv) {
     }
     // Fux's cantus firmi in the six modes, as the sample library holds them.
     if (ids.empty()) ids = {"Dor1", "Phy1", "Lyd1", "Mix2", "Aeo2", "Ion1"};
-    std::printf("%d draws a cantus, %s it, Textbook defaults, seed %u\n", kDraws,
-                below ? "below" : "above", seed);
+    std::printf("%d draws a cantus, species %d %s it, Textbook defaults, seed %u\n", kDraws,
+                species, below ? "below" : "above", seed);
     std::printf("%-6s %-8s %5s %7s %9s %9s %9s %5s %5s %5s %9s\n", "cantus", "draw", "lines",
                 "leaps", ">3 leaps", "3 same", "climax2", "range", "med", "max", "<5/>10");
     for (const std::string& id : ids) {
         const SearchProblem problem = ProblemOfSample(*FindSample(id), below);
         for (const LineDrawInfo& info : kLineDraws)
-            Print(id, info.name, Summarise(Draws(problem, info.draw, seed)));
+            Print(id, info.name,
+                  Summarise(species == 1 ? Draws(problem, info.draw, seed)
+                                         : SpeciesDraws(problem, species, info.draw, seed)));
     }
     const std::vector<std::vector<int>> fux = {{std::begin(kFuxAbove), std::end(kFuxAbove)},
                                                {std::begin(kFuxBelow), std::end(kFuxBelow)}};

@@ -69,6 +69,8 @@ double MotionFactor(const StyleNote& n, const LineStyle& style) {
 }
 
 constexpr StyleMemory kHighest = 0x7f, kMiddle = 0x80, kAgain = 0x100;
+constexpr int kLowestShift = 9;
+constexpr int kFifth = 7, kTenth = 16;
 
 }  // namespace
 
@@ -85,6 +87,8 @@ double NoteWeight(const StyleNote& n, StyleMemory& memory, const LineStyle& styl
     }
     // The middle half: from a quarter of the way to three quarters, counted in notes.
     const int highest = memory & kHighest;
+    int lowest = memory >> kLowestShift;
+    if (lowest == 0 || n.x < lowest) lowest = n.x;
     if (n.x > highest) {
         const int last = n.count - 1;
         const bool middle = 4 * n.index >= last && 4 * n.index <= 3 * last;
@@ -92,9 +96,14 @@ double NoteWeight(const StyleNote& n, StyleMemory& memory, const LineStyle& styl
     } else if (n.x == highest) {
         memory = static_cast<StyleMemory>(memory | kAgain);
     }
+    memory =
+        static_cast<StyleMemory>((memory & ~(0x7f << kLowestShift)) | (lowest << kLowestShift));
     if (n.index == n.count - 1) {
         if ((memory & kMiddle) == 0) weight *= style.climaxOffCentre;
         if ((memory & kAgain) != 0) weight *= style.climaxAgain;
+        const int range = (memory & kHighest) - lowest;
+        if (range < kFifth) weight *= style.rangeNarrow;
+        if (range > kTenth) weight *= style.rangeWide;
     }
     return weight;
 }

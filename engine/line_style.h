@@ -17,8 +17,8 @@ struct LineStyle {
     // sung again stands still, which Fux allows but seldom does.
     double repeat = 0.25;
     double step = 1.0;
-    double third = 0.5;
-    double fourth = 0.3;  // and the tritone, where a rulebook lets it pass
+    double third = 0.8;
+    double fourth = 0.4;  // and the tritone, where a rulebook lets it pass
     double fifth = 0.2;
     double sixth = 0.08;
     double octave = 0.08;
@@ -41,6 +41,9 @@ struct LineStyle {
     // near either end, or sung again, it loses its weight as a goal.
     double climaxOffCentre = 0.5;
     double climaxAgain = 0.6;
+    // The range: a line within a fourth hardly moves, one beyond a tenth strains a singer.
+    double rangeNarrow = 0.15;
+    double rangeWide = 0.3;
 };
 
 inline constexpr LineStyle kModelStyle{};
@@ -56,10 +59,10 @@ struct StyleNote {
     int index = 0, count = 0;  // its place among the line's notes, from 0, and their number
 };
 
-// What the weight remembers of the line so far, for its climax: the highest note (bits 0-6),
-// whether it first came in the middle half (bit 7) and whether it came again (bit 8).
+// What the weight remembers of the line so far, for its climax and range: the highest note
+// (bits 0-6), whether it first came in the middle half (bit 7), whether it came again (bit 8),
+// and the lowest note (bits 9-15).
 using StyleMemory = std::uint16_t;
-inline constexpr int kStyleMemoryBits = 9;
 
 // The note's factor, with the climax's at the last note; `memory` becomes the memory after it.
 double NoteWeight(const StyleNote& note, StyleMemory& memory, const LineStyle& style = kModelStyle);

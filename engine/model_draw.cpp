@@ -71,6 +71,20 @@ double ModelLineDrawer::WeightFrom(const Node& n) {
     return total;
 }
 
+double ModelLineDrawer::WeightOf(std::span<const std::int16_t> soprano) {
+    if (static_cast<int>(soprano.size()) != problem_.length) return 0.0;
+    Node node{LineCounter::Start(), kNoNote, kNoNote, 0};
+    double weight = 1.0;
+    for (const int x : soprano) {
+        const std::optional<LineCounter::State> after = counter_.Follow(node.state, x);
+        if (!after) return 0.0;
+        double factor = 0.0;
+        node = Next(node, x, *after, factor);
+        weight *= factor;
+    }
+    return weight;
+}
+
 double ModelLineDrawer::TotalWeight() {
     return WeightFrom({LineCounter::Start(), kNoNote, kNoNote, 0});
 }

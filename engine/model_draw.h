@@ -25,6 +25,9 @@ class ModelLineDrawer {
     // A model soprano; without one, the count's longest admissible prefix (LineCounter::Draw), so
     // that "No Solution Found" stays the count's proof.
     SearchOutcome Draw(RandomSource& random);
+    // The weight of a whole soprano (s(1) first), the product of its notes' factors; 0 for one
+    // the rules refuse.
+    double WeightOf(std::span<const std::int16_t> soprano);
 
   private:
     struct Node {

@@ -54,6 +54,20 @@ double SpeciesModelDrawer::WeightFrom(const Node& n) {
     return total;
 }
 
+double SpeciesModelDrawer::WeightOf(const SpeciesLine& line) {
+    if (static_cast<int>(line.size()) != slots_) return 0.0;
+    Node node{SpeciesCounter::Start(), kRestSlot, kRestSlot, 0};
+    double weight = 1.0;
+    for (const int x : line) {
+        const std::optional<SlotState> after = counter_.Follow(node.state, x);
+        if (!after) return 0.0;
+        double factor = 0.0;
+        node = Next(node, x, *after, factor);
+        weight *= factor;
+    }
+    return weight;
+}
+
 double SpeciesModelDrawer::TotalWeight() {
     return WeightFrom({SpeciesCounter::Start(), kRestSlot, kRestSlot, 0});
 }

@@ -21,6 +21,8 @@ class SpeciesModelDrawer {
     double TotalWeight();
     // A model line; without one, the count's longest admissible prefix (SpeciesCounter::Draw).
     SpeciesDraw Draw(RandomSource& random);
+    // The weight of a whole line, the product of its notes' factors; 0 for one the rules refuse.
+    double WeightOf(const SpeciesLine& line);
 
   private:
     struct Node {
