@@ -14,6 +14,7 @@
 #include "app/score_export.h"
 #include "app/unsaved_changes.h"
 #include "editing/counterpoint_place.h"
+#include "editing/line_draw_choice.h"
 #include "editing/display_toggles.h"
 #include "editing/main_window_handler.h"
 #include "editing/main_window_playback.h"
@@ -122,6 +123,7 @@ constexpr CommandEntry kCommands[] = {
     {"drwr", kMain, Taken<ToggleToolDrawer>},
     {"Voic", kMain, [](App& app, Event) { return TakeEntryVoice(app); }},
     {"Plac", kMain, [](App& app, Event) { return TakeCounterpointPlace(app); }},
+    {"Sols", kMain, Option<TakeLineDraw>},
     {"Chck", kMain, Taken<CheckSopranoOnScore>},
     {"Hint", kMain, Taken<ShowHint>},
     {"ChkW", kMain, Taken<ToggleCheckAsYouWrite>},

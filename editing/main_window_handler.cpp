@@ -1,6 +1,7 @@
 #include "editing/main_window_handler.h"
 
 #include "editing/entry_field.h"
+#include "editing/line_draw_choice.h"
 #include "editing/main_window_playback.h"
 #include "editing/main_window_score.h"
 #include "editing/soprano_entry.h"
@@ -33,8 +34,9 @@ bool SolveTypedCantus(Session& session) {
     for (int bar = 1; bar <= length; ++bar) PlotPieceNote(session, bar, kCantusVoice);
     DrawKey(session);  // the mode the pop-up shows, which the search takes
 
-    SolvedLine line = SolveLine(
-        ProblemOf(piece, session.rules.kRulesCheckBox, session.rules.rulebook), session.random);
+    SolvedLine line =
+        SolveLine(ProblemOf(piece, session.rules.kRulesCheckBox, session.rules.rulebook),
+                  session.random, DrawInForce(session));
     if (!TakeSolvedLine(piece, std::move(line.notes), line.complete, session.display.showPartial))
         return false;
     for (int bar = 1; bar <= length; ++bar)

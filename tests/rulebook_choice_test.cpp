@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/state_dump.h"
+#include "editing/line_draw_choice.h"
+#include "engine/model_draw.h"
 #include "engine/violations.h"
+#include "storage/remembered_options.h"
 #include "storage/rule_preferences.h"
 #include "tests/support/started_app.h"
 
@@ -83,6 +86,43 @@ TEST_F(RulebookChoiceTest, SolvingUsesTheRulebookInForce) {
     int octaves = 0;
     for (const testing::Mark& mark : Main().canvas.marks) octaves += mark.text == "P8 ";
     EXPECT_GE(octaves, 1);
+}
+
+// The Solutions pop-up: under Classic it stays on Any line, beeps at Model line and says why;
+// under Textbook it starts on Model line, and Solve draws the model line; the choice outlives
+// the program.
+TEST_F(RulebookChoiceTest, SolutionsAreModelLinesUnderTextbookAndClassicKeepsItsOwn) {
+    testing::RecordingControl& solutions = Main().ControlAt(kDrawCtrlID);
+    EXPECT_EQ(solutions.Value(), 1);
+    EXPECT_NE(solutions.HelpText().find("Classic rulebook draws"), std::string::npos);
+    solutions.Choose(2);
+    EXPECT_EQ(toolkit.BeepCount(), 1);
+    EXPECT_EQ(solutions.Value(), 1);
+    EXPECT_EQ(StateDump(app)["draw"], "uniform");
+
+    toolkit.ChooseMenuItem("Rule");
+    Choose(Rulebook::Textbook);
+    Click(kOk);
+    EXPECT_EQ(solutions.Value(), 2);
+    EXPECT_EQ(solutions.HelpText().find("Classic"), std::string::npos) << solutions.HelpText();
+    EXPECT_EQ(StateDump(app)["draw"], "model");
+    ASSERT_EQ(toolkit.Command("Dor1"), noErr);
+    const SearchProblem problem =
+        ProblemOf(app.piece, app.rules.kRulesCheckBox, Rulebook::Textbook);
+    ASSERT_EQ(toolkit.SendCommand(&Main(), {"Conv"}), noErr);
+    RandomSource seeded(1);  // the seed the started program's search has
+    const SearchOutcome model = ModelLineDrawer(problem).Draw(seeded);
+    for (int p = 1; p <= app.piece.lengthOfPiece; ++p)
+        EXPECT_EQ(Soprano(p).pitch, model.soprano[static_cast<std::size_t>(p)]) << "bar " << p;
+
+    solutions.Choose(1);
+    EXPECT_EQ(StateDump(app)["draw"], "uniform");
+    EXPECT_EQ(preferences.Read(kLineDrawKey).number, 0);
+    testing::RecordingToolkit again;
+    Application restarted(again, &preferences);
+    StartUp(restarted, {});
+    EXPECT_EQ(restarted.draw, LineDraw::Uniform);
+    EXPECT_EQ(again.Latest("MainWindow").ControlAt(kDrawCtrlID).Value(), 1);
 }
 
 // The rulebook and its switches outlive the program under keys of their own.
