@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "editing/line_draw_choice.h"
+#include "engine/rulebook_modes.h"
 #include "storage/remembered_options.h"
 #include "view/score_layout.h"
 
@@ -25,11 +26,8 @@ void RestoreOptions(Application& app) {
     app.display.showMIntervals = options.showMIntervals;
     app.switches.autoPlay = options.autoPlay ? 1 : 0;
     app.draw = options.draw;
-    // A church mode by name belongs to the Textbook rules; under Classic the cantus's own notes
-    // make the mode.
-    const bool classic = app.rules.rulebook == Rulebook::Classic;
-    app.piece.mode =
-        IsChurchMode(options.keyModeNumber) && classic ? kModal : options.keyModeNumber;
+    // A mode the rulebook does not offer becomes Modal: the cantus's own notes make the mode.
+    app.piece.mode = ModeUnder(app.rules.rulebook, options.keyModeNumber);
 
     const std::pair<FourCC, bool> checks[] = {{"wtch", options.showPartial},
                                               {"intH", options.showHIntervals},

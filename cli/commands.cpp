@@ -14,6 +14,7 @@
 #include "cli/species_commands.h"
 #include "engine/cantus_rules.h"
 #include "engine/mode_spelling.h"
+#include "engine/rulebook_modes.h"
 #include "engine/solve.h"
 #include "engine/tutor_json.h"
 #include "engine/violation_words.h"
@@ -56,9 +57,8 @@ bool TakeModeAndRules(const PieceOptions& options, Request& piece) {
         piece.error = "no rulebook '" + options.rulebook + "' (classic or textbook)";
         return false;
     }
-    if (*rulebook == Rulebook::Classic && IsChurchMode(*mode)) {
-        piece.error =
-            "the church modes by name are the Textbook rulebook's: add --rulebook textbook";
+    if (!ModeOffered(*rulebook, *mode)) {
+        piece.error = ModeRefusal(*rulebook);
         return false;
     }
     if (*rulebook == Rulebook::Classic && options.below) {

@@ -25,8 +25,8 @@ void AddPieceOptions(CLI::App* command, PieceOptions& options) {
         ->excludes(sample);
     command
         ->add_option("--mode", options.mode,
-                     "key mode: major, minor, modal, penta, or (Textbook) dorian, phrygian, "
-                     "lydian, mixolydian, aeolian, ionian")
+                     "key mode: major, minor, modal, (Classic) penta, or (Textbook) dorian, "
+                     "phrygian, lydian, mixolydian, aeolian, ionian")
         ->capture_default_str();
     command
         ->add_option("--rules", options.rules,

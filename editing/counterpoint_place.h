@@ -18,7 +18,8 @@ OSStatus TakeCounterpointPlace(Session& session);
 // The pop-up shows the piece's place and the rulebook's reason for it.
 void ShowCounterpointPlace(Session& session);
 // The rules in force changed: under Classic a counterpoint below comes up above the cantus, and
-// a church mode by name becomes Modal, the mode the cantus's own notes make.
+// a mode the rulebook does not offer (a church mode by name under Classic, Penta under Textbook)
+// becomes Modal, the mode the cantus's own notes make.
 void FitPieceToRulebook(Session& session);
 
 }  // namespace discant

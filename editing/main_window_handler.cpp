@@ -7,6 +7,7 @@
 #include "editing/soprano_entry.h"
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
+#include "engine/rulebook_modes.h"
 #include "engine/solve.h"
 #include "model/piece_edit.h"
 #include "model/spelling.h"
@@ -121,9 +122,8 @@ OSStatus TakeKeyMode(Session& session) {
     Control* mode = session.mainWindow->FindControl(ModeCtrlID);
     if (mode == nullptr) return controlNotFoundErr;
     const int chosen = mode->Value() - 1;
-    // The church modes by name belong to the Textbook rules.
-    if (!IsKeyMode(chosen) ||
-        (IsChurchMode(chosen) && session.rules.rulebook == Rulebook::Classic)) {
+    // The church modes by name belong to the Textbook rules, Penta to the Classic.
+    if (!ModeOffered(session.rules.rulebook, chosen)) {
         session.toolkit.SysBeep(30);
         mode->SetValue(session.piece.mode + 1);
         return noErr;

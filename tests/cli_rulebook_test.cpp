@@ -206,6 +206,14 @@ TEST(SolveCommand, DrawsModelLinesUnderTextbookAndRefusesThemUnderClassic) {
         {"classic", "model", "--draw model takes --rulebook textbook: The Classic rulebook draws"},
         {"textbook", "best", "no draw 'best' (uniform: "},
     };
+    // Penta is no mode of the Textbook's own: its rules read the cantus as Modal does.
+    SolveOptions penta;
+    penta.sample = "Dor1";
+    penta.rulebook = "textbook";
+    penta.mode = "penta";
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSolve(penta, out, err), kExitBadInput);
+    EXPECT_NE(err.str().find("Penta is the Classic rulebook's"), std::string::npos) << err.str();
     for (const auto& r : refused) {
         const Reply reply = Solve(r.rulebook, r.draw);
         EXPECT_EQ(reply.status, kExitBadInput) << r.draw;

@@ -7,6 +7,7 @@
 #include "storage/remembered_options.h"
 #include "storage/rule_preferences.h"
 #include "tests/support/started_app.h"
+#include "view/score_layout.h"
 
 namespace discant {
 namespace {
@@ -123,6 +124,24 @@ TEST_F(RulebookChoiceTest, SolutionsAreModelLinesUnderTextbookAndClassicKeepsIts
     StartUp(restarted, {});
     EXPECT_EQ(restarted.draw, LineDraw::Uniform);
     EXPECT_EQ(again.Latest("MainWindow").ControlAt(kDrawCtrlID).Value(), 1);
+}
+
+// Penta is the Classic rulebook's: the Textbook reads a pentatonic cantus as Modal does. Putting
+// Textbook in force makes a Penta piece Modal, and the pop-up refuses Penta with a beep.
+TEST_F(RulebookChoiceTest, TextbookOffersNoPentaOfItsOwn) {
+    testing::RecordingControl& mode = Main().ControlAt(ModeCtrlID);
+    mode.Choose(kPenta + 1);
+    ASSERT_EQ(app.piece.mode, kPenta);
+    toolkit.ChooseMenuItem("Rule");
+    Choose(Rulebook::Textbook);
+    Click(kOk);
+    EXPECT_EQ(app.piece.mode, kModal);
+    EXPECT_EQ(mode.Value(), kModal + 1);
+    mode.Choose(kPenta + 1);
+    EXPECT_EQ(toolkit.BeepCount(), 1);
+    EXPECT_EQ(mode.Value(), kModal + 1);
+    mode.Choose(kDorian + 1);
+    EXPECT_EQ(app.piece.mode, kDorian);
 }
 
 // The rulebook and its switches outlive the program under keys of their own.
