@@ -54,9 +54,12 @@ ScoreDecorations DecorationsOf(const Session& session, std::optional<int> playba
         const std::string& text = checked[static_cast<std::size_t>(bar)];
         const bool chosen = tutor.checkShown.chosen == bar;
         if (text.empty() && !chosen) continue;
-        if (const auto index = IndexAtBar(piece.Counterpoint(), bar)) {
-            marks.marks.push_back(
-                {kCounterpointVoice, *index, chosen ? kChosenFaultColor : kRed, text});
+        const RGBA fault = chosen ? kChosenFaultColor : kRed;
+        if (tutor.checkShown.cantus) {
+            if (const auto cantus = IndexAtBar(piece.Cantus(), bar))
+                marks.marks.push_back({kCantusVoice, *cantus, fault, text});
+        } else if (const auto index = IndexAtBar(piece.Counterpoint(), bar)) {
+            marks.marks.push_back({kCounterpointVoice, *index, fault, text});
         } else if (const auto cantus = IndexAtBar(piece.Cantus(), bar)) {
             marks.marks.push_back({kCantusVoice, *cantus, kBlack, text});  // "?": nothing yet
         }
