@@ -173,9 +173,11 @@ TEST(SolveCommand, FindsATextbookSopranoForEverySampleThatEndsByStep) {
         << out.str();
 }
 
-Reply Solve(const std::string& rulebook, const std::string& draw, int species = 1) {
+Reply Solve(const std::string& rulebook, const std::string& draw, int species = 1,
+            const std::string& mode = "modal") {
     SolveOptions options;
     options.sample = "Dor1";
+    options.mode = mode;
     options.rulebook = rulebook;
     options.draw = draw;
     options.species = species;
@@ -207,13 +209,9 @@ TEST(SolveCommand, DrawsModelLinesUnderTextbookAndRefusesThemUnderClassic) {
         {"textbook", "best", "no draw 'best' (uniform: "},
     };
     // Penta is no mode of the Textbook's own: its rules read the cantus as Modal does.
-    SolveOptions penta;
-    penta.sample = "Dor1";
-    penta.rulebook = "textbook";
-    penta.mode = "penta";
-    std::ostringstream out, err;
-    EXPECT_EQ(RunSolve(penta, out, err), kExitBadInput);
-    EXPECT_NE(err.str().find("Penta is the Classic rulebook's"), std::string::npos) << err.str();
+    const Reply penta = Solve("textbook", "", 1, "penta");
+    EXPECT_EQ(penta.status, kExitBadInput);
+    EXPECT_NE(penta.err.find("Penta is the Classic rulebook's"), std::string::npos) << penta.err;
     for (const auto& r : refused) {
         const Reply reply = Solve(r.rulebook, r.draw);
         EXPECT_EQ(reply.status, kExitBadInput) << r.draw;

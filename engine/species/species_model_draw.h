@@ -7,8 +7,8 @@
 // harmony and the motion only on the downbeats, where the voices start together.
 
 #include "engine/line_style.h"
-#include "engine/memo_table.h"
 #include "engine/species/species_search.h"
+#include "engine/weighted_pass.h"
 
 namespace discant {
 
@@ -16,6 +16,8 @@ class SpeciesModelDrawer {
   public:
     explicit SpeciesModelDrawer(const SpeciesProblem& problem,
                                 const LineStyle& style = kModelStyle);
+    SpeciesModelDrawer(const SpeciesModelDrawer&) = delete;  // its pass calls back into it
+    SpeciesModelDrawer& operator=(const SpeciesModelDrawer&) = delete;
 
     // The sum of the weights of every line the rules allow; 0 exactly when there is none.
     double TotalWeight();
@@ -30,19 +32,14 @@ class SpeciesModelDrawer {
         int prev1, prev2;  // the notes themselves (kRestSlot for none), which the state may forget
         StyleMemory memory;
     };
-    struct Key {
-        std::uint64_t memory = 0, rest = 0;
-        std::size_t Hash() const { return MixBits(rest ^ MixBits(memory)); }
-        bool operator==(const Key&) const = default;
-    };
-    static Key KeyOf(const Node& node);
+    static Node Start() { return {SpeciesCounter::Start(), kRestSlot, kRestSlot, 0}; }
+    static WeightKey KeyOf(const Node& node);
     Node Next(const Node& node, int x, const SlotState& after, double& factor) const;
-    double WeightFrom(const Node& node);
 
     SpeciesCounter counter_;
     LineStyle style_;
     int slots_;
-    MemoTable<Key, double> weights_;
+    WeightedPass<Node> pass_;
 };
 
 }  // namespace discant
