@@ -1,5 +1,6 @@
 #include "engine/line_style.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace discant {
@@ -69,16 +70,19 @@ double MotionFactor(const StyleNote& n, const LineStyle& style) {
 }
 
 constexpr StyleMemory kHighest = 0x7f, kMiddle = 0x80, kAgain = 0x100;
-constexpr int kLowestShift = 9;
+constexpr int kLowestShift = 9, kRunShift = 16;
 constexpr int kFifth = 7, kTenth = 16;
 
 }  // namespace
 
 double NoteWeight(const StyleNote& n, StyleMemory& memory, const LineStyle& style) {
     double weight = 1.0;
+    int running = 0;
     if (n.prev1 != 0) {
         weight *= MoveFactor(n.prev1, n.x, style);
         if (n.prev2 != 0) weight *= PairFactor(n.prev2, n.prev1, n.x, style);
+        running = IsLeap(n.prev1, n.x) ? std::min(3, static_cast<int>(memory >> kRunShift) + 1) : 0;
+        if (running >= 3) weight *= style.leapsRunning;
     }
     // The first and last notes are perfect consonances by rule: no harmony to prefer there.
     if (n.cantus != 0 && n.index > 0 && n.index < n.count - 1) {
@@ -96,8 +100,8 @@ double NoteWeight(const StyleNote& n, StyleMemory& memory, const LineStyle& styl
     } else if (n.x == highest) {
         memory = static_cast<StyleMemory>(memory | kAgain);
     }
-    memory =
-        static_cast<StyleMemory>((memory & ~(0x7f << kLowestShift)) | (lowest << kLowestShift));
+    memory = static_cast<StyleMemory>((memory & 0x1ff) | (lowest << kLowestShift) |
+                                      (running << kRunShift));
     if (n.index == n.count - 1) {
         if ((memory & kMiddle) == 0) weight *= style.climaxOffCentre;
         if ((memory & kAgain) != 0) weight *= style.climaxAgain;

@@ -17,7 +17,7 @@ struct LineStyle {
     // sung again stands still, which Fux allows but seldom does.
     double repeat = 0.25;
     double step = 1.0;
-    double third = 0.8;
+    double third = 0.9;
     double fourth = 0.4;  // and the tritone, where a rulebook lets it pass
     double fifth = 0.2;
     double sixth = 0.08;
@@ -28,6 +28,9 @@ struct LineStyle {
     double recovered = 1.4;
     double leapsSameWay = 0.35;
     double leapsTurning = 0.7;
+    // A third leap in a row, and every one after it: the line loses its footing (Fux leaps at
+    // most three times running in first and third species).
+    double leapsRunning = 0.5;
     // The interval against the cantus where the voices sound together: the imperfect consonances
     // keep the voices independent, the perfect ones hollow the sound out.
     double imperfect = 1.0;
@@ -43,7 +46,7 @@ struct LineStyle {
     double climaxAgain = 0.6;
     // The range: a line within a fourth hardly moves, one beyond a tenth strains a singer.
     double rangeNarrow = 0.15;
-    double rangeWide = 0.3;
+    double rangeWide = 0.15;
 };
 
 inline constexpr LineStyle kModelStyle{};
@@ -59,10 +62,10 @@ struct StyleNote {
     int index = 0, count = 0;  // its place among the line's notes, from 0, and their number
 };
 
-// What the weight remembers of the line so far, for its climax and range: the highest note
-// (bits 0-6), whether it first came in the middle half (bit 7), whether it came again (bit 8),
-// and the lowest note (bits 9-15).
-using StyleMemory = std::uint16_t;
+// What the weight remembers of the line so far, for its climax, range and leaps: the highest
+// note (bits 0-6), whether it first came in the middle half (bit 7), whether it came again
+// (bit 8), the lowest note (bits 9-15) and the leaps running, up to three (bits 16-17).
+using StyleMemory = std::uint32_t;
 
 // The note's factor, with the climax's at the last note; `memory` becomes the memory after it.
 double NoteWeight(const StyleNote& note, StyleMemory& memory, const LineStyle& style = kModelStyle);
