@@ -15,6 +15,7 @@
 #include "app/unsaved_changes.h"
 #include "editing/counterpoint_place.h"
 #include "editing/display_toggles.h"
+#include "editing/line_draw_choice.h"
 #include "editing/main_window_handler.h"
 #include "editing/main_window_playback.h"
 #include "editing/main_window_score.h"
@@ -124,6 +125,7 @@ constexpr CommandEntry kCommands[] = {
     {"Voic", kMain, [](App& app, Event) { return TakeEntryVoice(app); }},
     {"Plac", kMain, [](App& app, Event) { return TakeCounterpointPlace(app); }},
     {"Spec", kMain, [](App& app, Event) { return TakeSpecies(app); }},
+    {"Sols", kMain, Option<TakeLineDraw>},
     {"Chck", kMain, Taken<CheckSopranoOnScore>},
     {"Hint", kMain, Taken<ShowHint>},
     {"ChkW", kMain, Taken<ToggleCheckAsYouWrite>},

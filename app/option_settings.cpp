@@ -1,6 +1,8 @@
 #include "app/option_settings.h"
 
 #include "app/application.h"
+#include "editing/line_draw_choice.h"
+#include "engine/rulebook_modes.h"
 #include "storage/remembered_options.h"
 #include "view/score_layout.h"
 
@@ -13,6 +15,7 @@ void RememberOptions(Application& app) {
     options.showMIntervals = app.display.showMIntervals;
     options.autoPlay = app.switches.autoPlay != 0;
     options.keyModeNumber = app.piece.mode;
+    options.draw = app.draw;
     StoreOptions(app.preferences, options);
 }
 
@@ -22,11 +25,9 @@ void RestoreOptions(Application& app) {
     app.display.showHIntervals = options.showHIntervals;
     app.display.showMIntervals = options.showMIntervals;
     app.switches.autoPlay = options.autoPlay ? 1 : 0;
-    // A church mode by name belongs to the Textbook rules; under Classic the cantus's own notes
-    // make the mode.
-    const bool classic = app.rules.rulebook == Rulebook::Classic;
-    app.piece.mode =
-        IsChurchMode(options.keyModeNumber) && classic ? kModal : options.keyModeNumber;
+    app.draw = options.draw;
+    // A mode the rulebook does not offer becomes Modal: the cantus's own notes make the mode.
+    app.piece.mode = ModeUnder(app.rules.rulebook, options.keyModeNumber);
 
     const std::pair<FourCC, bool> checks[] = {{"wtch", options.showPartial},
                                               {"intH", options.showHIntervals},
@@ -40,6 +41,7 @@ void RestoreOptions(Application& app) {
         if (Control* mode = app.mainWindow->FindControl(ModeCtrlID))
             mode->SetValue(app.piece.mode + 1);
     }
+    ShowLineDraw(app);
 }
 
 }  // namespace discant

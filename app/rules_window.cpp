@@ -4,6 +4,7 @@
 #include "app/command_table.h"
 #include "app/rules_defaults.h"
 #include "editing/counterpoint_place.h"
+#include "editing/line_draw_choice.h"
 #include "editing/tutor_commands.h"
 
 namespace discant {
@@ -21,6 +22,7 @@ void SetAll(Session& session, bool on) {
 void AfterRulesInForce(Session& session) {
     if (session.keepRules) session.keepRules();
     FitPieceToRulebook(session);
+    ShowLineDraw(session);
     KeepTutorAnswersCurrent(session);
 }
 

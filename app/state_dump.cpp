@@ -4,6 +4,7 @@
 #include "app/tutor_state_dump.h"
 #include "app/window_registry.h"
 #include "editing/main_window_score.h"
+#include "editing/line_draw_choice.h"
 #include "editing/memory_slots.h"
 #include "editing/piece_changes.h"
 #include "editing/species_entry.h"
@@ -112,6 +113,7 @@ Json StateDump(Application& app) {
         {"solutionFound", piece.counterpointShown ? 1 : 0},
         {"species", piece.species},
         {"counterpointBelow", piece.CounterpointBelow()},
+        {"draw", InfoOf(DrawInForce(app)).name},
         {"note", note},
         {"kRulesCheckBox", Switches(app.rules.kRulesCheckBox)},
         {"kRulesTempCheckBox", Switches(app.rules.kRulesTempCheckBox)},

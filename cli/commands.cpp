@@ -14,6 +14,7 @@
 #include "cli/species_commands.h"
 #include "engine/cantus_rules.h"
 #include "engine/mode_spelling.h"
+#include "engine/rulebook_modes.h"
 #include "engine/solve.h"
 #include "engine/tutor_json.h"
 #include "engine/violation_words.h"
@@ -39,6 +40,7 @@ struct Request {
     RuleSwitchSet rules{};
     Rulebook rulebook = Rulebook::Classic;
     std::string error;
+    LineDraw draw = LineDraw::Uniform;
 };
 
 // The key mode and the rule set of the options; false, with the error set, when one is unreadable.
@@ -56,9 +58,8 @@ bool TakeModeAndRules(const PieceOptions& options, Request& piece) {
         piece.error = "no rulebook '" + options.rulebook + "' (classic or textbook)";
         return false;
     }
-    if (*rulebook == Rulebook::Classic && IsChurchMode(*mode)) {
-        piece.error =
-            "the church modes by name are the Textbook rulebook's: add --rulebook textbook";
+    if (!ModeOffered(*rulebook, *mode)) {
+        piece.error = ModeRefusal(*rulebook);
         return false;
     }
     if (*rulebook == Rulebook::Classic && options.below) {
@@ -86,6 +87,12 @@ bool TakeModeAndRules(const PieceOptions& options, Request& piece) {
         return false;
     }
     piece.rules = selection.rules;
+    const DrawSelection draw = ParseDrawSelection(options.draw, *rulebook);
+    if (!draw.error.empty()) {
+        piece.error = draw.error;
+        return false;
+    }
+    piece.draw = draw.draw;
     return true;
 }
 
@@ -186,10 +193,10 @@ int CheckCantusOnly(const SearchProblem& problem, bool json, std::ostream& out) 
 }  // namespace
 
 bool SolveInto(Piece& c, Rulebook rulebook, const RuleSwitchSet& rules, bool partial,
-               RandomSource& random) {
+               RandomSource& random, LineDraw draw) {
     if (c.playHead <= 1) return false;
     StartSolve(c);
-    SolvedLine line = SolveLine(ProblemOf(c, rules, rulebook), random);
+    SolvedLine line = SolveLine(ProblemOf(c, rules, rulebook), random, draw);
     return TakeSolvedLine(c, std::move(line.notes), line.complete, partial);
 }
 
@@ -216,7 +223,8 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
     Piece& c = piece.piece;
     int status = kExitOk;
     for (int run = 0; run < options.count; ++run) {
-        const bool shown = SolveInto(c, piece.rulebook, piece.rules, options.partial, random);
+        const bool shown =
+            SolveInto(c, piece.rulebook, piece.rules, options.partial, random, piece.draw);
         const PieceReport report = SolveReport(c, shown, piece.rulebook);
         if (options.json) {
             out << ToJson(report).dump() << '\n';
@@ -314,7 +322,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     if (options.solve) {
         RandomSource random(options.seed ? *options.seed
                                          : static_cast<unsigned>(std::time(nullptr)));
-        shown = SolveInto(c, piece.rulebook, piece.rules, false, random);
+        shown = SolveInto(c, piece.rulebook, piece.rules, false, random, piece.draw);
     }
 
     if (const std::string error = PlaybackOptionsError(options.settings, c, options.switches);
@@ -362,7 +370,7 @@ PieceInput ReadPieceOptions(const PieceOptions& options, bool notesFromFile) {
     } else {
         TakeModeAndRules(options, piece);
     }
-    return {piece.piece, piece.rules, piece.rulebook, piece.error};
+    return {piece.piece, piece.rules, piece.rulebook, piece.error, piece.draw};
 }
 
 }  // namespace discant::cli

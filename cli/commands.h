@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/line_draw.h"
 #include "engine/random_source.h"
 #include "engine/rules.h"
 #include "model/piece.h"
@@ -30,7 +31,14 @@ struct PieceOptions {
     bool below = false;  // the counterpoint under the cantus
     int species = 1;     // 1, or (Textbook) 2 or 3
     bool json = false;
+    std::string draw;  // how a solve draws: "uniform", "model", or empty for the rulebook's own
 };
+
+// The help of --draw, which solve, render and export take.
+inline constexpr const char* kDrawHelp =
+    "how a solve draws: uniform (every line the rules allow, equally likely) or model (lines "
+    "weighted toward a teacher's style); default: model under Textbook, Classic's own search "
+    "under Classic";
 
 struct SolveOptions : PieceOptions {
     std::optional<unsigned> seed;  // the clock when absent
@@ -56,7 +64,7 @@ struct RenderOptions : PieceOptions {
 // A solve of the piece's typed cantus, as the window makes it, into the piece; true when a
 // soprano is shown: a whole one, or with `partial` the longest admissible prefix.
 bool SolveInto(Piece& c, Rulebook rulebook, const RuleSwitchSet& rules, bool partial,
-               RandomSource& random);
+               RandomSource& random, LineDraw draw);
 
 int RunSamples(std::ostream& out);
 // 0 when every run found a whole soprano; 1 when one did not, even with --partial showing a part.
@@ -82,6 +90,7 @@ struct PieceInput {
     RuleSwitchSet rules{};
     Rulebook rulebook = Rulebook::Classic;
     std::string error;
+    LineDraw draw = LineDraw::Uniform;  // how a solve draws
 };
 PieceInput ReadPieceOptions(const PieceOptions& options, bool notesFromFile);
 

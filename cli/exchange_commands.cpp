@@ -148,8 +148,8 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     if (c.species != 1 && options.file.empty()) {
         const unsigned seed =
             options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr));
-        const std::string error =
-            FillSpeciesPiece(c, input.rules, options.soprano, options.solve, options.partial, seed);
+        const std::string error = FillSpeciesPiece(c, input.rules, options.soprano, options.solve,
+                                                   options.partial, seed, input.draw);
         if (!error.empty()) return BadInput(err, error);
     } else if (!options.soprano.empty()) {
         const std::string error = WriteSoprano(c, options.soprano);
@@ -159,7 +159,7 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     if (options.solve && c.species == 1) {
         RandomSource random(options.seed ? *options.seed
                                          : static_cast<unsigned>(std::time(nullptr)));
-        shown = SolveInto(c, input.rulebook, input.rules, options.partial, random);
+        shown = SolveInto(c, input.rulebook, input.rules, options.partial, random, input.draw);
     }
     c.counterpointShown = shown;
 

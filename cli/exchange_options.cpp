@@ -26,6 +26,7 @@ void AddExchangeCommands(CLI::App& app, ExchangeCommands& commands,
     exporter->add_flag("--solve", options.solve, "search a soprano first");
     exporter->add_flag("--partial", options.partial,
                        "with --solve, keep the longest admissible soprano when none fits");
+    exporter->add_option("--draw", options.draw, kDrawHelp);
     exporter->add_option("--seed", options.seed,
                          "seed of the search's random generator (default: the clock)");
     exporter->add_option("--format", options.format,

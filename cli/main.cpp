@@ -25,8 +25,8 @@ void AddPieceOptions(CLI::App* command, PieceOptions& options) {
         ->excludes(sample);
     command
         ->add_option("--mode", options.mode,
-                     "key mode: major, minor, modal, penta, or (Textbook) dorian, phrygian, "
-                     "lydian, mixolydian, aeolian, ionian")
+                     "key mode: major, minor, modal, (Classic) penta, or (Textbook) dorian, "
+                     "phrygian, lydian, mixolydian, aeolian, ionian")
         ->capture_default_str();
     command
         ->add_option("--rules", options.rules,
@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     solveCommand
         ->add_option("--seed", solve.seed, "seed of the random generator (default: the clock)")
         ->check(kSeedGiven);
+    solveCommand->add_option("--draw", solve.draw, kDrawHelp);
     solveCommand->add_flag("--partial", solve.partial,
                            "show the longest admissible soprano when none fits");
     solveCommand->add_option(
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
         ->add_option("--seed", render.seed,
                      "seed of the search's random generator (default: the clock)")
         ->check(kSeedGiven);
+    renderCommand->add_option("--draw", render.draw, kDrawHelp);
     renderCommand->add_option("--tempo", render.settings.tempo, "notes per minute")
         ->capture_default_str();
     renderCommand->add_option("--velocity", render.settings.velocity, "note velocity")

@@ -106,6 +106,23 @@ std::string PitchName(int pitch) {
     return std::string(kClassNames[PitchClass(pitch)]) + std::to_string(octave);
 }
 
+DrawSelection ParseDrawSelection(std::string_view text, Rulebook rulebook) {
+    DrawSelection selection{DefaultDraw(rulebook), {}};
+    if (text.empty()) return selection;
+    const std::optional<LineDraw> draw = ParseLineDraw(text);
+    if (!draw) {
+        selection.error = "no draw " + Quoted(text) +
+                          " (uniform: every line the rules allow, equally likely; model: lines "
+                          "weighted toward a teacher's style, the Textbook rulebook's)";
+    } else if (!DrawAllowed(rulebook, *draw)) {
+        selection.error =
+            "--draw model takes --rulebook textbook: " + std::string(kClassicDrawsItsOwn);
+    } else {
+        selection.draw = *draw;
+    }
+    return selection;
+}
+
 RuleSelection ParseRuleSelection(std::string_view text, Rulebook rulebook) {
     RuleSelection selection;
     selection.rules = DefaultSwitches(rulebook);

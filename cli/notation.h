@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/line_draw.h"
 #include "engine/rules.h"
 #include "model/piece.h"
 
@@ -44,5 +45,13 @@ struct RuleSelection {
     std::string error;
 };
 RuleSelection ParseRuleSelection(std::string_view text, Rulebook rulebook = Rulebook::Classic);
+
+// How a solve draws its line: "uniform" or "model", or empty for the rulebook's default. Classic
+// refuses "model": its search keeps its own distribution.
+struct DrawSelection {
+    LineDraw draw = LineDraw::Uniform;
+    std::string error;
+};
+DrawSelection ParseDrawSelection(std::string_view text, Rulebook rulebook);
 
 }  // namespace discant::cli

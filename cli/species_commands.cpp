@@ -1,6 +1,7 @@
 #include "cli/species_commands.h"
 
 #include <ctime>
+#include <optional>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "cli/notation.h"
 #include "cli/piece_report.h"
 #include "engine/soprano_count.h"
+#include "engine/species/species_model_draw.h"
 #include "engine/species/species_piece.h"
 #include "engine/species/species_tutor.h"
 #include "engine/tutor_json.h"
@@ -41,11 +43,12 @@ struct Exercise {
     Piece piece;
     SpeciesProblem problem;
     std::string error;
+    LineDraw draw = LineDraw::Uniform;
 };
 
 Exercise ExerciseFrom(const PieceOptions& options) {
     PieceInput input = ReadPieceOptions(options, false);
-    Exercise exercise{input.piece, {}, input.error};
+    Exercise exercise{input.piece, {}, input.error, input.draw};
     if (!exercise.error.empty()) return exercise;
     exercise.problem.cantus = TypedCantusProblem(input.piece, input.rules, Rulebook::Textbook);
     exercise.problem.species = options.species;
@@ -233,9 +236,11 @@ int RunSpeciesSolve(const SolveOptions& options, std::ostream& out, std::ostream
             err, "--count says how many times to solve: 1 to " + std::to_string(kMostSolves));
     RandomSource random(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));
     SpeciesCounter counter(exercise.problem);
+    std::optional<SpeciesModelDrawer> model;
+    if (exercise.draw == LineDraw::Model) model.emplace(exercise.problem);
     int status = kExitOk;
     for (int run = 0; run < options.count; ++run) {
-        const SpeciesDraw draw = counter.Draw(random);
+        const SpeciesDraw draw = model ? model->Draw(random) : counter.Draw(random);
         Piece piece = exercise.piece;
         PutLine(piece, exercise.problem, draw.line, draw.complete || options.partial);
         if (options.json) {
@@ -325,14 +330,15 @@ int RunSpeciesExplain(const PieceOptions& options, std::ostream& out, std::ostre
 
 std::string FillSpeciesPiece(Piece& piece, const RuleSwitchSet& rules,
                              const std::string& counterpoint, bool solve, bool partial,
-                             unsigned seed) {
+                             unsigned seed, LineDraw how) {
     SpeciesProblem problem;
     problem.cantus = TypedCantusProblem(piece, rules, Rulebook::Textbook);
     problem.species = piece.species;
     if (!solve && counterpoint.empty()) return {};
     if (solve) {
         RandomSource random(seed);
-        const SpeciesDraw draw = SpeciesCounter(problem).Draw(random);
+        const SpeciesDraw draw = how == LineDraw::Model ? SpeciesModelDrawer(problem).Draw(random)
+                                                        : SpeciesCounter(problem).Draw(random);
         PutLine(piece, problem, draw.line, draw.complete || partial);
         return {};
     }

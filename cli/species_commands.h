@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "engine/line_draw.h"
 #include "engine/species/species_problem.h"
 
 namespace discant::cli {
@@ -35,6 +36,6 @@ int RunSpeciesExplain(const PieceOptions& options, std::ostream& out, std::ostre
 // error says why not.
 std::string FillSpeciesPiece(Piece& piece, const RuleSwitchSet& rules,
                              const std::string& counterpoint, bool solve, bool partial,
-                             unsigned seed);
+                             unsigned seed, LineDraw draw);
 
 }  // namespace discant::cli

@@ -3,6 +3,7 @@
 #include "editing/piece_changes.h"
 #include "editing/species_choice.h"
 #include "editing/tutor_commands.h"
+#include "engine/rulebook_modes.h"
 #include "view/score_layout.h"
 
 namespace discant {
@@ -51,11 +52,14 @@ void ShowCounterpointPlace(Session& session) {
 }
 
 void FitPieceToRulebook(Session& session) {
-    if (session.rules.rulebook == Rulebook::Classic) {
+    const Rulebook rulebook = session.rules.rulebook;
+    if (rulebook == Rulebook::Classic || !ModeOffered(rulebook, session.piece.mode)) {
         PieceChange change(session);
-        PutCounterpoint(session, CantusPlace::Lower);
-        PutSpecies(session, 1);
-        if (IsChurchMode(session.piece.mode)) {
+        if (rulebook == Rulebook::Classic) {
+            PutCounterpoint(session, CantusPlace::Lower);
+            PutSpecies(session, 1);
+        }
+        if (!ModeOffered(rulebook, session.piece.mode)) {
             session.piece.mode = kModal;
             if (Control* mode =
                     session.mainWindow ? session.mainWindow->FindControl(ModeCtrlID) : nullptr)

@@ -17,9 +17,10 @@ inline constexpr int kBelowItem = 2;
 OSStatus TakeCounterpointPlace(Session& session);
 // The pop-up shows the piece's place and the rulebook's reason for it.
 void ShowCounterpointPlace(Session& session);
-// The rules in force changed: under Classic a counterpoint below comes up above the cantus, a
-// church mode by name becomes Modal, the mode the cantus's own notes make, and a piece of another
-// species becomes first species (editing/species_choice.h).
+// The rules in force changed: under Classic a counterpoint below comes up above the cantus and a
+// piece of another species becomes first species (editing/species_choice.h), and a mode the
+// rulebook does not offer (a church mode by name under Classic, Penta under Textbook) becomes
+// Modal, the mode the cantus's own notes make.
 void FitPieceToRulebook(Session& session);
 
 }  // namespace discant

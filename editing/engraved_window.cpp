@@ -63,10 +63,13 @@ ScoreDecorations DecorationsOf(const Session& session, std::optional<int> playba
         const std::string& text = checked[static_cast<std::size_t>(place)];
         const bool chosen = tutor.checkShown.chosen == place;
         if (text.empty() && !chosen) continue;
+        const RGBA fault = chosen ? kChosenFaultColor : kRed;
         const int onset = byBeats ? PlaceOnset(piece.species, place) : (place - 1) * kTicksPerBar;
-        if (const auto index = IndexAt(piece.Counterpoint(), onset)) {
-            marks.marks.push_back(
-                {kCounterpointVoice, *index, chosen ? kChosenFaultColor : kRed, text});
+        if (tutor.checkShown.cantus) {
+            if (const auto cantus = IndexAtBar(piece.Cantus(), place))
+                marks.marks.push_back({kCantusVoice, *cantus, fault, text});
+        } else if (const auto index = IndexAt(piece.Counterpoint(), onset)) {
+            marks.marks.push_back({kCounterpointVoice, *index, fault, text});
         } else if (const auto cantus = IndexAtBar(piece.Cantus(), onset / kTicksPerBar + 1)) {
             marks.marks.push_back({kCantusVoice, *cantus, kBlack, text});  // "?": nothing yet
         }

@@ -1,6 +1,7 @@
 #include "editing/main_window_handler.h"
 
 #include "editing/entry_field.h"
+#include "editing/line_draw_choice.h"
 #include "editing/main_window_playback.h"
 #include "editing/main_window_score.h"
 #include "editing/soprano_entry.h"
@@ -8,6 +9,7 @@
 #include "editing/species_tutor_commands.h"
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
+#include "engine/rulebook_modes.h"
 #include "engine/solve.h"
 #include "model/piece_edit.h"
 #include "model/spelling.h"
@@ -35,8 +37,9 @@ bool SolveTypedCantus(Session& session) {
     for (int bar = 1; bar <= length; ++bar) PlotPieceNote(session, bar, kCantusVoice);
     DrawKey(session);  // the mode the pop-up shows, which the search takes
 
-    SolvedLine line = SolveLine(
-        ProblemOf(piece, session.rules.kRulesCheckBox, session.rules.rulebook), session.random);
+    SolvedLine line =
+        SolveLine(ProblemOf(piece, session.rules.kRulesCheckBox, session.rules.rulebook),
+                  session.random, DrawInForce(session));
     if (!TakeSolvedLine(piece, std::move(line.notes), line.complete, session.display.showPartial))
         return false;
     for (int bar = 1; bar <= length; ++bar)
@@ -121,9 +124,8 @@ OSStatus TakeKeyMode(Session& session) {
     Control* mode = session.mainWindow->FindControl(ModeCtrlID);
     if (mode == nullptr) return controlNotFoundErr;
     const int chosen = mode->Value() - 1;
-    // The church modes by name belong to the Textbook rules.
-    if (!IsKeyMode(chosen) ||
-        (IsChurchMode(chosen) && session.rules.rulebook == Rulebook::Classic)) {
+    // The church modes by name belong to the Textbook rules, Penta to the Classic.
+    if (!ModeOffered(session.rules.rulebook, chosen)) {
         session.toolkit.SysBeep(30);
         mode->SetValue(session.piece.mode + 1);
         return noErr;

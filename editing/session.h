@@ -13,6 +13,7 @@
 #include "editing/live_playback.h"
 #include "editing/tutor_state.h"
 #include "editing/undo_history.h"
+#include "engine/line_draw.h"
 #include "engine/random_source.h"
 #include "engine/rules.h"
 #include "model/piece.h"
@@ -55,6 +56,8 @@ struct Session {
     PlaybackSettings settings;
     PlaybackSwitches switches;
     TutorState tutor;
+    // How Solve chooses among the lines (engine/line_draw.h) where the rulebook lets it choose.
+    LineDraw draw = LineDraw::Model;
 
     // The windows, each listed with its kind and handler in app/window_registry.cpp.
     std::shared_ptr<Window> mainWindow;

@@ -60,11 +60,13 @@ void ShowInPane(Session& session, const std::vector<PaneLine>& lines, PaneAnswer
 
 namespace {
 
-// The soprano note at `position` drawn again in `color`, after a white square took the old one.
-void ReplotSoprano(Session& session, int position, RGBA color) {
-    if (!SopranoOnScore(session)) return;
-    PlotPieceNote(session, position, kCounterpointVoice, false);
-    PlotPieceNote(session, position, kCounterpointVoice, true, color);
+// The note a check marked at `position` drawn again in `color`, after a white square took the
+// old one: the soprano's, or the cantus's when the check judged the cantus.
+void ReplotCheckedNote(Session& session, int position, RGBA color, bool cantus) {
+    const int voice = cantus ? kCantusVoice : kCounterpointVoice;
+    if (!cantus && !SopranoOnScore(session)) return;
+    PlotPieceNote(session, position, voice, false);
+    PlotPieceNote(session, position, voice, true, color);
 }
 
 // The check's marks off the score: its red notes black again, its numbers and "No broken rules"
@@ -72,10 +74,11 @@ void ReplotSoprano(Session& session, int position, RGBA color) {
 void WipeCheck(Session& session) {
     TakeAwayChosenFault(session);
     const std::vector<std::string> marks = std::move(session.tutor.checkShown.marks);
+    const bool cantus = session.tutor.checkShown.cantus;
     session.tutor.checkShown = {};
     if (!session.mainWindow) return;
     for (std::size_t b = 1; b < marks.size(); ++b)
-        if (!marks[b].empty()) ReplotSoprano(session, static_cast<int>(b), kBlack);
+        if (!marks[b].empty()) ReplotCheckedNote(session, static_cast<int>(b), kBlack, cantus);
     ClearCheckMarks(*session.mainWindow);
     if (session.messageLine == kNoBrokenRules || session.messageLine == kCantusSound)
         session.Score().ClearMessage();
@@ -148,10 +151,20 @@ void CheckCantusOnScore(Session& session, const SearchProblem& problem) {
     session.tutor.checkFor = TutorSubject(session);
     TakeAwayChosenFault(session);
     ClearCheckMarks(*session.mainWindow);
-    session.tutor.checkShown.marks.assign(static_cast<std::size_t>(problem.length) + 1, "");
+    auto& shown = session.tutor.checkShown;
+    shown.marks.assign(static_cast<std::size_t>(problem.length) + 1, "");
+    shown.cantus = true;
     std::vector<PaneLine> lines;
-    for (const CantusFault& fault : faults)
+    // Each fault marks its cantus note red with "!", as a soprano's fault without a number is.
+    for (const CantusFault& fault : faults) {
         lines.push_back({CantusFaultSentence(fault), fault.position});
+        if (fault.position < 1 || fault.position > problem.length) continue;
+        std::string& mark = shown.marks[static_cast<std::size_t>(fault.position)];
+        if (!mark.empty()) continue;
+        mark = "!";
+        ReplotCheckedNote(session, fault.position, kRed, true);
+        DrawCheckMark(*session.mainWindow, fault.position, mark);
+    }
     if (faults.empty()) {
         session.Score().Message(kCantusSound, kGreen);
         lines.push_back({std::string(kCantusSound)});
@@ -192,6 +205,7 @@ void CheckSopranoOnScore(Session& session) {
     ClearCheckMarks(window);
     std::vector<std::string>& marks = session.tutor.checkShown.marks;
     marks.assign(static_cast<std::size_t>(problem.length) + 1, "");
+    session.tutor.checkShown.cantus = false;
     std::vector<PaneLine> lines;
     for (int b = 1; b <= problem.length; ++b) {
         std::string& numbers = marks[static_cast<std::size_t>(b)];
@@ -275,7 +289,7 @@ void ChooseFaultInPane(Session& session, const CommandEvent& event) {
     if (session.Engraved()) return;
     DrawChosenCheckMark(*session.mainWindow, position,
                         shown.marks[static_cast<std::size_t>(position)]);
-    ReplotSoprano(session, position, kChosenFaultColor);
+    ReplotCheckedNote(session, position, kChosenFaultColor, shown.cantus);
 }
 
 void TakeAwayChosenFault(Session& session) {
@@ -284,7 +298,7 @@ void TakeAwayChosenFault(Session& session) {
     if (!chosen || !session.mainWindow || session.Engraved()) return;
     const std::string& mark = shown.marks[static_cast<std::size_t>(*chosen)];
     RedrawCheckMark(*session.mainWindow, *chosen, mark);
-    ReplotSoprano(session, *chosen, mark.empty() ? kBlack : kRed);
+    ReplotCheckedNote(session, *chosen, mark.empty() ? kBlack : kRed, shown.cantus);
 }
 
 void ForgetCheckMarks(Session& session) {

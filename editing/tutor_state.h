@@ -56,6 +56,7 @@ struct TutorState {
         std::vector<std::string> marks;  // by position, from 1
         std::vector<int> lines;          // by line of the pane, from the first
         std::optional<int> chosen;       // the position shown as chosen now
+        bool cantus = false;  // the check judged the cantus: its marks stand on cantus notes
     } checkShown;
 };
 

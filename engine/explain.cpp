@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/rule_tests.h"
+#include "engine/rulebook_modes.h"
 
 namespace discant {
 
@@ -132,7 +133,8 @@ Explanation Explain(const SearchProblem& problem) {
         changes.push_back({&rule, kModal, OnlyNarrows(rule, !RuleOn(problem.rules, rule.number))});
     }
     for (std::int16_t mode = kMajor; mode <= kPenta; ++mode)
-        if (mode != problem.keyModeNumber) changes.push_back({nullptr, mode});
+        if (mode != problem.keyModeNumber && ModeOffered(problem.rulebook, mode))
+            changes.push_back({nullptr, mode});
     // The heavy counts first, so that the threads finish together.
     std::stable_sort(changes.begin(), changes.end(), [&](const Change& a, const Change& b) {
         return Weight(a, problem) > Weight(b, problem);

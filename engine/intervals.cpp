@@ -19,22 +19,32 @@ int SopranoPitch(const Grid& note, int position) {
     return note[static_cast<std::size_t>(position)][kSoprano].pitch;
 }
 
-// Every spelled label, by quality and simple number, so that a row can hold views of them.
-std::string_view SpelledLabel(const SpelledInterval& interval) {
+// Where the counterpoint of a crossed bar sounds against the cantus: an arrow in place of the
+// label's blank, "m3↓" for a minor third under the cantus, as one reads it off the staff.
+enum class Crossing { None, Under, Over };
+
+// Every spelled label, by crossing, quality and simple number, so that a row can hold views of
+// them.
+std::string_view SpelledLabel(const SpelledInterval& interval, Crossing crossing = Crossing::None) {
     static const auto kLabels = [] {
-        std::array<std::array<std::string, 9>, 5> labels;
-        for (int q = 0; q < 5; ++q) {
-            for (int n = 1; n <= 8; ++n) {
-                SpelledInterval named;
-                named.quality = static_cast<Quality>(q);
-                named.simple = n;
-                labels[static_cast<std::size_t>(q)][static_cast<std::size_t>(n)] =
-                    IntervalLabelOf(named);
+        std::array<std::array<std::array<std::string, 9>, 5>, 3> labels;
+        constexpr std::string_view kMarks[] = {" ", "\u2193", "\u2191"};
+        for (std::size_t c = 0; c < 3; ++c) {
+            for (int q = 0; q < 5; ++q) {
+                for (int n = 1; n <= 8; ++n) {
+                    SpelledInterval named;
+                    named.quality = static_cast<Quality>(q);
+                    named.simple = n;
+                    std::string label = IntervalLabelOf(named);
+                    label.erase(label.find_last_not_of(' ') + 1);
+                    labels[c][static_cast<std::size_t>(q)][static_cast<std::size_t>(n)] =
+                        label + std::string(kMarks[c]);
+                }
             }
         }
         return labels;
     }();
-    return kLabels[static_cast<std::size_t>(interval.quality)]
+    return kLabels[static_cast<std::size_t>(crossing)][static_cast<std::size_t>(interval.quality)]
                   [static_cast<std::size_t>(interval.SimpleNumber())];
 }
 
@@ -51,8 +61,12 @@ IntervalRow SpelledLabels(const Piece& piece, bool harmonic) {
         if (!SopranoPresent(note, i) || (!harmonic && !SopranoPresent(note, i - 1))) continue;
         const int from =
             harmonic ? note[static_cast<std::size_t>(i)][kCantus].pitch : SopranoPitch(note, i - 1);
+        const int to = SopranoPitch(note, i);
+        Crossing crossing = Crossing::None;
+        if (harmonic && !problem.below && to < from) crossing = Crossing::Under;
+        if (harmonic && problem.below && to > from) crossing = Crossing::Over;
         row[static_cast<std::size_t>(i)] =
-            SpelledLabel(IntervalBetween(spelling, from, SopranoPitch(note, i)));
+            SpelledLabel(IntervalBetween(spelling, from, to), crossing);
     }
     return row;
 }

@@ -26,7 +26,8 @@ IntervalRow MelodicLabels(const Grid& note, int length);  // the step from i - 1
 
 // The rows of positions 1..lengthOfPiece as the rulebook names them: under Classic as above;
 // under Textbook spelled in the mode and named by their simple names ("P8 " for the octave and
-// the double octave, "M3 " for a tenth, "A5 " for C# over F).
+// the double octave, "M3 " for a tenth, "A5 " for C# over F), a crossed bar with an arrow for
+// where the counterpoint sounds ("m3↓": a minor third under the cantus it should lie above).
 IntervalRow HarmonicLabels(const Piece& piece, Rulebook rulebook);
 IntervalRow MelodicLabels(const Piece& piece, Rulebook rulebook);
 

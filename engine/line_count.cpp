@@ -111,6 +111,11 @@ std::optional<LineCounter::State> LineCounter::Follow(const State& s, int x) {
     return next;
 }
 
+void LineCounter::ForEachFollower(const State& state,
+                                  const std::function<void(int, const State&)>& visit) {
+    ForEachNext(state, visit);
+}
+
 LineCount LineCounter::SopranosFrom(const State& state) {
     return Pass<CountSum>(state);
 }

@@ -6,6 +6,7 @@
 // a state can reach are the same backward pass with different sums.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,9 @@ class LineCounter {
     std::optional<State> Follow(const State& state, int x);
     // How many ways the soprano can be finished from the state.
     LineCount SopranosFrom(const State& state);
+    // Every note the rules in force admit after the state, with the state after it: what another
+    // pass over the same states (the model line's weights) walks.
+    void ForEachFollower(const State& state, const std::function<void(int, const State&)>& visit);
 
   private:
     bool Advance(const State& state, int x, State& next);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/line_count.h"
+#include "engine/model_draw.h"
 
 namespace discant {
 
@@ -82,8 +83,11 @@ class SopranoSearch {
 
 }  // namespace
 
-SearchOutcome SearchSoprano(const SearchProblem& problem, RandomSource& random) {
-    if (problem.rulebook == Rulebook::Textbook) return LineCounter(problem).Draw(random);
+SearchOutcome SearchSoprano(const SearchProblem& problem, RandomSource& random, LineDraw draw) {
+    if (problem.rulebook == Rulebook::Textbook) {
+        if (draw == LineDraw::Model) return ModelLineDrawer(problem).Draw(random);
+        return LineCounter(problem).Draw(random);
+    }
     SopranoSearch search(problem);
     return search.Draw(random);
 }

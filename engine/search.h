@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/candidates.h"
+#include "engine/line_draw.h"
 #include "engine/random_source.h"
 
 namespace discant {
@@ -23,6 +24,9 @@ struct SearchOutcome {
     std::array<std::int16_t, kPositions> soprano{};  // 0 beyond `filled`
 };
 
-SearchOutcome SearchSoprano(const SearchProblem& problem, RandomSource& random);
+// Under Textbook, `draw` chooses every soprano alike or a model soprano (engine/model_draw.h);
+// Classic's search has its own distribution and draws no model lines.
+SearchOutcome SearchSoprano(const SearchProblem& problem, RandomSource& random,
+                            LineDraw draw = LineDraw::Uniform);
 
 }  // namespace discant

@@ -16,8 +16,8 @@ VoiceNotes LineNotes(const SearchProblem& problem, const SearchOutcome& outcome)
     return notes;
 }
 
-SolvedLine SolveLine(const SearchProblem& problem, RandomSource& random) {
-    const SearchOutcome outcome = SearchSoprano(problem, random);
+SolvedLine SolveLine(const SearchProblem& problem, RandomSource& random, LineDraw draw) {
+    const SearchOutcome outcome = SearchSoprano(problem, random, draw);
     return {outcome.complete, LineNotes(problem, outcome)};
 }
 

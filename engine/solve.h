@@ -18,7 +18,9 @@ struct SolvedLine {
 
 // Searches a counterpoint for the problem's cantus. Classic spells a black key as a sharp;
 // Textbook spells each note in the mode (C# at a Dorian cadence, B flat).
-SolvedLine SolveLine(const SearchProblem& problem, RandomSource& random);
+// `draw` as SearchSoprano takes it.
+SolvedLine SolveLine(const SearchProblem& problem, RandomSource& random,
+                     LineDraw draw = LineDraw::Uniform);
 
 // The notes of a search's outcome, spelled as above.
 VoiceNotes LineNotes(const SearchProblem& problem, const SearchOutcome& outcome);

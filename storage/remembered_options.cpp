@@ -26,12 +26,15 @@ RememberedOptions LoadOptions(const PreferenceStore& store) {
     }
     if (const auto mode = StoredWholeNumber(store, kKeyModeKey, 0, kKeyModes - 1))
         options.keyModeNumber = static_cast<std::int16_t>(*mode);
+    if (const auto draw = StoredWholeNumber(store, kLineDrawKey, 0, 1))
+        options.draw = static_cast<LineDraw>(*draw);
     return options;
 }
 
 void StoreOptions(PreferenceStore& store, const RememberedOptions& options) {
     for (const Switch& s : kSwitches) store.Write(s.key, options.*s.field);
     store.Write(kKeyModeKey, options.keyModeNumber);
+    store.Write(kLineDrawKey, static_cast<int>(options.draw));
     store.Synchronize();
 }
 

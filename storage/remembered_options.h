@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/line_draw.h"
 #include "model/key_mode.h"
 #include "storage/preference_store.h"
 
@@ -18,6 +19,7 @@ inline constexpr std::string_view kHarmonicRowKey = "HARMONICINTERVALS";
 inline constexpr std::string_view kMelodicRowKey = "MELODICINTERVALS";
 inline constexpr std::string_view kAutoPlayKey = "AUTOPLAY";
 inline constexpr std::string_view kKeyModeKey = "KEYMODE";
+inline constexpr std::string_view kLineDrawKey = "SOLUTIONS";
 
 struct RememberedOptions {
     bool showPartial = false;
@@ -25,13 +27,14 @@ struct RememberedOptions {
     bool showMIntervals = false;
     bool autoPlay = false;
     std::int16_t keyModeNumber = kModal;
+    LineDraw draw = LineDraw::Model;  // the Solutions pop-up's choice
     friend bool operator==(const RememberedOptions&, const RememberedOptions&) = default;
 };
 
-// What the store holds; a key missing or holding anything but 0 or 1 (0 to 9 for the key mode)
-// keeps its default.
+// What the store holds; a key missing or holding anything but 0 or 1 (0 to 9 for the key mode,
+// 0 any line or 1 a model line for the solutions) keeps its default.
 RememberedOptions LoadOptions(const PreferenceStore& store);
-// Writes all five and synchronises the store.
+// Writes them all and synchronises the store.
 void StoreOptions(PreferenceStore& store, const RememberedOptions& options);
 
 }  // namespace discant

@@ -173,6 +173,52 @@ TEST(SolveCommand, FindsATextbookSopranoForEverySampleThatEndsByStep) {
         << out.str();
 }
 
+Reply Solve(const std::string& rulebook, const std::string& draw, int species = 1,
+            const std::string& mode = "modal") {
+    SolveOptions options;
+    options.sample = "Dor1";
+    options.mode = mode;
+    options.rulebook = rulebook;
+    options.draw = draw;
+    options.species = species;
+    options.seed = 9;
+    options.count = 3;
+    std::ostringstream out, err;
+    const int status = RunSolve(options, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Textbook draws model lines unless --draw uniform asks for any line; Classic keeps its own
+// search and refuses a model line with the reason.
+TEST(SolveCommand, DrawsModelLinesUnderTextbookAndRefusesThemUnderClassic) {
+    for (int species : {1, 3}) {
+        const Reply byDefault = Solve("textbook", "", species);
+        ASSERT_EQ(byDefault.status, kExitOk) << byDefault.err;
+        EXPECT_EQ(Solve("textbook", "Model", species).out, byDefault.out) << species;
+        const Reply any = Solve("textbook", "uniform", species);
+        EXPECT_EQ(any.status, kExitOk) << any.err;
+        EXPECT_NE(any.out, byDefault.out) << species;
+    }
+    EXPECT_EQ(Solve("classic", "uniform").out, Solve("classic", "").out);
+    const struct {
+        const char* rulebook;
+        const char* draw;
+        const char* said;
+    } refused[] = {
+        {"classic", "model", "--draw model takes --rulebook textbook: The Classic rulebook draws"},
+        {"textbook", "best", "no draw 'best' (uniform: "},
+    };
+    // Penta is no mode of the Textbook's own: its rules read the cantus as Modal does.
+    const Reply penta = Solve("textbook", "", 1, "penta");
+    EXPECT_EQ(penta.status, kExitBadInput);
+    EXPECT_NE(penta.err.find("Penta is the Classic rulebook's"), std::string::npos) << penta.err;
+    for (const auto& r : refused) {
+        const Reply reply = Solve(r.rulebook, r.draw);
+        EXPECT_EQ(reply.status, kExitBadInput) << r.draw;
+        EXPECT_NE(reply.err.find(r.said), std::string::npos) << reply.err;
+    }
+}
+
 // Without a counterpoint, check judges the cantus firmus by the rules for a cantus, under
 // Textbook; the Classic rulebook has none and asks for a counterpoint.
 TEST(CheckCommand, WithoutACounterpointJudgesTheCantus) {

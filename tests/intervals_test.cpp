@@ -2,6 +2,7 @@
 
 #include "engine/intervals.h"
 #include "model/spelling.h"
+#include "tests/support/piece.h"
 
 namespace discant {
 namespace {
@@ -50,6 +51,33 @@ TEST(IntervalRows, CountASopranoOnlyWhereItsRecordIsInTheSopranoVoice) {
     c[1][kSoprano].pitch = 67;  // a pitch without the voice mark is no note
     EXPECT_FALSE(HarmonicLabels(c, 1)[1]);
     EXPECT_FALSE(HarmonicLabels(c, 0)[1]);
+}
+
+// Under Textbook a crossed bar reads as a musician reads it off the staff: the interval, and an
+// arrow for where the counterpoint sounds against the cantus; Classic's rows stay as they were.
+TEST(IntervalRows, TextbookShowsACrossedIntervalAsCrossed) {
+    const struct {
+        const char* what;
+        CantusPlace cantus;
+        std::vector<int> counterpoint;
+        const char* second;
+    } cases[] = {
+        {"above, in place", CantusPlace::Lower, {69, 69}, "M3 "},
+        {"above, crossed under F4", CantusPlace::Lower, {69, 62}, "m3\u2193"},
+        {"below, in place", CantusPlace::Upper, {50, 50}, "m3 "},
+        {"below, crossed over F4", CantusPlace::Upper, {50, 69}, "M3\u2191"},
+    };
+    for (const auto& c : cases) {
+        Piece piece;
+        piece.cantusPlace = c.cantus;
+        testing::SetPiece(piece, {62, 65}, c.counterpoint);
+        EXPECT_EQ(HarmonicLabels(piece, Rulebook::Textbook)[2], c.second) << c.what;
+        EXPECT_EQ(MelodicLabels(piece, Rulebook::Textbook)[2]->find("\u2193"), std::string::npos)
+            << c.what << ": a step has no crossing";
+    }
+    Piece crossed;
+    testing::SetPiece(crossed, {62, 65}, {69, 62});
+    EXPECT_EQ(HarmonicLabels(crossed, Rulebook::Classic)[2], "m3 ");
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/state_dump.h"
+#include "editing/line_draw_choice.h"
+#include "engine/model_draw.h"
 #include "engine/violations.h"
+#include "storage/remembered_options.h"
 #include "storage/rule_preferences.h"
 #include "tests/support/started_app.h"
+#include "view/score_layout.h"
 
 namespace discant {
 namespace {
@@ -83,6 +87,61 @@ TEST_F(RulebookChoiceTest, SolvingUsesTheRulebookInForce) {
     int octaves = 0;
     for (const testing::Mark& mark : Main().canvas.marks) octaves += mark.text == "P8 ";
     EXPECT_GE(octaves, 1);
+}
+
+// The Solutions pop-up: under Classic it stays on Any line, beeps at Model line and says why;
+// under Textbook it starts on Model line, and Solve draws the model line; the choice outlives
+// the program.
+TEST_F(RulebookChoiceTest, SolutionsAreModelLinesUnderTextbookAndClassicKeepsItsOwn) {
+    testing::RecordingControl& solutions = Main().ControlAt(kDrawCtrlID);
+    EXPECT_EQ(solutions.Value(), 1);
+    EXPECT_NE(solutions.HelpText().find("Classic rulebook draws"), std::string::npos);
+    solutions.Choose(2);
+    EXPECT_EQ(toolkit.BeepCount(), 1);
+    EXPECT_EQ(solutions.Value(), 1);
+    EXPECT_EQ(StateDump(app)["draw"], "uniform");
+
+    toolkit.ChooseMenuItem("Rule");
+    Choose(Rulebook::Textbook);
+    Click(kOk);
+    EXPECT_EQ(solutions.Value(), 2);
+    EXPECT_EQ(solutions.HelpText().find("Classic"), std::string::npos) << solutions.HelpText();
+    EXPECT_EQ(StateDump(app)["draw"], "model");
+    ASSERT_EQ(toolkit.Command("Dor1"), noErr);
+    const SearchProblem problem =
+        ProblemOf(app.piece, app.rules.kRulesCheckBox, Rulebook::Textbook);
+    ASSERT_EQ(toolkit.SendCommand(&Main(), {"Conv"}), noErr);
+    RandomSource seeded(1);  // the seed the started program's search has
+    const SearchOutcome model = ModelLineDrawer(problem).Draw(seeded);
+    for (int p = 1; p <= app.piece.lengthOfPiece; ++p)
+        EXPECT_EQ(Soprano(p).pitch, model.soprano[static_cast<std::size_t>(p)]) << "bar " << p;
+
+    solutions.Choose(1);
+    EXPECT_EQ(StateDump(app)["draw"], "uniform");
+    EXPECT_EQ(preferences.Read(kLineDrawKey).number, 0);
+    testing::RecordingToolkit again;
+    Application restarted(again, &preferences);
+    StartUp(restarted, {});
+    EXPECT_EQ(restarted.draw, LineDraw::Uniform);
+    EXPECT_EQ(again.Latest("MainWindow").ControlAt(kDrawCtrlID).Value(), 1);
+}
+
+// Penta is the Classic rulebook's: the Textbook reads a pentatonic cantus as Modal does. Putting
+// Textbook in force makes a Penta piece Modal, and the pop-up refuses Penta with a beep.
+TEST_F(RulebookChoiceTest, TextbookOffersNoPentaOfItsOwn) {
+    testing::RecordingControl& mode = Main().ControlAt(ModeCtrlID);
+    mode.Choose(kPenta + 1);
+    ASSERT_EQ(app.piece.mode, kPenta);
+    toolkit.ChooseMenuItem("Rule");
+    Choose(Rulebook::Textbook);
+    Click(kOk);
+    EXPECT_EQ(app.piece.mode, kModal);
+    EXPECT_EQ(mode.Value(), kModal + 1);
+    mode.Choose(kPenta + 1);
+    EXPECT_EQ(toolkit.BeepCount(), 1);
+    EXPECT_EQ(mode.Value(), kModal + 1);
+    mode.Choose(kDorian + 1);
+    EXPECT_EQ(app.piece.mode, kDorian);
 }
 
 // The rulebook and its switches outlive the program under keys of their own.

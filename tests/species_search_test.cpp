@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/line_figures.h"
+#include "engine/species/species_model_draw.h"
 #include "engine/species/species_piece.h"
 #include "engine/species/species_tutor.h"
 #include "model/key_mode.h"
@@ -117,7 +119,58 @@ TEST(SpeciesSearch, DrawsEveryLineEquallyOften) {
     }
 }
 
+// Model lines against a sample drawn straight from the weights of every line.
+TEST(SpeciesSearch, ModelDrawsEachLineInProportionToItsWeight) {
+    for (const Short& s : Shorts()) {
+        const auto lines = EveryLine(s.problem);
+        SpeciesModelDrawer drawer(s.problem);
+        std::vector<double> weights;
+        for (const SpeciesLine& line : lines) weights.push_back(drawer.WeightOf(line));
+        double sum = 0;
+        for (double w : weights) sum += w;
+        EXPECT_NEAR(drawer.TotalWeight() / sum, 1.0, 1e-12) << s.name;
+        constexpr int kRuns = 4000;
+        RandomSource random(7);
+        std::mt19937 pick(11);
+        std::discrete_distribution<std::size_t> byWeight(weights.begin(), weights.end());
+        std::map<SpeciesLine, int> drawn, expected;
+        for (int run = 0; run < kRuns; ++run) {
+            const SpeciesDraw draw = drawer.Draw(random);
+            ASSERT_TRUE(draw.complete) << s.name;
+            ASSERT_GT(drawer.WeightOf(draw.line), 0.0) << s.name << ": a line the rules refuse";
+            ++drawn[draw.line];
+            ++expected[lines[byWeight(pick)]];
+        }
+        const auto test = testing::ChiSquareHomogeneity(drawn, expected);
+        EXPECT_FALSE(test.Rejects())
+            << s.name << ": chi2 " << test.statistic << " on " << test.degreesOfFreedom << " df";
+    }
+}
+
 const std::initializer_list<int> kFuxCantus = {62, 65, 64, 62, 67, 65, 69, 67, 65, 64, 62};
+
+// The melodic rules of a first-species line do not judge second and third species, which leave
+// uniform draws free to leap about; model lines over Fux's cantus leap far less.
+TEST(SpeciesSearch, ModelLinesLeapLessThanAnyLines) {
+    for (int species : {2, 3}) {
+        const SpeciesProblem problem = Exercise(kFuxCantus, species, false);
+        SpeciesCounter counter(problem);
+        SpeciesModelDrawer model(problem);
+        RandomSource random(9);
+        double anyLeaps = 0, modelLeaps = 0;
+        for (int run = 0; run < 100; ++run) {
+            const SpeciesLine shaped = model.Draw(random).line;
+            for (const auto& v : CheckSpeciesLine(problem, shaped)) ADD_FAILURE() << v.sentence;
+            SpeciesLine any = counter.Draw(random).line, sung = shaped;
+            std::erase(any, kRestSlot);
+            std::erase(sung, kRestSlot);
+            anyLeaps += FiguresOf(any).LeapShare();
+            modelLeaps += FiguresOf(sung).LeapShare();
+        }
+        EXPECT_LT(modelLeaps, 0.75 * anyLeaps)
+            << "species " << species << ": " << modelLeaps / 100 << " against " << anyLeaps / 100;
+    }
+}
 
 TEST(SpeciesSearch, EveryDrawnLinePassesItsOwnCheck) {
     RandomSource random(3);

@@ -10,6 +10,7 @@
 
 #include "engine/explain.h"
 #include "engine/hint.h"
+#include "engine/rulebook_modes.h"
 #include "engine/soprano_check.h"
 #include "engine/soprano_count.h"
 #include "tests/support/literal_search.h"
@@ -107,7 +108,8 @@ TEST(TutorQueries, ExplanationCountsEverySingleChange) {
         named += static_cast<int>(expected.size());
         std::size_t nextMode = 0;
         for (std::int16_t mode = kMajor; mode <= kPenta; ++mode) {
-            if (mode == problem.keyModeNumber) continue;
+            // Penta is no mode of the Textbook's own: it would count as Modal does.
+            if (mode == problem.keyModeNumber || !ModeOffered(problem.rulebook, mode)) continue;
             SearchProblem changed = problem;
             changed.keyModeNumber = mode;
             const LineCount count = Finish(changed).count;

@@ -532,6 +532,16 @@ TEST_F(TutorWindowTest, CheckAndAFailedSolveJudgeTheCantus) {
     EXPECT_EQ(Pane(), fault);
     EXPECT_EQ(State()["check"]["valid"], false);
     EXPECT_EQ(State()["check"]["cantus"][0]["position"], 9);
+    // The fault stands at its cantus note: red, with "!" over it, and chosen from the pane.
+    EXPECT_EQ(NotesIn(kRed), 1);
+    const auto& marks = Main().canvas.marks;
+    EXPECT_NE(std::ranges::find(
+                  marks, testing::Text("!", kTextFont, 10, {NoteX(9), kCheckMarkRow.y + 2}, kRed)),
+              marks.end());
+    toolkit.ClearLogs();
+    Main().ControlAt(kTutorPaneID).Choose(1);
+    EXPECT_EQ(State()["checkChosen"], 9);
+    EXPECT_EQ(NotesIn(kChosenFaultColor), 1);
 
     toolkit.ChooseMenuItem("Dor1");
     Send("Chck");

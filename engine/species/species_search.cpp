@@ -88,6 +88,11 @@ std::optional<SlotState> SpeciesCounter::Follow(const SlotState& s, int x) const
     return found;
 }
 
+void SpeciesCounter::ForEachFollower(
+    const SlotState& state, const std::function<void(int, const SlotState&)>& visit) const {
+    ForEachNext(state, visit);
+}
+
 template <typename Sum>
 typename Sum::Value SpeciesCounter::Pass(const SlotState& s) {
     if (s.slot >= slots_) return Sum::Leaf();

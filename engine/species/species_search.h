@@ -8,6 +8,7 @@
 // drawn evenly among those that reach as far.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,10 @@ class SpeciesCounter {
     // rule in force.
     std::optional<SlotState> Follow(const SlotState& state, int x) const;
     WideCount LinesFrom(const SlotState& state);
+    // Every note (or the opening rest) the rules in force admit after the state, with the state
+    // after it: what another pass over the same states (the model line's weights) walks.
+    void ForEachFollower(const SlotState& state,
+                         const std::function<void(int, const SlotState&)>& visit) const;
     const SpeciesJudge& Judge() const { return judge_; }
     // The states the passes have met so far, for the benchmarks' figures.
     std::size_t StatesMet() const { return statesMet_; }

@@ -1,0 +1,45 @@
+#pragma once
+
+// The model line of second and third species: a line drawn among all those that obey the rules
+// in force, each with probability its style weight (engine/line_style.h) over the sum of all
+// their weights, by the same backward pass over the same states as the count
+// (species_search.h) with weighted sums in place of counts. The style weighs every move; the
+// harmony and the motion only on the downbeats, where the voices start together.
+
+#include "engine/line_style.h"
+#include "engine/species/species_search.h"
+#include "engine/weighted_pass.h"
+
+namespace discant {
+
+class SpeciesModelDrawer {
+  public:
+    explicit SpeciesModelDrawer(const SpeciesProblem& problem,
+                                const LineStyle& style = kModelStyle);
+    SpeciesModelDrawer(const SpeciesModelDrawer&) = delete;  // its pass calls back into it
+    SpeciesModelDrawer& operator=(const SpeciesModelDrawer&) = delete;
+
+    // The sum of the weights of every line the rules allow; 0 exactly when there is none.
+    double TotalWeight();
+    // A model line; without one, the count's longest admissible prefix (SpeciesCounter::Draw).
+    SpeciesDraw Draw(RandomSource& random);
+    // The weight of a whole line, the product of its notes' factors; 0 for one the rules refuse.
+    double WeightOf(const SpeciesLine& line);
+
+  private:
+    struct Node {
+        SlotState state;
+        int prev1, prev2;  // the notes themselves (kRestSlot for none), which the state may forget
+        StyleMemory memory;
+    };
+    static Node Start() { return {SpeciesCounter::Start(), kRestSlot, kRestSlot, 0}; }
+    static WeightKey KeyOf(const Node& node);
+    Node Next(const Node& node, int x, const SlotState& after, double& factor) const;
+
+    SpeciesCounter counter_;
+    LineStyle style_;
+    int slots_;
+    WeightedPass<Node> pass_;
+};
+
+}  // namespace discant
