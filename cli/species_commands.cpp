@@ -133,9 +133,10 @@ int CheckFile(const CheckOptions& options, std::ostream& out, std::ostream& err)
     // A composition file holds no mode; the options give it.
     if (contents.format == PieceFileFormat::Composition) piece.mode = input.piece.mode;
     if (piece.species == 1) return CheckFirstSpeciesPiece(piece, input, options.json, out);
-    if (piece.species > 3)
+    if (piece.species > kLastSpecies)
         return BadInput(err, "'" + options.file + "' holds a piece of species " +
-                                 std::to_string(piece.species) + ": check reads species 1 to 3");
+                                 std::to_string(piece.species) + ": check reads species 1 to " +
+                                 std::to_string(kLastSpecies));
     const auto line = LineOfPiece(piece);
     if (const auto* error = std::get_if<std::string>(&line)) return BadInput(err, *error);
     const SpeciesProblem problem = SpeciesProblemOf(piece, input.rules);
@@ -148,7 +149,8 @@ int CheckFile(const CheckOptions& options, std::ostream& out, std::ostream& err)
 TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool emptyAllowed) {
     const SlotLayout layout(species, bars);
     TypedLine typed;
-    int at = 0;  // ticks
+    int at = 0;         // ticks
+    int tiedFrom = -1;  // the slot of the last note written with a tie
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find_first_of(" \t,", start);
@@ -163,12 +165,24 @@ TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool em
             }
             continue;
         }
-        if (word.back() == '~') {
-            typed.error =
-                "'" + word + "' is tied: species " + std::to_string(species) + " writes no ties";
-            return typed;
-        }
         const int slot = static_cast<int>(typed.line.size());
+        const std::string written = word;
+        const bool tie = word.back() == '~';
+        if (tie) {
+            if (species < 4) {
+                typed.error = "'" + word + "' is tied: species " + std::to_string(species) +
+                              " writes no ties";
+                return typed;
+            }
+            if (slot >= layout.Last() || layout.Beat(slot) != layout.PerBar()) {
+                typed.error = "'" + word +
+                              "' is tied where no barline follows: fourth species ties the weak "
+                              "half over the barline";
+                return typed;
+            }
+            word.pop_back();
+            tiedFrom = slot;
+        }
         if (slot >= layout.Count()) {
             typed.error = "the counterpoint has more notes than the " + std::to_string(bars) +
                           " bars of the cantus hold (" + std::to_string(layout.Count()) + ")";
@@ -210,8 +224,18 @@ TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool em
                           " writes there: " + value;
             return typed;
         }
+        if (tiedFrom >= 0 && tiedFrom == slot - 1 && content != typed.line.back()) {
+            typed.error = "'" + written +
+                          "' follows a tie: the tie holds the same note over the "
+                          "barline";
+            return typed;
+        }
         typed.line.push_back(content);
         at += length;
+    }
+    if (tiedFrom == static_cast<int>(typed.line.size()) - 1 && tiedFrom >= 0 && !emptyAllowed) {
+        typed.error = "the counterpoint ends on a tie to nothing";
+        return typed;
     }
     if (!emptyAllowed && static_cast<int>(typed.line.size()) != layout.Count()) {
         typed.error = "the counterpoint has " + std::to_string(typed.line.size()) +
@@ -222,7 +246,7 @@ TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool em
 }
 
 bool WantsSpecies(const PieceOptions& options) {
-    return options.species == 2 || options.species == 3;
+    return options.species >= 2 && options.species <= kLastSpecies;
 }
 
 int RunSpeciesSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {

@@ -164,9 +164,9 @@ TEST(SpeciesCommands, RefuseWhatTheRulebookOrSpeciesCannotDo) {
     EXPECT_EQ(refused.status, kExitBadInput);
     EXPECT_NE(refused.err.find("the Classic rulebook has first species only"), std::string::npos);
 
-    const Reply fourth = Ask(Exercise<PieceOptions>(4), RunCount);
-    EXPECT_EQ(fourth.status, kExitBadInput);
-    EXPECT_NE(fourth.err.find("--species is 1, 2 or 3"), std::string::npos);
+    const Reply sixth = Ask(Exercise<PieceOptions>(6), RunCount);
+    EXPECT_EQ(sixth.status, kExitBadInput);
+    EXPECT_NE(sixth.err.find("--species is 1 to "), std::string::npos);
 
     auto check = Exercise<CheckOptions>(3);
     const Reply nothing = Ask(check, RunCheck);

@@ -47,7 +47,7 @@ void EveryLine(const SpeciesJudge& judge, const SlotState& state, SpeciesLine& l
         std::uint32_t memory = 0;
         if (!judge.Judge(state, x, memory, [](SlotFault) { return false; })) continue;
         line.push_back(x);
-        EveryLine(judge, {state.slot + 1, x, state.prev1, memory}, line, lines);
+        EveryLine(judge, judge.After(state, x, memory), line, lines);
         line.pop_back();
     }
 }
@@ -71,6 +71,8 @@ std::vector<Short> Shorts() {
         {"second species below", Exercise({62, 65, 64, 62}, 2, true)},
         {"third species above", Exercise({62, 64, 62}, 3, false)},
         {"third species below", Exercise({62, 64, 62}, 3, true)},
+        {"fourth species above", Exercise({62, 65, 64, 62}, 4, false)},
+        {"fourth species below", Exercise({62, 65, 64, 62}, 4, true)},
         {"third species with neighbours, strict downbeats", Exercise({65, 64, 62}, 3, false)},
     };
     shorts.back().problem.cantus.rules[kSpNeighbourNotes] = 1;
@@ -121,7 +123,7 @@ const std::initializer_list<int> kFuxCantus = {62, 65, 64, 62, 67, 65, 69, 67, 6
 
 TEST(SpeciesSearch, EveryDrawnLinePassesItsOwnCheck) {
     RandomSource random(3);
-    for (int species : {2, 3}) {
+    for (int species : {2, 3, 4}) {
         for (bool below : {false, true}) {
             const SpeciesProblem problem = Exercise(kFuxCantus, species, below);
             SpeciesCounter counter(problem);
@@ -199,7 +201,7 @@ TEST(SpeciesSearch, EverySampleOfFuxsModesEndingByStepHasLinesAboveAndBelow) {
         Piece piece;
         SetSampleCantus(piece, sample.records);
         piece.mode = *mode;
-        for (int species : {2, 3}) {
+        for (int species : {2, 3, 4}) {
             piece.species = static_cast<std::int8_t>(species);
             for (CantusPlace place : {CantusPlace::Lower, CantusPlace::Upper}) {
                 piece.cantusPlace = place;

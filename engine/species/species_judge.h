@@ -43,8 +43,18 @@ class SpeciesJudge {
     CandidateMask NoteMask(int slot, bool afterRest) const {
         return afterRest && slot == 1 ? afterRest_ : notes_[static_cast<std::size_t>(slot)];
     }
-    // Whether the opening rest may stand at the slot.
-    bool RestAllowed(int slot) const { return slot == 0 && On(kSpOpeningRest); }
+    // Whether the opening rest may stand at the slot (in fourth species it always may).
+    bool RestAllowed(int slot) const {
+        return slot == 0 && (problem_.species >= 4 || On(kSpOpeningRest));
+    }
+    // The state after x at the state's slot, whose rules left `memory`. In fourth species the
+    // note two back is the one struck before the note before: a tie strikes nothing.
+    SlotState After(const SlotState& state, int x, std::uint32_t memory) const;
+    // In fourth species: whether x at the state's slot holds the note before over the barline.
+    bool Tied(const SlotState& state, int x) const {
+        return problem_.species == 4 && layout_.Beat(state.slot) == 1 && state.slot >= 2 &&
+               x != kRestSlot && x == state.prev1;
+    }
 
     // Every rule that x (a pitch or kRestSlot) breaks at the state, told to `fault(SlotFault)`
     // until it returns false; `memory` receives the memory after x. True when none is broken.
@@ -70,6 +80,14 @@ class SpeciesJudge {
     bool NoteFaults(int slot, int x, bool afterRest, void* sink, FaultSink report) const;
     bool MovesImpl(const SlotState& state, int x, std::uint32_t& memory, void* sink,
                    FaultSink report) const;
+    // The melodic rules on the notes struck: before (kRestSlot where none), from, x.
+    bool LeapFaults(int before, int from, int x, void* sink, FaultSink report) const;
+    // Parallel or hidden fifths and octaves from `from` at the end of the bar before into x on
+    // the downbeat.
+    bool BarlineFaults(int bar, int from, int x, void* sink, FaultSink report) const;
+    // The fourth species' rules that look back (fourth_species_judge.cpp).
+    bool FourthMoves(const SlotState& state, int x, std::uint32_t& memory, void* sink,
+                     FaultSink report) const;
 
     SpeciesProblem problem_;
     SlotLayout layout_;

@@ -57,6 +57,8 @@ SpeciesCounter::Key::Key(const SlotState& s)
 // a leap, where that note was a dissonance (a cambiata's), before a second-species downbeat, and
 // in the cadence. Elsewhere states that differ only in it are one.
 bool SpeciesCounter::ReadLater(const SlotState& s, int x) const {
+    // Fourth species reads the note struck before the note before at every slot.
+    if (judge_.Problem().species >= 4) return true;
     if (!keepPrev2_ || s.prev1 == kRestSlot) return false;
     if (std::abs(x - s.prev1) >= 3 || judge_.WeakDissonance(s.slot, x)) return true;
     if (s.slot >= 1 && judge_.WeakDissonance(s.slot - 1, s.prev1)) return true;
@@ -75,8 +77,10 @@ void SpeciesCounter::ForEachNext(const SlotState& s, Visit visit) const {
     for (CandidateMask m = judge_.NoteMask(s.slot, afterRest); m != 0; m &= m - 1) {
         const int x = RND_MIN + std::countr_zero(m);
         std::uint32_t memory = 0;
-        if (judge_.Moves(s, x, memory))
-            visit(x, SlotState{s.slot + 1, x, ReadLater(s, x) ? s.prev1 : kRestSlot, memory});
+        if (!judge_.Moves(s, x, memory)) continue;
+        SlotState next = judge_.After(s, x, memory);
+        if (!ReadLater(s, x)) next.prev2 = kRestSlot;
+        visit(x, next);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/species/fourth_species_rules.h"
 #include "engine/tutor_json.h"
 #include "model/key_mode.h"
 
@@ -33,8 +34,14 @@ class Sentence {
 
     std::string Say(int slot, int rule) const {
         const SpeciesRule& r = *FindSpeciesRule(rule);
-        const std::string where = Where(j_.Layout().Bar(slot), j_.Layout().Beat(slot)) + ": ";
-        return where + What(slot, rule) + "; " + std::string(r.fault) + " (rule " +
+        // A suspension stands on the downbeat: its bar says where.
+        const std::string where =
+            (Suspended(slot, rule) ? "Bar " + std::to_string(Bar(slot))
+                                   : Where(j_.Layout().Bar(slot), j_.Layout().Beat(slot))) +
+            ": ";
+        const std::string after =
+            rule == kS4SuspensionResolves && Sounds(slot + 1) ? ", but " + Goes(slot) : "";
+        return where + What(slot, rule) + "; " + std::string(r.fault) + after + " (rule " +
                std::to_string(rule) + ")";
     }
 
@@ -73,9 +80,36 @@ class Sentence {
         return ", reached and left in opposite directions";
     }
 
+    bool Suspended(int slot, int rule) const {
+        return Sounds(slot) && (rule == kS4SuspensionResolves || rule == kS4SuspensionKinds ||
+                                rule == kS4NineEight || rule == kS4FourFiveBelow);
+    }
+    // "the suspended C5 over D4 is a dissonant minor seventh"
+    std::string Suspension(int slot) const {
+        return "the suspended " + Name(slot) + (j_.Problem().cantus.below ? " under " : " over ") +
+               CantusName(slot) + " is " + WithArticle(Dissonant(Harmony(slot)));
+    }
+    // Where a suspension goes instead of down by step: "moves up to D5".
+    std::string Goes(int slot) const {
+        const int from = At(slot), to = At(slot + 1);
+        const std::string verb = to > from ? "moves up to " : "leaps down to ";
+        return (to == from ? "stays on " : verb) + Name(slot + 1);
+    }
+
     std::string What(int slot, int rule) const {
         if (!Sounds(slot)) return "a rest";
+        if (Suspended(slot, rule)) return Suspension(slot);
         switch (rule) {
+            case kS4PreparationConsonant:
+                return Against(slot) + " is " + WithArticle(Dissonant(Harmony(slot)));
+            case kS4SuspensionPrepared:
+                return Against(slot) + " is " + WithArticle(Dissonant(Harmony(slot))) +
+                       ", struck afresh on the downbeat";
+            case kS4BreakSyncopation:
+            case kS4FewBreaks:
+                return Name(slot) +
+                       " is struck afresh on the downbeat, not tied from the weak "
+                       "half before";
             case kSpWeakDissonancePasses:
                 return Against(slot) + " is " + WithArticle(Dissonant(Harmony(slot))) + How(slot);
             case kSpCambiata:
@@ -95,7 +129,9 @@ class Sentence {
             case kSpNoParallelAcrossBar:
             case kSpNoHiddenPerfect:
             case kSpNoSteppedDownbeatParallels:
-            case kSpNoDownbeatParallels: {
+            case kSpNoDownbeatParallels:
+            case kS4NoDownbeatParallels:
+            case kS4NoPreparationParallels: {
                 const int from = PreviousFor(slot, rule);
                 if (from < 0) break;
                 return Against(from) + " (" + IntervalWords(Harmony(from)) + ") to " +
@@ -112,9 +148,10 @@ class Sentence {
 
     // The note the voice-leading rule compares with: the one before, or the downbeat before.
     int PreviousFor(int slot, int rule) const {
-        const int from = rule == kSpNoSteppedDownbeatParallels || rule == kSpNoDownbeatParallels
-                             ? slot - j_.Layout().PerBar()
-                             : slot - 1;
+        const bool barBefore = rule == kSpNoSteppedDownbeatParallels ||
+                               rule == kSpNoDownbeatParallels || rule == kS4NoDownbeatParallels ||
+                               rule == kS4NoPreparationParallels;
+        const int from = barBefore ? slot - j_.Layout().PerBar() : slot - 1;
         return from >= 0 && Sounds(from) ? from : -1;
     }
 
@@ -174,7 +211,7 @@ std::vector<SpeciesViolation> CheckSpeciesLine(const SpeciesProblem& problem,
                              {}});
             return true;
         });
-        state = SlotState{slot + 1, x, state.prev1, memory};
+        state = judge.After(state, x, memory);
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.slot < b.slot; });
