@@ -156,6 +156,86 @@ TEST(SpeciesCommands, SolveCountHintAndExplainAnswerInTheSpecies) {
         << explained.out;
 }
 
+// Fux's figure 73, the syncopated line above the Dorian cantus.
+constexpr const char* kFuxSyncopated =
+    "r A4~ | A4 D5~ | D5 C5~ | C5 Bb4~ | Bb4 G4 | A4 C5~ | C5 F5~ | F5 E5~ | E5 D5~ | D5 C#5 | D5";
+
+TEST(SpeciesLineText, FourthSpeciesTiesTheWeakHalfAndTheOthersRefuseATie) {
+    const TypedLine fux = ParseSpeciesLine(kFuxSyncopated, 4, 11, false);
+    ASSERT_EQ(fux.error, "");
+    EXPECT_EQ(fux.line[1], 69);
+    EXPECT_EQ(fux.line[2], 69);
+    const struct {
+        int species;
+        const char* text;
+        const char* error;
+    } refused[] = {
+        {2, "A4~ A4 | D4/1", "'A4~' is tied: species 2 writes no ties"},
+        {4, "r A4~ | B4 D5 | D5/1", "'B4' follows a tie: the tie holds the same note over"},
+        {4, "r A4 | A4~ A4 | D5/1", "'A4~' is tied where no barline follows"},
+    };
+    for (const auto& r : refused)
+        EXPECT_NE(ParseSpeciesLine(r.text, r.species, 3, false).error.find(r.error),
+                  std::string::npos)
+            << r.text;
+}
+
+TEST(SpeciesCommands, FourthSpeciesIsCheckedSolvedAndExplainedWithItsTies) {
+    auto check = Exercise<CheckOptions>(4);
+    check.soprano = kFuxSyncopated;
+    EXPECT_EQ(Ask(check, RunCheck).status, kExitOk);
+    // The suspension over F4 in bar 9 rises instead of falling.
+    check.soprano =
+        "r A4~ | A4 D5~ | D5 C5~ | C5 Bb4~ | Bb4 G4 | A4 C5~ | C5 F5~ | F5 E5~ | E5 F5 | D5 C#5 | "
+        "D5";
+    check.json = true;
+    const Reply faulty = Ask(check, RunCheck);
+    EXPECT_EQ(faulty.status, kExitNo);
+    const auto report = nlohmann::json::parse(faulty.out);
+    EXPECT_EQ(report["species"], 4);
+    ASSERT_FALSE(report["violations"].empty());
+    EXPECT_EQ(report["violations"][0]["position"], 9);
+    EXPECT_EQ(report["violations"][0]["beat"], 1);
+    EXPECT_EQ(report["violations"][0]["rule"], 63);
+
+    auto solve = Exercise<SolveOptions>(4);
+    solve.seed = 2;
+    solve.json = true;
+    const Reply solved = Ask(solve, RunSolve);
+    ASSERT_EQ(solved.status, kExitOk) << solved.err;
+    const auto notes = nlohmann::json::parse(solved.out)["voices"][0]["notes"];
+    int ties = 0;
+    for (std::size_t i = 0; i + 1 < notes.size(); ++i) {
+        if (!notes[i]["tie"].get<bool>()) continue;
+        ++ties;
+        EXPECT_EQ(notes[i]["pitch"], notes[i + 1]["pitch"]) << i;
+    }
+    EXPECT_GE(ties, 7) << "the syncopation breaks in two bars at most";
+
+    const Reply explained = Ask(Exercise<PieceOptions>(4, "D4 F4 E4 A4 D4"), RunExplain);
+    EXPECT_EQ(explained.status, kExitNo);
+    EXPECT_NE(explained.out.find("Without rule 72 (the cadence's suspension): "), std::string::npos)
+        << explained.out;
+}
+
+TEST(SpeciesCommands, ExportOfASolveWithoutALineSaysSoAndFails) {
+    const fs::path file =
+        fs::temp_directory_path() / ("discant-none-" + std::to_string(::getpid()) + ".musicxml");
+    for (int species : {3, 4}) {
+        for (bool partial : {false, true}) {
+            auto exported = Exercise<ExportOptions>(species, "D4 F4 E4 A4 D4");
+            exported.solve = true;
+            exported.partial = partial;
+            exported.seed = 1;
+            exported.output = file.string();
+            const Reply wrote = Ask(exported, RunExport);
+            EXPECT_EQ(wrote.status, kExitNo) << species << (partial ? " partial" : "");
+            EXPECT_EQ(wrote.out, "No Solution Found\n");
+        }
+    }
+    fs::remove(file);
+}
+
 TEST(SpeciesCommands, RefuseWhatTheRulebookOrSpeciesCannotDo) {
     auto classic = Exercise<PieceOptions>(2);
     classic.rulebook = "classic";
