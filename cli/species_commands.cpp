@@ -9,6 +9,7 @@
 #include "cli/notation.h"
 #include "cli/piece_report.h"
 #include "engine/soprano_count.h"
+#include "engine/species/florid_line.h"
 #include "engine/species/species_piece.h"
 #include "engine/species/species_tutor.h"
 #include "engine/tutor_json.h"
@@ -144,9 +145,73 @@ int CheckFile(const CheckOptions& options, std::ostream& out, std::ostream& err)
     return ReportCheck(piece, problem, std::get<SpeciesLine>(line), options.json, out);
 }
 
+// A florid line as typed: each note with its length (a quarter when none is given, a whole note
+// from the last bar's downbeat), "~" tying it to the next, read as notes and then as cells.
+TypedLine FloridLine(std::string_view text, int bars, bool partial) {
+    TypedLine typed;
+    VoiceNotes notes;
+    int at = 0;  // ticks
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of(" \t,", start);
+        std::string word(
+            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start));
+        start = end == std::string_view::npos ? text.size() : end + 1;
+        if (word.empty()) continue;
+        if (word == "|") {
+            if (at % kTicksPerBar != 0) {
+                typed.error = "a barline falls inside bar " + std::to_string(at / kTicksPerBar + 1);
+                return typed;
+            }
+            continue;
+        }
+        const std::string written = word;
+        const bool tie = word.back() == '~';
+        if (tie) word.pop_back();
+        int length = at >= (bars - 1) * kTicksPerBar ? kTicksPerBar : kTicksPerBar / 4;
+        const std::size_t slash = word.find('/');
+        if (slash != std::string::npos) {
+            const auto ticks = LengthTicks(std::string_view(word).substr(slash + 1));
+            if (!ticks) {
+                typed.error = "'" + written + "' has no length /1, /2, /4 or /8";
+                return typed;
+            }
+            length = *ticks;
+            word.resize(slash);
+        }
+        if (at + length > bars * kTicksPerBar) {
+            typed.error = "the counterpoint runs past the " + std::to_string(bars) +
+                          " bars of the cantus at '" + written + "'";
+            return typed;
+        }
+        if (word != "r") {
+            const auto pitch = ParsePitch(word);
+            if (!pitch) {
+                typed.error = "'" + written + "' is not a note or a rest (r)";
+                return typed;
+            }
+            notes.push_back({at, length, static_cast<std::int16_t>(*pitch), {}, tie});
+        }
+        at += length;
+    }
+    if (!partial && at != bars * kTicksPerBar) {
+        typed.error = "the counterpoint fills " + std::to_string(at / 2) + " of the " +
+                      std::to_string(bars * 4) + " quarters of the cantus's bars";
+        return typed;
+    }
+    auto cells = FloridLineOfNotes(notes, bars, partial);
+    if (auto* error = std::get_if<std::string>(&cells)) {
+        typed.error = *error;
+    } else {
+        typed.line = std::get<SpeciesLine>(cells);
+    }
+    return typed;
+}
+
 }  // namespace
 
 TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool emptyAllowed) {
+    if (species == 5) return FloridLine(text, bars, emptyAllowed);
     const SlotLayout layout(species, bars);
     TypedLine typed;
     int at = 0;         // ticks

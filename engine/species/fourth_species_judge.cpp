@@ -28,7 +28,6 @@ bool SpeciesJudge::FourthMoves(const SlotState& state, int x, std::uint32_t& mem
     const int bar = layout_.Bar(s), beat = layout_.Beat(s);
     const int bars = problem_.cantus.length;
     const int c = Cantus(bar);
-    const bool below = problem_.cantus.below;
     memory = state.memory & ~kTiedBit;
 
     if (s == 0) {
@@ -65,19 +64,7 @@ bool SpeciesJudge::FourthMoves(const SlotState& state, int x, std::uint32_t& mem
     const bool dissonant = !Consonant(bar, x);
     if (Tied(state, x)) {
         memory |= kTiedBit;
-        if (dissonant && On(kS4SuspensionKinds)) {
-            const SpelledInterval held = Against(bar, x);
-            const bool ninth = !below && held.simple == 2 && held.number >= 9;
-            const bool fourthBelow = below && held.simple == 4;
-            if (ninth) {
-                if (!On(kS4NineEight) || PerfectKind(bar - 1, x) == 8)
-                    SPECIES_FAULT(kS4NineEight, 0);
-            } else if (fourthBelow) {
-                if (!On(kS4FourFiveBelow)) SPECIES_FAULT(kS4FourFiveBelow, 0);
-            } else if (below ? held.simple != 2 : held.simple != 7 && held.simple != 4) {
-                SPECIES_FAULT(kS4SuspensionKinds, 0);
-            }
-        }
+        if (dissonant) SPECIES_FAULTS_FROM(SuspensionFaults(bar, x, sink, report));
     } else {
         if (dissonant && On(kS4SuspensionPrepared)) SPECIES_FAULT(kS4SuspensionPrepared, 0);
         if (!last) {
@@ -103,6 +90,23 @@ bool SpeciesJudge::FourthMoves(const SlotState& state, int x, std::uint32_t& mem
         if (bar == bars - 1 && !dissonant && !held) SPECIES_FAULT(kS4Cadence, 0);
         if (last && !(IsStep(x - p1) && Sign(x - p1) == direction_ && kind == 8))
             SPECIES_FAULT(kS4Cadence, 0);
+    }
+    return ok;
+}
+
+bool SpeciesJudge::SuspensionFaults(int bar, int held, void* sink, FaultSink report) const {
+    bool ok = true;
+    if (!On(kS4SuspensionKinds)) return ok;
+    const bool below = problem_.cantus.below;
+    const SpelledInterval interval = Against(bar, held);
+    const bool ninth = !below && interval.simple == 2 && interval.number >= 9;
+    const bool fourthBelow = below && interval.simple == 4;
+    if (ninth) {
+        if (!On(kS4NineEight) || PerfectKind(bar - 1, held) == 8) SPECIES_FAULT(kS4NineEight, 0);
+    } else if (fourthBelow) {
+        if (!On(kS4FourFiveBelow)) SPECIES_FAULT(kS4FourFiveBelow, 0);
+    } else if (below ? interval.simple != 2 : interval.simple != 7 && interval.simple != 4) {
+        SPECIES_FAULT(kS4SuspensionKinds, 0);
     }
     return ok;
 }

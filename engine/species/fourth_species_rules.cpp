@@ -12,29 +12,31 @@ using enum RuleFamily;
 using enum RuleRole;
 
 constexpr std::uint8_t kFourth = 1 << 4;
+// The suspension's rules, which fifth species keeps for its tied notes.
+constexpr std::uint8_t kTied = kFourth | 1 << 5;
 
 constexpr SpeciesRule kFourthSpeciesRules[] = {
     {kS4OpeningRest, Melodic, Requires, kFourth, true, "s4OpeningRest", "a half rest opens",
      "The syncopated line enters after a half rest, on the weak half of the first bar, so that "
      "from then on each note is struck on the weak half and tied over the barline.",
      "the fourth-species line opens with a half rest"},
-    {kS4PreparationConsonant, Harmonic, Requires, kFourth, true, "s4PreparationConsonant",
+    {kS4PreparationConsonant, Harmonic, Requires, kTied, true, "s4PreparationConsonant",
      "consonant weak halves",
      "The note struck on the weak half is a consonance with the cantus: it prepares the next "
      "downbeat, which holds it over the barline. Fourth species has no passing dissonances.",
      "the weak half must be consonant"},
-    {kS4SuspensionPrepared, Harmonic, Requires, kFourth, true, "s4SuspensionPrepared",
+    {kS4SuspensionPrepared, Harmonic, Requires, kTied, true, "s4SuspensionPrepared",
      "dissonances are prepared",
      "A dissonance on the downbeat is a suspension: the note held over the barline from a "
      "consonance on the weak half before, never struck afresh.",
      "a dissonance on the downbeat must be prepared: tied from a consonance on the weak half "
      "before"},
-    {kS4SuspensionResolves, Harmonic, Requires, kFourth, true, "s4SuspensionResolves",
+    {kS4SuspensionResolves, Harmonic, Requires, kTied, true, "s4SuspensionResolves",
      "suspensions resolve down by step",
      "A suspended dissonance resolves on the weak half of its bar, down by step to a "
      "consonance: the tension falls into its place.",
      "it must resolve down by step"},
-    {kS4SuspensionKinds, Harmonic, Requires, kFourth, true, "s4SuspensionKinds",
+    {kS4SuspensionKinds, Harmonic, Requires, kTied, true, "s4SuspensionKinds",
      "the suspensions of each voice",
      "Above the cantus the suspensions are the seventh falling to a sixth and the fourth falling "
      "to a third (and, when its switch is on, the ninth to the octave); below it the second "
@@ -43,13 +45,12 @@ constexpr SpeciesRule kFourthSpeciesRules[] = {
      "second above that falls into a unison.",
      "the counterpoint above suspends a seventh or a fourth (a ninth where allowed), below a "
      "second or ninth (a fourth where allowed)"},
-    {kS4NineEight, Harmonic, Allows, kFourth, true, "s4NineEight", "the 9-8 suspension above",
+    {kS4NineEight, Harmonic, Allows, kTied, true, "s4NineEight", "the 9-8 suspension above",
      "Above the cantus a ninth may be suspended and fall to the octave, as Fux writes once "
      "(figure 77) and Salzer and Schachter allow; never when the ninth is prepared by an "
      "octave, which would only hide parallel octaves. On by default, with Fux.",
      "a ninth is suspended only where the 9-8 switch allows it, and never prepared by an octave"},
-    {kS4FourFiveBelow, Harmonic, Allows, kFourth, true, "s4FourFiveBelow",
-     "the 4-5 suspension below",
+    {kS4FourFiveBelow, Harmonic, Allows, kTied, true, "s4FourFiveBelow", "the 4-5 suspension below",
      "Below the cantus a fourth may be suspended and fall to the fifth, as Fux writes it "
      "(figures 76 and 78). On by default, with Fux; the modern books (Salzer and Schachter) "
      "teach only the 2-3 below and may switch it off.",
@@ -85,10 +86,11 @@ constexpr SpeciesRule kFourthSpeciesRules[] = {
      "chain of 6-5 syncopations).",
      "no two fifths or octaves follow on successive weak halves unless a suspension stands "
      "between them"},
-    {kS4Cadence, Harmonic, Requires, kFourth, true, "s4Cadence", "the cadence's suspension",
+    {kS4Cadence, Harmonic, Requires, kTied, true, "s4Cadence", "the cadence's suspension",
      "The next-to-last bar holds the cadence's suspension: the note tied over its barline is a "
      "dissonance that falls by step to the leading tone's interval, a major sixth or a minor "
-     "third (tenth), and the last note steps on to the octave or unison. Above the cantus that "
+     "third (tenth), and the last note steps on to the octave or unison; in fifth species the "
+     "suspension may be decorated and the leading tone is a half note. Above the cantus that "
      "is the seventh falling to the sixth, below it the second falling to the third (Fux, "
      "figures 73 and 74). Where the cantus repeats its note into the next-to-last bar no tie can "
      "prepare a dissonance over it, and the bar's downbeat holds a consonance instead.",

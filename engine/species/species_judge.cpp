@@ -46,6 +46,21 @@ SpeciesJudge::SpeciesJudge(const SpeciesProblem& problem)
     for (int slot = 0; slot < layout_.Count(); ++slot)
         notes_[static_cast<std::size_t>(slot)] = mask(slot, false);
     if (layout_.Count() > 1) afterRest_ = mask(1, true);
+    if (problem.species == 5) {
+        florid_.resize(static_cast<std::size_t>(layout_.Count()));
+        for (int slot = 1; slot < layout_.Count(); ++slot) {
+            auto& contents = florid_[static_cast<std::size_t>(slot)];
+            contents.push_back(kHoldSlot);
+            if (layout_.Beat(slot) % 2 != 0 || slot == layout_.Last()) continue;
+            const CandidateMask notes = notes_[static_cast<std::size_t>(slot)];
+            for (int a = RND_MIN; a < RND_MAX; ++a) {
+                if ((notes & CandidateBit(a)) == 0) continue;
+                for (int b : {a - 2, a - 1, a + 1, a + 2})
+                    if (IsCandidate(b) && (notes & CandidateBit(b)) != 0)
+                        contents.push_back(EighthPair(a, b));
+            }
+        }
+    }
     if (On(kSpNoAugmentedLeaps)) {
         for (int a = RND_MIN; a < RND_MAX; ++a) {
             for (int b = RND_MIN; b < RND_MAX; ++b) {
@@ -127,6 +142,7 @@ bool SpeciesJudge::MovesImpl(const SlotState& state, int x, std::uint32_t& memor
     const int kindNow = PerfectKind(bar, x);
 
     if (problem_.species == 4) return FourthMoves(state, x, memory, sink, report);
+    if (problem_.species == 5) return FifthMoves(state, x, memory, sink, report);
 
     if (s >= 1 && p1 != kRestSlot) {
         const int step = x - p1, size = std::abs(step);
@@ -237,6 +253,8 @@ bool SpeciesJudge::BarlineFaults(int bar, int from, int x, void* sink, FaultSink
 }
 
 SlotState SpeciesJudge::After(const SlotState& state, int x, std::uint32_t memory) const {
+    if (x == kHoldSlot) return SlotState{state.slot + 1, state.prev1, state.prev2, memory};
+    if (IsEighthPair(x)) return SlotState{state.slot + 1, PairSecond(x), PairFirst(x), memory};
     const int before = Tied(state, x) ? state.prev2 : state.prev1;
     return SlotState{state.slot + 1, x, before, memory};
 }

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/mode_spelling.h"
+#include "engine/species/fifth_species_rules.h"
 #include "engine/species/species_problem.h"
 #include "engine/species/species_rules.h"
 
@@ -45,7 +47,14 @@ class SpeciesJudge {
     }
     // Whether the opening rest may stand at the slot (in fourth species it always may).
     bool RestAllowed(int slot) const {
-        return slot == 0 && (problem_.species >= 4 || On(kSpOpeningRest));
+        if (slot != 0) return false;
+        if (problem_.species == 5) return On(kS5OpeningRest);
+        return problem_.species == 4 || On(kSpOpeningRest);
+    }
+    // In fifth species, the contents a cell may hold besides a pitch: the note before held on,
+    // and (on a weak quarter) the eighth pairs whose notes the rules of the note alone admit.
+    const std::vector<int>& FloridContents(int slot) const {
+        return florid_[static_cast<std::size_t>(slot)];
     }
     // The state after x at the state's slot, whose rules left `memory`. In fourth species the
     // note two back is the one struck before the note before: a tie strikes nothing.
@@ -88,6 +97,12 @@ class SpeciesJudge {
     // The fourth species' rules that look back (fourth_species_judge.cpp).
     bool FourthMoves(const SlotState& state, int x, std::uint32_t& memory, void* sink,
                      FaultSink report) const;
+    // Whether a dissonance held over the barline into the bar is a suspension the voice may use.
+    bool SuspensionFaults(int bar, int held, void* sink, FaultSink report) const;
+    // The fifth species' rules that look back (fifth_species_judge.cpp); x may be a held note or
+    // an eighth pair.
+    bool FifthMoves(const SlotState& state, int x, std::uint32_t& memory, void* sink,
+                    FaultSink report) const;
 
     SpeciesProblem problem_;
     SlotLayout layout_;
@@ -99,6 +114,7 @@ class SpeciesJudge {
     CandidateMask afterRest_ = 0;
     // By the note before: the notes an augmented or diminished interval away, as spelled.
     std::array<CandidateMask, kCandidates> skewed_{};
+    std::vector<std::vector<int>> florid_;  // by slot, in fifth species
 };
 
 template <typename Fault>
@@ -112,6 +128,13 @@ bool SpeciesJudge::Judge(const SlotState& state, int x, std::uint32_t& memory, F
             return false;
         }
         return true;
+    }
+    if (x == kHoldSlot || IsEighthPair(x)) {
+        if (IsEighthPair(x)) {
+            ok = NoteFaults(state.slot, PairFirst(x), false, &fault, report);
+            ok = NoteFaults(state.slot, PairSecond(x), false, &fault, report) && ok;
+        }
+        return MovesImpl(state, x, memory, &fault, report) && ok;
     }
     const bool afterRest = state.slot == 1 && state.prev1 == kRestSlot;
     ok = NoteFaults(state.slot, x, afterRest, &fault, report);

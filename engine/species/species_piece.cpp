@@ -1,6 +1,7 @@
 #include "engine/species/species_piece.h"
 
 #include "engine/mode_spelling.h"
+#include "engine/species/florid_line.h"
 
 namespace discant {
 
@@ -14,6 +15,8 @@ SpeciesProblem SpeciesProblemOf(const Piece& piece, const RuleSwitchSet& rules) 
 }
 
 std::variant<SpeciesLine, std::string> LineOfPiece(const Piece& piece) {
+    if (piece.species == 5)
+        return FloridLineOfNotes(piece.Counterpoint(), piece.lengthOfPiece, false);
     const SlotLayout layout(piece.species, piece.lengthOfPiece);
     SpeciesLine line(static_cast<std::size_t>(layout.Count()), kRestSlot);
     const std::string value = piece.species == 3 ? "quarter" : "half";
@@ -48,6 +51,7 @@ std::variant<SpeciesLine, std::string> LineOfPiece(const Piece& piece) {
 }
 
 VoiceNotes SpeciesLineNotes(const SpeciesProblem& problem, const SpeciesLine& line) {
+    if (problem.species == 5) return FloridLineNotes(problem, line);
     const SlotLayout layout(problem);
     const ModeSpelling spelling = SpellingOf(problem.cantus);
     VoiceNotes notes;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/species/fifth_species_rules.h"
 #include "engine/species/fourth_species_rules.h"
 
 namespace discant {
@@ -19,10 +20,13 @@ using enum RuleRole;
 constexpr std::uint8_t kSecond = 1 << 2;
 constexpr std::uint8_t kThird = 1 << 3;
 constexpr std::uint8_t kBoth = kSecond | kThird;
-// The rules that fourth species keeps: the opening, the close, the crossing, the mode, the
+// The rules that fourth and fifth species keep: the opening, the close, the crossing, the mode, the
 // melody, and the barline where a tie breaks.
 constexpr std::uint8_t kFourth = 1 << 4;
-constexpr std::uint8_t kKept = kBoth | kFourth;
+constexpr std::uint8_t kFifth = 1 << 5;
+constexpr std::uint8_t kKept = kBoth | kFourth | kFifth;
+// The weak beats' dissonances, which fifth species treats as second and third species do.
+constexpr std::uint8_t kPassing = kBoth | kFifth;
 
 constexpr SpeciesRule kSpeciesRules[] = {
     {kSpDownbeatConsonant, Harmonic, Requires, kBoth, true, "spDownbeatConsonant",
@@ -30,13 +34,13 @@ constexpr SpeciesRule kSpeciesRules[] = {
      "The note on each downbeat is a consonance with the cantus: a unison, third, fifth, sixth "
      "or octave, or the same an octave higher. The fourth counts as a dissonance.",
      "a downbeat must be consonant"},
-    {kSpWeakDissonancePasses, Harmonic, Requires, kBoth, true, "spPassingDissonance",
+    {kSpWeakDissonancePasses, Harmonic, Requires, kPassing, true, "spPassingDissonance",
      "dissonances pass by step",
      "A note off the downbeat may be a dissonance only as a passing note: reached by a step and "
      "left by a step the same way, filling in a third. (The neighbour note and the cambiata, when "
      "they are switched on, are the other ways.)",
      "a dissonance on a weak beat must pass by step"},
-    {kSpNeighbourNotes, Harmonic, Allows, kBoth, false, "spNeighbourNotes", "neighbour notes",
+    {kSpNeighbourNotes, Harmonic, Allows, kPassing, false, "spNeighbourNotes", "neighbour notes",
      "A dissonance off the downbeat may also be a neighbour note: a step away from a note and "
      "straight back to it. Off by default: Fux's examples use only passing dissonances; later "
      "books (Salzer and Schachter, Kennan) allow the lower neighbour.",
@@ -143,6 +147,8 @@ std::span<const SpeciesRule> SpeciesRules() {
         std::vector<SpeciesRule> rules(std::begin(kSpeciesRules), std::end(kSpeciesRules));
         const auto fourth = FourthSpeciesRules();
         rules.insert(rules.end(), fourth.begin(), fourth.end());
+        const auto fifth = FifthSpeciesRules();
+        rules.insert(rules.end(), fifth.begin(), fifth.end());
         return rules;
     }();
     return all;

@@ -14,7 +14,7 @@ namespace discant {
 
 inline constexpr int kFirstSpeciesRule = 40;
 inline constexpr int kSpeciesRuleEnd = 60;  // one past the last number of second and third
-inline constexpr int kLastSpecies = 4;      // the highest species the Textbook searches
+inline constexpr int kLastSpecies = 5;      // the highest species the Textbook searches
 
 // The rules by number; the judge names them so.
 enum SpeciesRuleNumber : int {

@@ -73,6 +73,13 @@ template <typename Visit>
 void SpeciesCounter::ForEachNext(const SlotState& s, Visit visit) const {
     if (judge_.RestAllowed(s.slot))
         visit(kRestSlot, SlotState{s.slot + 1, kRestSlot, kRestSlot, s.memory});
+    if (judge_.Problem().species == 5) {
+        for (int x : judge_.FloridContents(s.slot)) {
+            std::uint32_t memory = 0;
+            if (judge_.Judge(s, x, memory, [](SlotFault) { return false; }))
+                visit(x, judge_.After(s, x, memory));
+        }
+    }
     const bool afterRest = s.slot == 1 && s.prev1 == kRestSlot;
     for (CandidateMask m = judge_.NoteMask(s.slot, afterRest); m != 0; m &= m - 1) {
         const int x = RND_MIN + std::countr_zero(m);

@@ -30,7 +30,14 @@ std::string Where(int bar, int beat) {
 
 class Sentence {
   public:
-    Sentence(const SpeciesJudge& judge, const SpeciesLine& line) : j_(judge), line_(line) {}
+    // A florid line's held cells sound their note, its eighth pairs their first eighth.
+    Sentence(const SpeciesJudge& judge, const SpeciesLine& line) : j_(judge), line_(line) {
+        int sounding = kRestSlot;
+        for (int x : line) {
+            if (x != kHoldSlot) sounding = IsEighthPair(x) ? PairFirst(x) : x;
+            pitches_.push_back(sounding);
+        }
+    }
 
     std::string Say(int slot, int rule) const {
         const SpeciesRule& r = *FindSpeciesRule(rule);
@@ -48,11 +55,19 @@ class Sentence {
   private:
     int At(int slot) const {
         return slot >= 0 && slot < static_cast<int>(line_.size())
-                   ? line_[static_cast<std::size_t>(slot)]
+                   ? pitches_[static_cast<std::size_t>(slot)]
                    : kEmptySlot;
     }
     bool Sounds(int slot) const { return At(slot) > kRestSlot; }
-    std::string Name(int slot) const { return SlotName(j_, At(slot)); }
+    std::string Name(int slot) const {
+        const int x = slot >= 0 && slot < static_cast<int>(line_.size())
+                          ? line_[static_cast<std::size_t>(slot)]
+                          : kEmptySlot;
+        return IsEighthPair(x) ? SlotName(j_, x) : SpelledOrRest(At(slot));
+    }
+    std::string SpelledOrRest(int x) const {
+        return x > kRestSlot ? SpelledName(j_.Spelling(), x) : SlotName(j_, x);
+    }
     int Bar(int slot) const { return j_.Layout().Bar(slot); }
     std::string CantusName(int slot) const {
         return SpelledName(j_.Spelling(), j_.Cantus(Bar(slot)));
@@ -157,6 +172,7 @@ class Sentence {
 
     const SpeciesJudge& j_;
     const SpeciesLine& line_;
+    std::vector<int> pitches_;  // by slot, the pitch sounding
 };
 
 std::string NotesList(const SpeciesJudge& judge, const std::vector<int>& notes) {
@@ -179,6 +195,8 @@ std::vector<int> OpenNotes(SpeciesCounter& counter, const SlotState& state, int 
     };
     if (counter.Judge().RestAllowed(state.slot)) consider(kRestSlot);
     for (int x = RND_MIN; x < RND_MAX; ++x) consider(x);
+    if (counter.Judge().Problem().species == 5)
+        for (int x : counter.Judge().FloridContents(state.slot)) consider(x);
     return notes;
 }
 
@@ -187,6 +205,13 @@ std::vector<int> OpenNotes(SpeciesCounter& counter, const SlotState& state, int 
 std::string SlotName(const SpeciesJudge& judge, int x) {
     if (x == kRestSlot) return judge.Problem().species == 3 ? "quarter rest" : "half rest";
     if (x == kEmptySlot) return "nothing";
+    if (x == kHoldSlot) return "the note held on";
+    if (IsEighthPair(x))
+        return "the eighths " + SpelledName(judge.Spelling(), PairFirst(x)) + " " +
+               SpelledName(judge.Spelling(), PairSecond(x));
+    // A florid line's cells are quarters: a note struck may go on as a half or a whole note.
+    if (judge.Problem().species == 5 && x > kRestSlot)
+        return SpelledName(judge.Spelling(), x) + " (a quarter or longer)";
     return SpelledName(judge.Spelling(), x);
 }
 
