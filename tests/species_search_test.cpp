@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/species/fifth_species_rules.h"
 #include "engine/species/species_piece.h"
 #include "engine/species/species_tutor.h"
 #include "model/key_mode.h"
@@ -43,6 +44,11 @@ void EveryLine(const SpeciesJudge& judge, const SlotState& state, SpeciesLine& l
     }
     std::vector<int> tries{kRestSlot};
     for (int x = RND_MIN; x < RND_MAX; ++x) tries.push_back(x);
+    if (judge.Problem().species == 5) {
+        tries.push_back(kHoldSlot);
+        for (int a = RND_MIN; a < RND_MAX; ++a)
+            for (int b : {a - 2, a - 1, a + 1, a + 2}) tries.push_back(EighthPair(a, b));
+    }
     for (int x : tries) {
         std::uint32_t memory = 0;
         if (!judge.Judge(state, x, memory, [](SlotFault) { return false; })) continue;
@@ -73,6 +79,8 @@ std::vector<Short> Shorts() {
         {"third species below", Exercise({62, 64, 62}, 3, true)},
         {"fourth species above", Exercise({62, 65, 64, 62}, 4, false)},
         {"fourth species below", Exercise({62, 65, 64, 62}, 4, true)},
+        {"fifth species above", Exercise({62, 64, 62}, 5, false)},
+        {"fifth species below", Exercise({62, 64, 62}, 5, true)},
         {"third species with neighbours, strict downbeats", Exercise({65, 64, 62}, 3, false)},
     };
     shorts.back().problem.cantus.rules[kSpNeighbourNotes] = 1;
@@ -123,7 +131,7 @@ const std::initializer_list<int> kFuxCantus = {62, 65, 64, 62, 67, 65, 69, 67, 6
 
 TEST(SpeciesSearch, EveryDrawnLinePassesItsOwnCheck) {
     RandomSource random(3);
-    for (int species : {2, 3, 4}) {
+    for (int species : {2, 3, 4, 5}) {
         for (bool below : {false, true}) {
             const SpeciesProblem problem = Exercise(kFuxCantus, species, below);
             SpeciesCounter counter(problem);
@@ -201,7 +209,7 @@ TEST(SpeciesSearch, EverySampleOfFuxsModesEndingByStepHasLinesAboveAndBelow) {
         Piece piece;
         SetSampleCantus(piece, sample.records);
         piece.mode = *mode;
-        for (int species : {2, 3, 4}) {
+        for (int species : {2, 3, 4, 5}) {
             piece.species = static_cast<std::int8_t>(species);
             for (CantusPlace place : {CantusPlace::Lower, CantusPlace::Upper}) {
                 piece.cantusPlace = place;

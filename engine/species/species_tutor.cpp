@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/species/fifth_species_rules.h"
 #include "engine/species/fourth_species_rules.h"
 #include "engine/tutor_json.h"
 #include "model/key_mode.h"
@@ -59,11 +60,13 @@ class Sentence {
                    : kEmptySlot;
     }
     bool Sounds(int slot) const { return At(slot) > kRestSlot; }
+    int Raw(int slot) const {
+        return slot >= 0 && slot < static_cast<int>(line_.size())
+                   ? line_[static_cast<std::size_t>(slot)]
+                   : kEmptySlot;
+    }
     std::string Name(int slot) const {
-        const int x = slot >= 0 && slot < static_cast<int>(line_.size())
-                          ? line_[static_cast<std::size_t>(slot)]
-                          : kEmptySlot;
-        return IsEighthPair(x) ? SlotName(j_, x) : SpelledOrRest(At(slot));
+        return IsEighthPair(Raw(slot)) ? SlotName(j_, Raw(slot)) : SpelledOrRest(At(slot));
     }
     std::string SpelledOrRest(int x) const {
         return x > kRestSlot ? SpelledName(j_.Spelling(), x) : SlotName(j_, x);
@@ -115,6 +118,13 @@ class Sentence {
         if (!Sounds(slot)) return "a rest";
         if (Suspended(slot, rule)) return Suspension(slot);
         switch (rule) {
+            case kS5Rhythms:
+                return Name(slot) +
+                       (Raw(slot) == kHoldSlot ? " is held on here" : " is struck here");
+            case kS5DecoratedResolution:
+                return Name(slot) + " after the suspended " + SpelledOrRest(At(slot - 1));
+            case kS5EighthPairs:
+                return IsEighthPair(Raw(slot)) ? Name(slot) : Name(slot) + ", an eighth note";
             case kS4PreparationConsonant:
                 return Against(slot) + " is " + WithArticle(Dissonant(Harmony(slot)));
             case kS4SuspensionPrepared:
@@ -226,6 +236,9 @@ std::vector<SpeciesViolation> CheckSpeciesLine(const SpeciesProblem& problem,
         std::uint32_t memory = 0;
         judge.Judge(state, x, memory, [&](SlotFault f) {
             const int at = slot - f.back;
+            // A florid note may break a rule twice, on its way in and out: say it once.
+            for (const SpeciesViolation& v : found)
+                if (v.slot == at && v.rule == f.rule) return true;
             const SpeciesRule& rule = *FindSpeciesRule(f.rule);
             found.push_back({at,
                              judge.Layout().Bar(at),

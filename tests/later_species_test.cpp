@@ -1,5 +1,6 @@
-// Fourth species: Fux's own syncopated lines pass under the defaults, and the faults students
-// make with ties and suspensions are flagged at the bar and beat where each one stands.
+// Fourth and fifth species: Fux's own syncopated and florid lines pass under the defaults, and
+// the faults students make with ties, suspensions and florid rhythms are flagged at the bar and
+// beat where each one stands.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/species/fifth_species_rules.h"
 #include "engine/species/fourth_species_rules.h"
 #include "engine/species/species_piece.h"
 #include "engine/species/species_tutor.h"
@@ -24,8 +26,9 @@ const testing::FuxExample& Figure(const std::string& number) {
     return examples.front();
 }
 
-// Figure 73 lies above the cantus D4 F4 E4 D4 G4 F4 A4 G4 F4 E4 D4, figure 74 below it. Its
-// slots: 0 the half rest, then the weak half of bar 1, the downbeat of bar 2, ...
+// Figures 73 and 82 lie above the cantus D4 F4 E4 D4 G4 F4 A4 G4 F4 E4 D4, 74 and 83 below it.
+// Fourth species' slots: 0 the half rest, then the weak half of bar 1, the downbeat of bar 2, ...;
+// fifth species' are quarter cells: 0 and 1 the half rest, 2 the third quarter of bar 1, ...
 struct Edited {
     const char* figure;
     std::vector<std::pair<int, int>> edits;  // slot, pitch
@@ -46,9 +49,9 @@ std::vector<SpeciesViolation> Check(const Edited& c) {
     return CheckSpeciesLine(SpeciesProblemOf(piece, rules), line);
 }
 
-TEST(FourthSpecies, FuxsOwnLinesPassUnderTheDefaults) {
-    for (const char* figure : {"73", "74"}) {
-        EXPECT_EQ(Figure(figure).piece.species, 4);
+TEST(LaterSpecies, FuxsOwnLinesPassUnderTheDefaults) {
+    for (const char* figure : {"73", "74", "82", "83"}) {
+        EXPECT_EQ(Figure(figure).piece.species, figure[0] == '7' ? 4 : 5);
         for (const SpeciesViolation& v : Check({figure, {}, {}}))
             ADD_FAILURE() << "figure " << figure << ": " << v.sentence;
     }
@@ -97,9 +100,22 @@ const FaultCase kFaults[] = {
      5,
      1,
      kS4NoDownbeatParallels},
+    // Fifth species.
+    {"an eighth pair by leap", {"82", {{29, EighthPair(76, 72)}}, {}}, 8, 2, kS5EighthPairs},
+    {"a quarter tied to a half", {"82", {{20, kHoldSlot}, {21, kHoldSlot}}, {}}, 6, 1, kS5Rhythms},
+    {"a quarter, a half, a quarter", {"82", {{10, kHoldSlot}}, {}}, 3, 3, kS5Rhythms},
+    {"a dissonant downbeat struck", {"82", {{12, 64}}, {}}, 4, 1, kS4SuspensionPrepared},
+    {"a florid suspension resolved upward", {"82", {{34, 77}}, {}}, 9, 1, kS4SuspensionResolves},
+    {"a passing quarter left by a leap", {"82", {{7, 69}}, {}}, 2, 3, kSpWeakDissonancePasses},
+    {"a florid cadence without the suspension", {"82", {{36, 76}}, {}}, 10, 1, kS4Cadence},
+    {"Fux's decorated resolution once decorations are off",
+     {"83", {}, {{kS5DecoratedResolution, false}}},
+     4,
+     2,
+     kS5DecoratedResolution},
 };
 
-TEST(FourthSpecies, TypicalFaultsAreFlaggedAtTheirBarAndBeat) {
+TEST(LaterSpecies, TypicalFaultsAreFlaggedAtTheirBarAndBeat) {
     for (const FaultCase& c : kFaults) {
         const auto found = Check(c.line);
         const bool flagged = std::any_of(found.begin(), found.end(), [&](const auto& v) {
@@ -112,7 +128,7 @@ TEST(FourthSpecies, TypicalFaultsAreFlaggedAtTheirBarAndBeat) {
     }
 }
 
-TEST(FourthSpecies, SentencesNameTheSuspensionAndWhereItGoes) {
+TEST(LaterSpecies, SentencesNameTheSuspensionAndWhereItGoes) {
     const auto upward = Check({"73", {{17, 77}}, {}});
     ASSERT_FALSE(upward.empty());
     EXPECT_EQ(upward.front().sentence,
