@@ -13,6 +13,7 @@
 #include "cli/exchange_commands.h"
 #include "cli/species_commands.h"
 #include "cli/tutor_commands.h"
+#include "engine/species/fifth_species_rules.h"
 
 namespace discant::cli {
 namespace {
@@ -218,10 +219,65 @@ TEST(SpeciesCommands, FourthSpeciesIsCheckedSolvedAndExplainedWithItsTies) {
         << explained.out;
 }
 
+// Fux's figure 82, the florid line above the Dorian cantus, each note with its length.
+constexpr const char* kFuxFlorid =
+    "r/2 A4/2~ | A4 D4 E4 F4 | G4 F4 E4 G4 | F4 D4 D5/2~ | D5 C5 Bb4 G4 | A4 B4 C5/2~ | C5/2 "
+    "F5/2~ | F5 E5/8 D5/8 E5/2~ | E5 A4 D5/2~ | D5/2 C#5/2 | D5/1";
+
+TEST(SpeciesLineText, FifthSpeciesTakesEachNotesLength) {
+    const TypedLine fux = ParseSpeciesLine(kFuxFlorid, 5, 11, false);
+    ASSERT_EQ(fux.error, "");
+    ASSERT_EQ(fux.line.size(), 41u) << "four quarter cells a bar, one for the last";
+    EXPECT_EQ(fux.line[1], kHoldSlot) << "the half rest";
+    EXPECT_EQ(fux.line[4], kHoldSlot) << "A4 tied over the barline";
+    EXPECT_EQ(fux.line[29], EighthPair(76, 74));
+    const struct {
+        const char* text;
+        const char* error;
+    } refused[] = {
+        {"D4 E4/8 F4 G4 A4/8 | A4/1 | D4/1", "the eighth note at bar 1, beat 2 has no pair"},
+        {"D4/2 E4/2 | F4/1 | D4/2", "fills 10 of the 12 quarters"},
+        {"D4/2 E4/2 | F4/1 | D4/1 E4", "runs past the 3 bars"},
+        {"D4/2 r/2 | F4/1 | D4/1", "the counterpoint rests at bar 1, beat 3"},
+    };
+    for (const auto& r : refused)
+        EXPECT_NE(ParseSpeciesLine(r.text, 5, 3, false).error.find(r.error), std::string::npos)
+            << r.text << ": " << ParseSpeciesLine(r.text, 5, 3, false).error;
+}
+
+TEST(SpeciesCommands, FifthSpeciesIsSolvedWithItsLengthsAndCheckedFromItsFile) {
+    auto solve = Exercise<SolveOptions>(5);
+    solve.seed = 9;
+    solve.json = true;
+    const Reply solved = Ask(solve, RunSolve);
+    ASSERT_EQ(solved.status, kExitOk) << solved.err;
+    double quarters = 0;
+    const auto notes = nlohmann::json::parse(solved.out)["voices"][0]["notes"];
+    for (const auto& note : notes) {
+        const double length = note["length"].get<double>();
+        EXPECT_TRUE(length == 0.5 || length == 1 || length == 2 || length == 4) << note.dump();
+        quarters += length;
+    }
+    EXPECT_LE(quarters, 44);
+    EXPECT_GE(quarters, 42) << "the counterpoint fills the bars, but for a half rest";
+
+    const fs::path file =
+        fs::temp_directory_path() / ("discant-florid-" + std::to_string(::getpid()) + ".musicxml");
+    auto exported = Exercise<ExportOptions>(5);
+    exported.soprano = kFuxFlorid;
+    exported.output = file.string();
+    ASSERT_EQ(Ask(exported, RunExport).status, kExitOk);
+    CheckOptions options;
+    options.file = file.string();
+    const Reply read = Ask(options, RunCheck);
+    fs::remove(file);
+    EXPECT_EQ(read.status, kExitOk) << read.out << read.err;
+}
+
 TEST(SpeciesCommands, ExportOfASolveWithoutALineSaysSoAndFails) {
     const fs::path file =
         fs::temp_directory_path() / ("discant-none-" + std::to_string(::getpid()) + ".musicxml");
-    for (int species : {3, 4}) {
+    for (int species : {3, 4, 5}) {
         for (bool partial : {false, true}) {
             auto exported = Exercise<ExportOptions>(species, "D4 F4 E4 A4 D4");
             exported.solve = true;
