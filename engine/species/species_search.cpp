@@ -58,7 +58,14 @@ SpeciesCounter::Key::Key(const SlotState& s)
 // in the cadence. Elsewhere states that differ only in it are one.
 bool SpeciesCounter::ReadLater(const SlotState& s, int x) const {
     // Fourth species reads the note struck before the note before at every slot.
-    if (judge_.Problem().species >= 4) return true;
+    if (judge_.Problem().species == 4) return true;
+    // Fifth species reads it after a leap and at a weak dissonance; a held note keeps its own.
+    if (judge_.Problem().species == 5) {
+        if (x == kHoldSlot) return true;
+        if (IsEighthPair(x)) return !judge_.On(kS5EighthPairs);
+        if (s.prev1 == kRestSlot) return false;
+        return std::abs(x - s.prev1) >= 3 || judge_.WeakDissonance(s.slot, x);
+    }
     if (!keepPrev2_ || s.prev1 == kRestSlot) return false;
     if (std::abs(x - s.prev1) >= 3 || judge_.WeakDissonance(s.slot, x)) return true;
     if (s.slot >= 1 && judge_.WeakDissonance(s.slot - 1, s.prev1)) return true;
@@ -74,7 +81,10 @@ void SpeciesCounter::ForEachNext(const SlotState& s, Visit visit) const {
     if (judge_.RestAllowed(s.slot))
         visit(kRestSlot, SlotState{s.slot + 1, kRestSlot, kRestSlot, s.memory});
     if (judge_.Problem().species == 5) {
+        // Most eighth pairs do not step from the note before: skip them unjudged.
+        const bool byStep = judge_.On(kS5EighthPairs) && s.prev1 != kRestSlot;
         for (int x : judge_.FloridContents(s.slot)) {
+            if (byStep && IsEighthPair(x) && std::abs(PairFirst(x) - s.prev1) > 2) continue;
             std::uint32_t memory = 0;
             if (judge_.Judge(s, x, memory, [](SlotFault) { return false; }))
                 visit(x, judge_.After(s, x, memory));
