@@ -105,6 +105,18 @@ TEST(SpeciesSearch, CountsPastAnyMachineWord) {
               "186767063731142903704726804589371204839721499");
 }
 
+// A florid line of fifteen bars with every rule off: the first note any of 59 pitches, each
+// first or third quarter also the note held on, each second or fourth also one of 230 eighth
+// pairs, the last bar a pitch or the note held on. About 2^401 lines.
+TEST(SpeciesSearch, CountsFloridLinesPastFourHundredBits) {
+    SpeciesProblem free =
+        Exercise({62, 65, 64, 62, 67, 65, 69, 67, 65, 64, 67, 65, 64, 64, 62}, 5, false);
+    free.cantus.rules.fill(0);
+    EXPECT_EQ(SpeciesCounter(free).Lines().Digits(),
+              "32079749144662849236374347781857581026190176168121825701432131584000000000000000000"
+              "00000000000000000000000000000000000000");
+}
+
 TEST(SpeciesSearch, DrawsEveryLineEquallyOften) {
     for (const Short& s : Shorts()) {
         const auto lines = EveryLine(s.problem);

@@ -60,7 +60,7 @@ bool SpeciesJudge::FifthMoves(const SlotState& state, int x, std::uint32_t& memo
 
     if (x == kHoldSlot) {
         if (p1 == kRestSlot) {
-            if (s != 1) SPECIES_FAULT(kS5OpeningRest, 0);
+            if (s != 1 && On(kS5OpeningRest)) SPECIES_FAULT(kS5OpeningRest, 0);
             return ok;
         }
         bool shaped = false;
@@ -101,7 +101,7 @@ bool SpeciesJudge::FifthMoves(const SlotState& state, int x, std::uint32_t& memo
     const bool pair = IsEighthPair(x);
     const int first = pair ? PairFirst(x) : x, second = pair ? PairSecond(x) : x;
     if (p1 == kRestSlot) {
-        if (s != 0 && s != 2) SPECIES_FAULT(kS5OpeningRest, 0);
+        if (s != 0 && s != 2 && On(kS5OpeningRest)) SPECIES_FAULT(kS5OpeningRest, 0);
         const int kind = PerfectKind(bar, first);
         if (s == 2 && On(kSpBeginPerfect) && (problem_.cantus.below ? kind != 8 : kind == 0))
             SPECIES_FAULT(kSpBeginPerfect, 0);

@@ -1,8 +1,9 @@
 #pragma once
 
 // The Textbook rulebook's rules for second and third species: each one entry with its number
-// (40-59), its words for a student, its default and the species it governs. The judge, the
-// checker, the explanation and the rules list all read this table.
+// (40-59), its words for a student, its default and the species it governs. The fourth and fifth
+// species' rules (60-79) keep tables of their own, and SpeciesRules() gives all of them: the
+// judge, the checker, the explanation and the rules list all read it.
 
 #include <cstdint>
 #include <span>
