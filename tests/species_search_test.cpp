@@ -208,11 +208,12 @@ TEST(SpeciesSearch, HintsNameTheNotesThatLeadToLines) {
     EXPECT_TRUE(hint.completable);
 }
 
-TEST(SpeciesSearch, EverySampleOfFuxsModesEndingByStepHasLinesAboveAndBelow) {
+TEST(SpeciesSearch, EverySampleOfFuxsSixModesEndingByStepHasLinesAboveAndBelow) {
     for (const SampleCantus& sample : SampleLibrary()) {
         const auto mode = ParseKeyMode(sample.mode);
         ASSERT_TRUE(mode) << sample.mode;
-        if (*mode != kDorian && *mode != kPhrygian && *mode != kMixolydian && *mode != kAeolian)
+        if (*mode != kDorian && *mode != kPhrygian && *mode != kLydian && *mode != kMixolydian &&
+            *mode != kAeolian && *mode != kIonian)
             continue;
         const int n = sample.Length();
         const int last = sample.records[static_cast<std::size_t>(n)].pitch;

@@ -44,6 +44,20 @@ struct Florid {
 
 }  // namespace
 
+// What no rule in force reads is forgotten, so that lines differing only in it share a state.
+std::uint32_t SpeciesJudge::FloridMemory(int start, int length, int suspension) const {
+    Florid kept(0);
+    if (On(kS5Rhythms) || On(kSpWeakDissonancePasses) || On(kS5EighthPairs)) kept.start = start;
+    if (On(kS5Rhythms) || On(kSpWeakDissonancePasses) || On(kS4PreparationConsonant))
+        kept.length = length;
+    if (suspension != kRestSlot &&
+        (On(kS4SuspensionResolves) || On(kS5DecoratedResolution) || On(kS4Cadence))) {
+        kept.suspended = true;
+        kept.suspension = suspension;
+    }
+    return kept.Memory();
+}
+
 bool SpeciesJudge::FifthMoves(const SlotState& state, int x, std::uint32_t& memory, void* sink,
                               FaultSink report) const {
     bool ok = true;
@@ -94,7 +108,8 @@ bool SpeciesJudge::FifthMoves(const SlotState& state, int x, std::uint32_t& memo
             if (On(kS4SuspensionResolves)) SPECIES_FAULT(kS4SuspensionResolves, 2);
             after.suspended = false;
         }
-        memory = after.Memory();
+        memory =
+            FloridMemory(after.start, after.length, after.suspended ? after.suspension : kRestSlot);
         return ok;
     }
 
@@ -158,9 +173,7 @@ bool SpeciesJudge::FifthMoves(const SlotState& state, int x, std::uint32_t& memo
         !(p1 != kRestSlot && IsStep(first - p1) && Sign(first - p1) == direction_ &&
           PerfectKind(bar, first) == 8))
         SPECIES_FAULT(kS4Cadence, 0);
-    after.start = pair ? kEighth : cell;
-    after.length = 1;
-    memory = after.Memory();
+    memory = FloridMemory(pair ? kEighth : cell, 1, after.suspended ? after.suspension : kRestSlot);
     return ok;
 }
 

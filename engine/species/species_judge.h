@@ -103,6 +103,7 @@ class SpeciesJudge {
     // an eighth pair.
     bool FifthMoves(const SlotState& state, int x, std::uint32_t& memory, void* sink,
                     FaultSink report) const;
+    std::uint32_t FloridMemory(int start, int length, int suspension) const;
 
     SpeciesProblem problem_;
     SlotLayout layout_;

@@ -44,7 +44,8 @@ struct SpeciesCounter::ReachSum {
 SpeciesCounter::SpeciesCounter(const SpeciesProblem& problem)
     : judge_(problem), slots_(judge_.Layout().Count()) {
     for (int rule : {kSpWeakDissonancePasses, kSpCambiata, kSpNoSteppedDownbeatParallels,
-                     kSpNoDownbeatParallels, kSpCadence, kSpRecoverLeaps, kSpTwoLeapsInOctave})
+                     kSpNoDownbeatParallels, kSpCadence, kSpRecoverLeaps, kSpTwoLeapsInOctave,
+                     kSpNeighbourNotes})
         keepPrev2_ = keepPrev2_ || judge_.On(rule);
 }
 
@@ -61,6 +62,7 @@ bool SpeciesCounter::ReadLater(const SlotState& s, int x) const {
     if (judge_.Problem().species == 4) return true;
     // Fifth species reads it after a leap and at a weak dissonance; a held note keeps its own.
     if (judge_.Problem().species == 5) {
+        if (!keepPrev2_) return false;
         if (x == kHoldSlot) return true;
         if (IsEighthPair(x)) return !judge_.On(kS5EighthPairs);
         if (s.prev1 == kRestSlot) return false;
