@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/species/fifth_species_rules.h"
+#include "engine/species/fourth_species_rules.h"
 #include "engine/species/species_piece.h"
 #include "engine/species/species_tutor.h"
 #include "model/key_mode.h"
@@ -85,6 +86,15 @@ std::vector<Short> Shorts() {
     };
     shorts.back().problem.cantus.rules[kSpNeighbourNotes] = 1;
     shorts.back().problem.cantus.rules[kSpNoDownbeatParallels] = 1;
+    // With no rule reading the note two back, the search forgets it.
+    shorts.push_back(
+        {"fourth species without the rules of two leaps", Exercise({62, 65, 64, 62}, 4, false)});
+    shorts.push_back(
+        {"fifth species without the rules of two notes back", Exercise({62, 64, 62}, 5, false)});
+    for (int rule : {int{kSpRecoverLeaps}, int{kSpTwoLeapsInOctave}, int{kS4NoDownbeatParallels}})
+        shorts[shorts.size() - 2].problem.cantus.rules[static_cast<std::size_t>(rule)] = 0;
+    for (int rule : {kSpRecoverLeaps, kSpTwoLeapsInOctave, kSpWeakDissonancePasses})
+        shorts.back().problem.cantus.rules[static_cast<std::size_t>(rule)] = 0;
     return shorts;
 }
 

@@ -94,6 +94,12 @@ bool SpeciesJudge::FourthMoves(const SlotState& state, int x, std::uint32_t& mem
     return ok;
 }
 
+std::uint32_t SpeciesJudge::FourthMemory(std::uint32_t memory) const {
+    if (!On(kS4FewBreaks)) memory &= ~kBreaksMask;
+    if (!On(kS4NoPreparationParallels)) memory &= ~kTiedBit;
+    return memory;
+}
+
 bool SpeciesJudge::SuspensionFaults(int bar, int held, void* sink, FaultSink report) const {
     bool ok = true;
     if (!On(kS4SuspensionKinds)) return ok;

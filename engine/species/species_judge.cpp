@@ -141,7 +141,11 @@ bool SpeciesJudge::MovesImpl(const SlotState& state, int x, std::uint32_t& memor
     memory = state.memory;
     const int kindNow = PerfectKind(bar, x);
 
-    if (problem_.species == 4) return FourthMoves(state, x, memory, sink, report);
+    if (problem_.species == 4) {
+        ok = FourthMoves(state, x, memory, sink, report);
+        memory = FourthMemory(memory);
+        return ok;
+    }
     if (problem_.species == 5) return FifthMoves(state, x, memory, sink, report);
 
     if (s >= 1 && p1 != kRestSlot) {

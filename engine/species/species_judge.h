@@ -97,6 +97,8 @@ class SpeciesJudge {
     // The fourth species' rules that look back (fourth_species_judge.cpp).
     bool FourthMoves(const SlotState& state, int x, std::uint32_t& memory, void* sink,
                      FaultSink report) const;
+    // The memory with what no rule in force reads forgotten.
+    std::uint32_t FourthMemory(std::uint32_t memory) const;
     // Whether a dissonance held over the barline into the bar is a suspension the voice may use.
     bool SuspensionFaults(int bar, int held, void* sink, FaultSink report) const;
     // The fifth species' rules that look back (fifth_species_judge.cpp); x may be a held note or

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/species/fourth_species_rules.h"
+
 namespace discant {
 
 namespace {
@@ -43,6 +45,8 @@ struct SpeciesCounter::ReachSum {
 
 SpeciesCounter::SpeciesCounter(const SpeciesProblem& problem)
     : judge_(problem), slots_(judge_.Layout().Count()) {
+    for (int rule : {int{kSpRecoverLeaps}, int{kSpTwoLeapsInOctave}, int{kS4NoDownbeatParallels}})
+        keepStruck_ = keepStruck_ || judge_.On(rule);
     for (int rule : {kSpWeakDissonancePasses, kSpCambiata, kSpNoSteppedDownbeatParallels,
                      kSpNoDownbeatParallels, kSpCadence, kSpRecoverLeaps, kSpTwoLeapsInOctave,
                      kSpNeighbourNotes})
@@ -58,8 +62,9 @@ SpeciesCounter::Key::Key(const SlotState& s)
 // a leap, where that note was a dissonance (a cambiata's), before a second-species downbeat, and
 // in the cadence. Elsewhere states that differ only in it are one.
 bool SpeciesCounter::ReadLater(const SlotState& s, int x) const {
-    // Fourth species reads the note struck before the note before at every slot.
-    if (judge_.Problem().species == 4) return true;
+    // Fourth species reads the note struck before the note before at every slot, while a rule
+    // in force reads it at all.
+    if (judge_.Problem().species == 4) return keepStruck_;
     // Fifth species reads it after a leap and at a weak dissonance; a held note keeps its own.
     if (judge_.Problem().species == 5) {
         if (!keepPrev2_) return false;
