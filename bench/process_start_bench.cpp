@@ -39,4 +39,18 @@ void BM_ThirdSpeciesSolveProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_ThirdSpeciesSolveProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The syncopated line over the same sample.
+void BM_FourthSpeciesSolveProcess(benchmark::State& state) {
+    RunToEnd(state, {DISCANT_CLI_PATH, "solve", "--sample", "Dor2", "--species", "4", "--rulebook",
+                     "textbook", "--mode", "dorian", "--seed", "1", nullptr});
+}
+BENCHMARK(BM_FourthSpeciesSolveProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The florid line over the same sample.
+void BM_FifthSpeciesSolveProcess(benchmark::State& state) {
+    RunToEnd(state, {DISCANT_CLI_PATH, "solve", "--sample", "Dor2", "--species", "5", "--rulebook",
+                     "textbook", "--mode", "dorian", "--seed", "1", nullptr});
+}
+BENCHMARK(BM_FifthSpeciesSolveProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

@@ -1,4 +1,4 @@
-// Speed of second and third species on a 15-bar cantus: a solve (the count that makes draws
+// Speed of the second to the fifth species on a 15-bar cantus: a solve (the count that makes draws
 // even, then a draw), a count, a hint and a check of a half-written line, and the explanation
 // that counts again for every switch and mode. Each reports the states its passes met per slot.
 
@@ -91,6 +91,22 @@ BENCHMARK_CAPTURE(BM_Check, third_above, 3, false)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_Explain, third_above, 3, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Explain, third_below, 3, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProveNone)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Solve, fourth_above, 4, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Solve, fourth_below, 4, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Count, fourth_above, 4, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Count, fourth_below, 4, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Hint, fourth_above, 4, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Check, fourth_above, 4, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Explain, fourth_above, 4, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Explain, fourth_below, 4, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Solve, fifth_above, 5, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Solve, fifth_below, 5, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Count, fifth_above, 5, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Count, fifth_below, 5, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Hint, fifth_above, 5, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Check, fifth_above, 5, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Explain, fifth_above, 5, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Explain, fifth_below, 5, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace discant

@@ -141,10 +141,6 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
         return BadInput(err, "'" + options.file + "' holds a piece of species " +
                                  std::to_string(c.species) + ": --solve searches first species");
     }
-    if (RecordsCannotHold(c) && IsPicture(*format)) {
-        return BadInput(err, "'" + options.file + "' holds " + *RecordsCannotHold(c) +
-                                 ", which a picture does not draw yet: export it as MusicXML");
-    }
     if (c.species != 1 && options.file.empty()) {
         const unsigned seed =
             options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr));
@@ -185,7 +181,9 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
                 WriteOutputFile(options.output, std::get<std::vector<std::uint8_t>>(bytes)))
             return BadInput(err, *error);
     }
-    if (options.solve && !shown) {
+    // A partial line shown is still no solution: it never reaches the last bar.
+    const bool whole = NoteAtBar(c.Counterpoint(), c.lengthOfPiece) != nullptr;
+    if (options.solve && !(shown && whole)) {
         // Standard output may be the file itself.
         (options.output == kStandardOutput ? err : out) << "No Solution Found\n";
         return kExitNo;

@@ -38,7 +38,8 @@ void AddPieceOptions(CLI::App* command, PieceOptions& options) {
                       "the counterpoint below the cantus (the Textbook rulebook)");
     command
         ->add_option("--species", options.species,
-                     "1, or (Textbook) 2: two half notes, 3: four quarters against each note")
+                     "1, or (Textbook) 2: two half notes, 3: four quarters against each note, 4: "
+                     "syncopated halves, 5: florid")
         ->capture_default_str();
     command->add_flag("--json", options.json, "print JSON");
 }
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
     rulesCommand->add_option("--rulebook", rulesBook, "classic or textbook")->capture_default_str();
     rulesCommand->add_flag("--json", rulesJson, "print one JSON object a line");
     int rulesSpecies = 1;
-    rulesCommand->add_option("--species", rulesSpecies, "1, or (Textbook) 2 or 3")
+    rulesCommand->add_option("--species", rulesSpecies, "1, or (Textbook) 2 to 5")
         ->capture_default_str();
 
     std::string showPath, showCantusVoice;

@@ -19,7 +19,7 @@ int SpeciesRulesList(int species, bool json, std::ostream& out) {
         if (!Governs(rule, species)) continue;
         if (json) {
             nlohmann::ordered_json governs = nlohmann::ordered_json::array();
-            for (int s : {2, 3})
+            for (int s = 2; s <= kLastSpecies; ++s)
                 if (Governs(rule, s)) governs.push_back(s);
             const nlohmann::ordered_json line = {
                 {"rulebook", "textbook"},    {"number", rule.number},
@@ -46,8 +46,8 @@ int RunRules(const std::string& rulebookName, bool json, std::ostream& out, std:
         return kExitBadInput;
     }
     if (species != 1) {
-        if (species != 2 && species != 3) {
-            err << "discant-cli: --species is 1, 2 or 3\n";
+        if (species < 2 || species > kLastSpecies) {
+            err << "discant-cli: --species is 1 to " << kLastSpecies << '\n';
             return kExitBadInput;
         }
         if (*rulebook == Rulebook::Classic) {

@@ -10,6 +10,7 @@
 #include "cli/notation.h"
 #include "cli/piece_report.h"
 #include "engine/soprano_count.h"
+#include "engine/species/florid_line.h"
 #include "engine/species/species_model_draw.h"
 #include "engine/species/species_piece.h"
 #include "engine/species/species_tutor.h"
@@ -136,9 +137,10 @@ int CheckFile(const CheckOptions& options, std::ostream& out, std::ostream& err)
     // A composition file holds no mode; the options give it.
     if (contents.format == PieceFileFormat::Composition) piece.mode = input.piece.mode;
     if (piece.species == 1) return CheckFirstSpeciesPiece(piece, input, options.json, out);
-    if (piece.species > 3)
+    if (piece.species > kLastSpecies)
         return BadInput(err, "'" + options.file + "' holds a piece of species " +
-                                 std::to_string(piece.species) + ": check reads species 1 to 3");
+                                 std::to_string(piece.species) + ": check reads species 1 to " +
+                                 std::to_string(kLastSpecies));
     const auto line = LineOfPiece(piece);
     if (const auto* error = std::get_if<std::string>(&line)) return BadInput(err, *error);
     const SpeciesProblem problem = SpeciesProblemOf(piece, input.rules);
@@ -146,11 +148,11 @@ int CheckFile(const CheckOptions& options, std::ostream& out, std::ostream& err)
     return ReportCheck(piece, problem, std::get<SpeciesLine>(line), options.json, out);
 }
 
-}  // namespace
-
-TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool emptyAllowed) {
-    const SlotLayout layout(species, bars);
+// A florid line as typed: each note with its length (a quarter when none is given, a whole note
+// from the last bar's downbeat), "~" tying it to the next, read as notes and then as cells.
+TypedLine FloridLine(std::string_view text, int bars, bool partial) {
     TypedLine typed;
+    VoiceNotes notes;
     int at = 0;  // ticks
     std::size_t start = 0;
     while (start < text.size()) {
@@ -166,12 +168,89 @@ TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool em
             }
             continue;
         }
-        if (word.back() == '~') {
-            typed.error =
-                "'" + word + "' is tied: species " + std::to_string(species) + " writes no ties";
+        const std::string written = word;
+        const bool tie = word.back() == '~';
+        if (tie) word.pop_back();
+        int length = at >= (bars - 1) * kTicksPerBar ? kTicksPerBar : kTicksPerBar / 4;
+        const std::size_t slash = word.find('/');
+        if (slash != std::string::npos) {
+            const auto ticks = LengthTicks(std::string_view(word).substr(slash + 1));
+            if (!ticks) {
+                typed.error = "'" + written + "' has no length /1, /2, /4 or /8";
+                return typed;
+            }
+            length = *ticks;
+            word.resize(slash);
+        }
+        if (at + length > bars * kTicksPerBar) {
+            typed.error = "the counterpoint runs past the " + std::to_string(bars) +
+                          " bars of the cantus at '" + written + "'";
             return typed;
         }
+        if (word != "r") {
+            const auto pitch = ParsePitch(word);
+            if (!pitch) {
+                typed.error = "'" + written + "' is not a note or a rest (r)";
+                return typed;
+            }
+            notes.push_back({at, length, static_cast<std::int16_t>(*pitch), {}, tie});
+        }
+        at += length;
+    }
+    if (!partial && at != bars * kTicksPerBar) {
+        typed.error = "the counterpoint fills " + std::to_string(at / 2) + " of the " +
+                      std::to_string(bars * 4) + " quarters of the cantus's bars";
+        return typed;
+    }
+    auto cells = FloridLineOfNotes(notes, bars, partial);
+    if (auto* error = std::get_if<std::string>(&cells)) {
+        typed.error = *error;
+    } else {
+        typed.line = std::get<SpeciesLine>(cells);
+    }
+    return typed;
+}
+
+}  // namespace
+
+TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool emptyAllowed) {
+    if (species == 5) return FloridLine(text, bars, emptyAllowed);
+    const SlotLayout layout(species, bars);
+    TypedLine typed;
+    int at = 0;         // ticks
+    int tiedFrom = -1;  // the slot of the last note written with a tie
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of(" \t,", start);
+        std::string word(
+            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start));
+        start = end == std::string_view::npos ? text.size() : end + 1;
+        if (word.empty()) continue;
+        if (word == "|") {
+            if (at % kTicksPerBar != 0) {
+                typed.error = "a barline falls inside bar " + std::to_string(at / kTicksPerBar + 1);
+                return typed;
+            }
+            continue;
+        }
         const int slot = static_cast<int>(typed.line.size());
+        const std::string written = word;
+        const bool tie = word.back() == '~';
+        if (tie) {
+            if (species < 4) {
+                typed.error = "'" + word + "' is tied: species " + std::to_string(species) +
+                              " writes no ties";
+                return typed;
+            }
+            if (slot >= layout.Last() || layout.Beat(slot) != layout.PerBar()) {
+                typed.error = "'" + word +
+                              "' is tied where no barline follows: fourth species ties the weak "
+                              "half over the barline";
+                return typed;
+            }
+            word.pop_back();
+            tiedFrom = slot;
+        }
         if (slot >= layout.Count()) {
             typed.error = "the counterpoint has more notes than the " + std::to_string(bars) +
                           " bars of the cantus hold (" + std::to_string(layout.Count()) + ")";
@@ -213,8 +292,18 @@ TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool em
                           " writes there: " + value;
             return typed;
         }
+        if (tiedFrom >= 0 && tiedFrom == slot - 1 && content != typed.line.back()) {
+            typed.error = "'" + written +
+                          "' follows a tie: the tie holds the same note over the "
+                          "barline";
+            return typed;
+        }
         typed.line.push_back(content);
         at += length;
+    }
+    if (tiedFrom == static_cast<int>(typed.line.size()) - 1 && tiedFrom >= 0 && !emptyAllowed) {
+        typed.error = "the counterpoint ends on a tie to nothing";
+        return typed;
     }
     if (!emptyAllowed && static_cast<int>(typed.line.size()) != layout.Count()) {
         typed.error = "the counterpoint has " + std::to_string(typed.line.size()) +
@@ -225,7 +314,7 @@ TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool em
 }
 
 bool WantsSpecies(const PieceOptions& options) {
-    return options.species == 2 || options.species == 3;
+    return options.species >= 2 && options.species <= kLastSpecies;
 }
 
 int RunSpeciesSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {

@@ -13,6 +13,7 @@
 #include "cli/exchange_commands.h"
 #include "cli/species_commands.h"
 #include "cli/tutor_commands.h"
+#include "engine/species/fifth_species_rules.h"
 
 namespace discant::cli {
 namespace {
@@ -156,6 +157,141 @@ TEST(SpeciesCommands, SolveCountHintAndExplainAnswerInTheSpecies) {
         << explained.out;
 }
 
+// Fux's figure 73, the syncopated line above the Dorian cantus.
+constexpr const char* kFuxSyncopated =
+    "r A4~ | A4 D5~ | D5 C5~ | C5 Bb4~ | Bb4 G4 | A4 C5~ | C5 F5~ | F5 E5~ | E5 D5~ | D5 C#5 | D5";
+
+TEST(SpeciesLineText, FourthSpeciesTiesTheWeakHalfAndTheOthersRefuseATie) {
+    const TypedLine fux = ParseSpeciesLine(kFuxSyncopated, 4, 11, false);
+    ASSERT_EQ(fux.error, "");
+    EXPECT_EQ(fux.line[1], 69);
+    EXPECT_EQ(fux.line[2], 69);
+    const struct {
+        int species;
+        const char* text;
+        const char* error;
+    } refused[] = {
+        {2, "A4~ A4 | D4/1", "'A4~' is tied: species 2 writes no ties"},
+        {4, "r A4~ | B4 D5 | D5/1", "'B4' follows a tie: the tie holds the same note over"},
+        {4, "r A4 | A4~ A4 | D5/1", "'A4~' is tied where no barline follows"},
+    };
+    for (const auto& r : refused)
+        EXPECT_NE(ParseSpeciesLine(r.text, r.species, 3, false).error.find(r.error),
+                  std::string::npos)
+            << r.text;
+}
+
+TEST(SpeciesCommands, FourthSpeciesIsCheckedSolvedAndExplainedWithItsTies) {
+    auto check = Exercise<CheckOptions>(4);
+    check.soprano = kFuxSyncopated;
+    EXPECT_EQ(Ask(check, RunCheck).status, kExitOk);
+    // The suspension over F4 in bar 9 rises instead of falling.
+    check.soprano =
+        "r A4~ | A4 D5~ | D5 C5~ | C5 Bb4~ | Bb4 G4 | A4 C5~ | C5 F5~ | F5 E5~ | E5 F5 | D5 C#5 | "
+        "D5";
+    check.json = true;
+    const Reply faulty = Ask(check, RunCheck);
+    EXPECT_EQ(faulty.status, kExitNo);
+    const auto report = nlohmann::json::parse(faulty.out);
+    EXPECT_EQ(report["species"], 4);
+    ASSERT_FALSE(report["violations"].empty());
+    EXPECT_EQ(report["violations"][0]["position"], 9);
+    EXPECT_EQ(report["violations"][0]["beat"], 1);
+    EXPECT_EQ(report["violations"][0]["rule"], 63);
+
+    auto solve = Exercise<SolveOptions>(4);
+    solve.seed = 2;
+    solve.json = true;
+    const Reply solved = Ask(solve, RunSolve);
+    ASSERT_EQ(solved.status, kExitOk) << solved.err;
+    const auto notes = nlohmann::json::parse(solved.out)["voices"][0]["notes"];
+    int ties = 0;
+    for (std::size_t i = 0; i + 1 < notes.size(); ++i) {
+        if (!notes[i]["tie"].get<bool>()) continue;
+        ++ties;
+        EXPECT_EQ(notes[i]["pitch"], notes[i + 1]["pitch"]) << i;
+    }
+    EXPECT_GE(ties, 7) << "the syncopation breaks in two bars at most";
+
+    const Reply explained = Ask(Exercise<PieceOptions>(4, "D4 F4 E4 A4 D4"), RunExplain);
+    EXPECT_EQ(explained.status, kExitNo);
+    EXPECT_NE(explained.out.find("Without rule 72 (the cadence's suspension): "), std::string::npos)
+        << explained.out;
+}
+
+// Fux's figure 82, the florid line above the Dorian cantus, each note with its length.
+constexpr const char* kFuxFlorid =
+    "r/2 A4/2~ | A4 D4 E4 F4 | G4 F4 E4 G4 | F4 D4 D5/2~ | D5 C5 Bb4 G4 | A4 B4 C5/2~ | C5/2 "
+    "F5/2~ | F5 E5/8 D5/8 E5/2~ | E5 A4 D5/2~ | D5/2 C#5/2 | D5/1";
+
+TEST(SpeciesLineText, FifthSpeciesTakesEachNotesLength) {
+    const TypedLine fux = ParseSpeciesLine(kFuxFlorid, 5, 11, false);
+    ASSERT_EQ(fux.error, "");
+    ASSERT_EQ(fux.line.size(), 41u) << "four quarter cells a bar, one for the last";
+    EXPECT_EQ(fux.line[1], kHoldSlot) << "the half rest";
+    EXPECT_EQ(fux.line[4], kHoldSlot) << "A4 tied over the barline";
+    EXPECT_EQ(fux.line[29], EighthPair(76, 74));
+    const struct {
+        const char* text;
+        const char* error;
+    } refused[] = {
+        {"D4 E4/8 F4 G4 A4/8 | A4/1 | D4/1", "the eighth note at bar 1, beat 2 has no pair"},
+        {"D4/2 E4/2 | F4/1 | D4/2", "fills 10 of the 12 quarters"},
+        {"D4/2 E4/2 | F4/1 | D4/1 E4", "runs past the 3 bars"},
+        {"D4/2 r/2 | F4/1 | D4/1", "the counterpoint rests at bar 1, beat 3"},
+    };
+    for (const auto& r : refused)
+        EXPECT_NE(ParseSpeciesLine(r.text, 5, 3, false).error.find(r.error), std::string::npos)
+            << r.text << ": " << ParseSpeciesLine(r.text, 5, 3, false).error;
+}
+
+TEST(SpeciesCommands, FifthSpeciesIsSolvedWithItsLengthsAndCheckedFromItsFile) {
+    auto solve = Exercise<SolveOptions>(5);
+    solve.seed = 9;
+    solve.json = true;
+    const Reply solved = Ask(solve, RunSolve);
+    ASSERT_EQ(solved.status, kExitOk) << solved.err;
+    double quarters = 0;
+    const auto notes = nlohmann::json::parse(solved.out)["voices"][0]["notes"];
+    for (const auto& note : notes) {
+        const double length = note["length"].get<double>();
+        EXPECT_TRUE(length == 0.5 || length == 1 || length == 2 || length == 4) << note.dump();
+        quarters += length;
+    }
+    EXPECT_LE(quarters, 44);
+    EXPECT_GE(quarters, 42) << "the counterpoint fills the bars, but for a half rest";
+
+    const fs::path file =
+        fs::temp_directory_path() / ("discant-florid-" + std::to_string(::getpid()) + ".musicxml");
+    auto exported = Exercise<ExportOptions>(5);
+    exported.soprano = kFuxFlorid;
+    exported.output = file.string();
+    ASSERT_EQ(Ask(exported, RunExport).status, kExitOk);
+    CheckOptions options;
+    options.file = file.string();
+    const Reply read = Ask(options, RunCheck);
+    fs::remove(file);
+    EXPECT_EQ(read.status, kExitOk) << read.out << read.err;
+}
+
+TEST(SpeciesCommands, ExportOfASolveWithoutALineSaysSoAndFails) {
+    const fs::path file =
+        fs::temp_directory_path() / ("discant-none-" + std::to_string(::getpid()) + ".musicxml");
+    for (int species : {3, 4, 5}) {
+        for (bool partial : {false, true}) {
+            auto exported = Exercise<ExportOptions>(species, "D4 F4 E4 A4 D4");
+            exported.solve = true;
+            exported.partial = partial;
+            exported.seed = 1;
+            exported.output = file.string();
+            const Reply wrote = Ask(exported, RunExport);
+            EXPECT_EQ(wrote.status, kExitNo) << species << (partial ? " partial" : "");
+            EXPECT_EQ(wrote.out, "No Solution Found\n");
+        }
+    }
+    fs::remove(file);
+}
+
 TEST(SpeciesCommands, RefuseWhatTheRulebookOrSpeciesCannotDo) {
     auto classic = Exercise<PieceOptions>(2);
     classic.rulebook = "classic";
@@ -164,9 +300,9 @@ TEST(SpeciesCommands, RefuseWhatTheRulebookOrSpeciesCannotDo) {
     EXPECT_EQ(refused.status, kExitBadInput);
     EXPECT_NE(refused.err.find("the Classic rulebook has first species only"), std::string::npos);
 
-    const Reply fourth = Ask(Exercise<PieceOptions>(4), RunCount);
-    EXPECT_EQ(fourth.status, kExitBadInput);
-    EXPECT_NE(fourth.err.find("--species is 1, 2 or 3"), std::string::npos);
+    const Reply sixth = Ask(Exercise<PieceOptions>(6), RunCount);
+    EXPECT_EQ(sixth.status, kExitBadInput);
+    EXPECT_NE(sixth.err.find("--species is 1 to "), std::string::npos);
 
     auto check = Exercise<CheckOptions>(3);
     const Reply nothing = Ask(check, RunCheck);

@@ -122,5 +122,40 @@ TEST(PictureExport, AGivenSopranoOrAFailedSearchIsDrawnAsTheProgramWould) {
     EXPECT_LT(unsolved.bytes.size(), withSoprano.bytes.size()) << "four notes fewer";
 }
 
+TEST(PictureExport, APieceOfAnySpeciesIsEngravedWithItsTies) {
+    const ScratchFile untied(".second.svg"), tied(".fourth.svg"), png(".fourth.png");
+    ExportOptions second;
+    second.cantus = "D4 F4 E4 D4";
+    second.mode = "dorian";
+    second.rulebook = "textbook";
+    second.species = 2;
+    second.soprano = "r A4 | A4 D5 | D5 C#5 | D5";
+    second.output = untied.Path();
+    const Exported halves = Export(second);
+    ASSERT_EQ(halves.status, kExitOk) << halves.err;
+
+    ExportOptions fourth = second;
+    fourth.species = 4;
+    fourth.soprano = "r A4~ | A4 D5~ | D5 C#5 | D5";
+    fourth.output = tied.Path();
+    const Exported syncopated = Export(fourth);
+    ASSERT_EQ(syncopated.status, kExitOk) << syncopated.err;
+    EXPECT_NE(syncopated.bytes.find(">Species 4, counterpoint above the cantus, D Dorian<"),
+              std::string::npos);
+    const auto paths = [](const std::string& svg) {
+        std::size_t count = 0;
+        for (std::size_t at = svg.find("<path"); at != std::string::npos;
+             at = svg.find("<path", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(paths(syncopated.bytes), paths(halves.bytes) + 2) << "the same notes and two ties";
+
+    fourth.output = png.Path();
+    const Exported picture = Export(fourth);
+    ASSERT_EQ(picture.status, kExitOk) << picture.err;
+    EXPECT_GT(PngSize(picture.bytes).first, 0);
+}
+
 }  // namespace
 }  // namespace discant::cli

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/line_figures.h"
+#include "engine/species/fifth_species_rules.h"
+#include "engine/species/fourth_species_rules.h"
 #include "engine/species/species_model_draw.h"
 #include "engine/species/species_piece.h"
 #include "engine/species/species_tutor.h"
@@ -45,11 +47,16 @@ void EveryLine(const SpeciesJudge& judge, const SlotState& state, SpeciesLine& l
     }
     std::vector<int> tries{kRestSlot};
     for (int x = RND_MIN; x < RND_MAX; ++x) tries.push_back(x);
+    if (judge.Problem().species == 5) {
+        tries.push_back(kHoldSlot);
+        for (int a = RND_MIN; a < RND_MAX; ++a)
+            for (int b : {a - 2, a - 1, a + 1, a + 2}) tries.push_back(EighthPair(a, b));
+    }
     for (int x : tries) {
         std::uint32_t memory = 0;
         if (!judge.Judge(state, x, memory, [](SlotFault) { return false; })) continue;
         line.push_back(x);
-        EveryLine(judge, {state.slot + 1, x, state.prev1, memory}, line, lines);
+        EveryLine(judge, judge.After(state, x, memory), line, lines);
         line.pop_back();
     }
 }
@@ -73,10 +80,23 @@ std::vector<Short> Shorts() {
         {"second species below", Exercise({62, 65, 64, 62}, 2, true)},
         {"third species above", Exercise({62, 64, 62}, 3, false)},
         {"third species below", Exercise({62, 64, 62}, 3, true)},
+        {"fourth species above", Exercise({62, 65, 64, 62}, 4, false)},
+        {"fourth species below", Exercise({62, 65, 64, 62}, 4, true)},
+        {"fifth species above", Exercise({62, 64, 62}, 5, false)},
+        {"fifth species below", Exercise({62, 64, 62}, 5, true)},
         {"third species with neighbours, strict downbeats", Exercise({65, 64, 62}, 3, false)},
     };
     shorts.back().problem.cantus.rules[kSpNeighbourNotes] = 1;
     shorts.back().problem.cantus.rules[kSpNoDownbeatParallels] = 1;
+    // With no rule reading the note two back, the search forgets it.
+    shorts.push_back(
+        {"fourth species without the rules of two leaps", Exercise({62, 65, 64, 62}, 4, false)});
+    shorts.push_back(
+        {"fifth species without the rules of two notes back", Exercise({62, 64, 62}, 5, false)});
+    for (int rule : {int{kSpRecoverLeaps}, int{kSpTwoLeapsInOctave}, int{kS4NoDownbeatParallels}})
+        shorts[shorts.size() - 2].problem.cantus.rules[static_cast<std::size_t>(rule)] = 0;
+    for (int rule : {kSpRecoverLeaps, kSpTwoLeapsInOctave, kSpWeakDissonancePasses})
+        shorts.back().problem.cantus.rules[static_cast<std::size_t>(rule)] = 0;
     return shorts;
 }
 
@@ -95,6 +115,18 @@ TEST(SpeciesSearch, CountsPastAnyMachineWord) {
     free.cantus.rules.fill(0);
     EXPECT_EQ(SpeciesCounter(free).Lines().Digits(),
               "186767063731142903704726804589371204839721499");
+}
+
+// A florid line of fifteen bars with every rule off: the first note any of 59 pitches, each
+// first or third quarter also the note held on, each second or fourth also one of 230 eighth
+// pairs, the last bar a pitch or the note held on. About 2^401 lines.
+TEST(SpeciesSearch, CountsFloridLinesPastFourHundredBits) {
+    SpeciesProblem free =
+        Exercise({62, 65, 64, 62, 67, 65, 69, 67, 65, 64, 67, 65, 64, 64, 62}, 5, false);
+    free.cantus.rules.fill(0);
+    EXPECT_EQ(SpeciesCounter(free).Lines().Digits(),
+              "32079749144662849236374347781857581026190176168121825701432131584000000000000000000"
+              "00000000000000000000000000000000000000");
 }
 
 TEST(SpeciesSearch, DrawsEveryLineEquallyOften) {
@@ -174,7 +206,7 @@ TEST(SpeciesSearch, ModelLinesLeapLessThanAnyLines) {
 
 TEST(SpeciesSearch, EveryDrawnLinePassesItsOwnCheck) {
     RandomSource random(3);
-    for (int species : {2, 3}) {
+    for (int species : {2, 3, 4, 5}) {
         for (bool below : {false, true}) {
             const SpeciesProblem problem = Exercise(kFuxCantus, species, below);
             SpeciesCounter counter(problem);
@@ -239,11 +271,12 @@ TEST(SpeciesSearch, HintsNameTheNotesThatLeadToLines) {
     EXPECT_TRUE(hint.completable);
 }
 
-TEST(SpeciesSearch, EverySampleOfFuxsModesEndingByStepHasLinesAboveAndBelow) {
+TEST(SpeciesSearch, EverySampleOfFuxsSixModesEndingByStepHasLinesAboveAndBelow) {
     for (const SampleCantus& sample : SampleLibrary()) {
         const auto mode = ParseKeyMode(sample.mode);
         ASSERT_TRUE(mode) << sample.mode;
-        if (*mode != kDorian && *mode != kPhrygian && *mode != kMixolydian && *mode != kAeolian)
+        if (*mode != kDorian && *mode != kPhrygian && *mode != kLydian && *mode != kMixolydian &&
+            *mode != kAeolian && *mode != kIonian)
             continue;
         const int n = sample.Length();
         const int last = sample.records[static_cast<std::size_t>(n)].pitch;
@@ -252,7 +285,7 @@ TEST(SpeciesSearch, EverySampleOfFuxsModesEndingByStepHasLinesAboveAndBelow) {
         Piece piece;
         SetSampleCantus(piece, sample.records);
         piece.mode = *mode;
-        for (int species : {2, 3}) {
+        for (int species : {2, 3, 4, 5}) {
             piece.species = static_cast<std::int8_t>(species);
             for (CantusPlace place : {CantusPlace::Lower, CantusPlace::Upper}) {
                 piece.cantusPlace = place;

@@ -2,23 +2,12 @@
 
 #include <cstdlib>
 
+#include "engine/species/judge_fault.h"
+#include "engine/species/melodic_motion.h"
+
 namespace discant {
 
 namespace {
-
-int Sign(int value) {
-    return (value > 0) - (value < 0);
-}
-
-bool IsStep(int semitones) {
-    const int size = std::abs(semitones);
-    return size == 1 || size == 2;
-}
-
-bool IsThird(int semitones) {
-    const int size = std::abs(semitones);
-    return size == 3 || size == 4;
-}
 
 bool Pc(int pitch, int pc) {
     return pitch > kNoNote && pc >= 0 && pitch % 12 == pc;
@@ -57,6 +46,21 @@ SpeciesJudge::SpeciesJudge(const SpeciesProblem& problem)
     for (int slot = 0; slot < layout_.Count(); ++slot)
         notes_[static_cast<std::size_t>(slot)] = mask(slot, false);
     if (layout_.Count() > 1) afterRest_ = mask(1, true);
+    if (problem.species == 5) {
+        florid_.resize(static_cast<std::size_t>(layout_.Count()));
+        for (int slot = 1; slot < layout_.Count(); ++slot) {
+            auto& contents = florid_[static_cast<std::size_t>(slot)];
+            contents.push_back(kHoldSlot);
+            if (layout_.Beat(slot) % 2 != 0 || slot == layout_.Last()) continue;
+            const CandidateMask notes = notes_[static_cast<std::size_t>(slot)];
+            for (int a = RND_MIN; a < RND_MAX; ++a) {
+                if ((notes & CandidateBit(a)) == 0) continue;
+                for (int b : {a - 2, a - 1, a + 1, a + 2})
+                    if (IsCandidate(b) && (notes & CandidateBit(b)) != 0)
+                        contents.push_back(EighthPair(a, b));
+            }
+        }
+    }
     if (On(kSpNoAugmentedLeaps)) {
         for (int a = RND_MIN; a < RND_MAX; ++a) {
             for (int b = RND_MIN; b < RND_MAX; ++b) {
@@ -95,15 +99,6 @@ int SpeciesJudge::PerfectKind(int bar, int pitch) const {
     return harmony_[static_cast<std::size_t>(bar)][static_cast<std::size_t>(pitch - RND_MIN)] >> 1;
 }
 
-// A rule broken: with no sink the first ends the judging; with one, judging goes on while the sink
-// wants more.
-#define SPECIES_FAULT(rule, back)                                   \
-    do {                                                            \
-        if (sink == nullptr) return false;                          \
-        ok = false;                                                 \
-        if (!report(sink, SlotFault{(rule), (back)})) return false; \
-    } while (false)
-
 bool SpeciesJudge::NoteFaults(int slot, int x, bool afterRest, void* sink, FaultSink report) const {
     bool ok = true;
     const int bar = layout_.Bar(slot), beat = layout_.Beat(slot);
@@ -121,7 +116,8 @@ bool SpeciesJudge::NoteFaults(int slot, int x, bool afterRest, void* sink, Fault
         !(cadenceBar &&
           (Pc(x, spelling_.leadingTonePc) || Pc(x, (spelling_.leadingTonePc + 10) % 12))))
         SPECIES_FAULT(kSpStayInMode, 0);
-    if (On(kSpDownbeatConsonant) && beat == 1 && !Consonant(bar, x))
+    // Fourth species may suspend a dissonance over the barline; its own rules judge that.
+    if (On(kSpDownbeatConsonant) && beat == 1 && problem_.species <= 3 && !Consonant(bar, x))
         SPECIES_FAULT(kSpDownbeatConsonant, 0);
     if (On(kSpBeginPerfect) && (slot == 0 || afterRest)) {
         const int kind = PerfectKind(bar, x);
@@ -145,22 +141,17 @@ bool SpeciesJudge::MovesImpl(const SlotState& state, int x, std::uint32_t& memor
     memory = state.memory;
     const int kindNow = PerfectKind(bar, x);
 
+    if (problem_.species == 4) {
+        ok = FourthMoves(state, x, memory, sink, report);
+        memory = FourthMemory(memory);
+        return ok;
+    }
+    if (problem_.species == 5) return FifthMoves(state, x, memory, sink, report);
+
     if (s >= 1 && p1 != kRestSlot) {
         const int step = x - p1, size = std::abs(step);
-        if (On(kSpNoRepeatedNote) && step == 0) SPECIES_FAULT(kSpNoRepeatedNote, 0);
-        if (On(kSpNoAugmentedLeaps) && step != 0 && AugmentedOrDiminished(p1, x))
-            SPECIES_FAULT(kSpNoAugmentedLeaps, 0);
-        if (On(kSpNoWideLeaps) && (size == 10 || size == 11 || size > 12))
-            SPECIES_FAULT(kSpNoWideLeaps, 0);
+        SPECIES_FAULTS_FROM(LeapFaults(s >= 2 ? p2 : kRestSlot, p1, x, sink, report));
         const int lead = p2 != kRestSlot && s >= 2 ? p1 - p2 : 0;
-        if (lead != 0) {
-            if (On(kSpRecoverLeaps) && std::abs(lead) > 7 &&
-                !(Sign(step) == -Sign(lead) && size < std::abs(lead)))
-                SPECIES_FAULT(kSpRecoverLeaps, 0);
-            if (On(kSpTwoLeapsInOctave) && std::abs(lead) >= 3 && size >= 3 &&
-                Sign(lead) == Sign(step) && std::abs(x - p2) > 12)
-                SPECIES_FAULT(kSpTwoLeapsInOctave, 0);
-        }
         // The dissonance before is judged by how it is left.
         if (On(kSpWeakDissonancePasses) && WeakDissonance(s - 1, p1)) {
             const bool stepIn = lead != 0 && IsStep(lead);
@@ -181,14 +172,7 @@ bool SpeciesJudge::MovesImpl(const SlotState& state, int x, std::uint32_t& memor
             SPECIES_FAULT(kSpCambiata, 2);
         if (beat == 1) {
             const int motion = c - Cantus(bar - 1);
-            const bool similar = Sign(step) != 0 && Sign(step) == Sign(motion);
-            if (similar && kindNow != 0) {
-                if (PerfectKind(bar - 1, p1) == kindNow) {
-                    if (On(kSpNoParallelAcrossBar)) SPECIES_FAULT(kSpNoParallelAcrossBar, 0);
-                } else if (On(kSpNoHiddenPerfect)) {
-                    SPECIES_FAULT(kSpNoHiddenPerfect, 0);
-                }
-            }
+            SPECIES_FAULTS_FROM(BarlineFaults(bar, p1, x, sink, report));
             if (!third && lead != 0 && kindNow != 0 && PerfectKind(bar - 1, p2) == kindNow &&
                 Sign(x - p2) != 0 && Sign(x - p2) == Sign(motion)) {
                 if (On(kSpNoDownbeatParallels))
@@ -238,6 +222,45 @@ bool SpeciesJudge::MovesImpl(const SlotState& state, int x, std::uint32_t& memor
     return ok;
 }
 
-#undef SPECIES_FAULT
+bool SpeciesJudge::LeapFaults(int before, int from, int x, void* sink, FaultSink report) const {
+    bool ok = true;
+    const int step = x - from, size = std::abs(step);
+    if (On(kSpNoRepeatedNote) && step == 0) SPECIES_FAULT(kSpNoRepeatedNote, 0);
+    if (On(kSpNoAugmentedLeaps) && step != 0 && AugmentedOrDiminished(from, x))
+        SPECIES_FAULT(kSpNoAugmentedLeaps, 0);
+    if (On(kSpNoWideLeaps) && (size == 10 || size == 11 || size > 12))
+        SPECIES_FAULT(kSpNoWideLeaps, 0);
+    const int lead = before != kRestSlot ? from - before : 0;
+    if (lead != 0) {
+        if (On(kSpRecoverLeaps) && std::abs(lead) > 7 &&
+            !(Sign(step) == -Sign(lead) && size < std::abs(lead)))
+            SPECIES_FAULT(kSpRecoverLeaps, 0);
+        if (On(kSpTwoLeapsInOctave) && std::abs(lead) >= 3 && size >= 3 &&
+            Sign(lead) == Sign(step) && std::abs(x - before) > 12)
+            SPECIES_FAULT(kSpTwoLeapsInOctave, 0);
+    }
+    return ok;
+}
+
+bool SpeciesJudge::BarlineFaults(int bar, int from, int x, void* sink, FaultSink report) const {
+    bool ok = true;
+    const int step = x - from, motion = Cantus(bar) - Cantus(bar - 1);
+    const int kind = PerfectKind(bar, x);
+    if (Sign(step) != 0 && Sign(step) == Sign(motion) && kind != 0) {
+        if (PerfectKind(bar - 1, from) == kind) {
+            if (On(kSpNoParallelAcrossBar)) SPECIES_FAULT(kSpNoParallelAcrossBar, 0);
+        } else if (On(kSpNoHiddenPerfect)) {
+            SPECIES_FAULT(kSpNoHiddenPerfect, 0);
+        }
+    }
+    return ok;
+}
+
+SlotState SpeciesJudge::After(const SlotState& state, int x, std::uint32_t memory) const {
+    if (x == kHoldSlot) return SlotState{state.slot + 1, state.prev1, state.prev2, memory};
+    if (IsEighthPair(x)) return SlotState{state.slot + 1, PairSecond(x), PairFirst(x), memory};
+    const int before = Tied(state, x) ? state.prev2 : state.prev1;
+    return SlotState{state.slot + 1, x, before, memory};
+}
 
 }  // namespace discant

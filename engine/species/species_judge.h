@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/mode_spelling.h"
+#include "engine/species/fifth_species_rules.h"
 #include "engine/species/species_problem.h"
 #include "engine/species/species_rules.h"
 
@@ -43,8 +45,25 @@ class SpeciesJudge {
     CandidateMask NoteMask(int slot, bool afterRest) const {
         return afterRest && slot == 1 ? afterRest_ : notes_[static_cast<std::size_t>(slot)];
     }
-    // Whether the opening rest may stand at the slot.
-    bool RestAllowed(int slot) const { return slot == 0 && On(kSpOpeningRest); }
+    // Whether the opening rest may stand at the slot (in fourth species it always may).
+    bool RestAllowed(int slot) const {
+        if (slot != 0) return false;
+        if (problem_.species == 5) return On(kS5OpeningRest);
+        return problem_.species == 4 || On(kSpOpeningRest);
+    }
+    // In fifth species, the contents a cell may hold besides a pitch: the note before held on,
+    // and (on a weak quarter) the eighth pairs whose notes the rules of the note alone admit.
+    const std::vector<int>& FloridContents(int slot) const {
+        return florid_[static_cast<std::size_t>(slot)];
+    }
+    // The state after x at the state's slot, whose rules left `memory`. In fourth species the
+    // note two back is the one struck before the note before: a tie strikes nothing.
+    SlotState After(const SlotState& state, int x, std::uint32_t memory) const;
+    // In fourth species: whether x at the state's slot holds the note before over the barline.
+    bool Tied(const SlotState& state, int x) const {
+        return problem_.species == 4 && layout_.Beat(state.slot) == 1 && state.slot >= 2 &&
+               x != kRestSlot && x == state.prev1;
+    }
 
     // Every rule that x (a pitch or kRestSlot) breaks at the state, told to `fault(SlotFault)`
     // until it returns false; `memory` receives the memory after x. True when none is broken.
@@ -70,6 +89,23 @@ class SpeciesJudge {
     bool NoteFaults(int slot, int x, bool afterRest, void* sink, FaultSink report) const;
     bool MovesImpl(const SlotState& state, int x, std::uint32_t& memory, void* sink,
                    FaultSink report) const;
+    // The melodic rules on the notes struck: before (kRestSlot where none), from, x.
+    bool LeapFaults(int before, int from, int x, void* sink, FaultSink report) const;
+    // Parallel or hidden fifths and octaves from `from` at the end of the bar before into x on
+    // the downbeat.
+    bool BarlineFaults(int bar, int from, int x, void* sink, FaultSink report) const;
+    // The fourth species' rules that look back (fourth_species_judge.cpp).
+    bool FourthMoves(const SlotState& state, int x, std::uint32_t& memory, void* sink,
+                     FaultSink report) const;
+    // The memory with what no rule in force reads forgotten.
+    std::uint32_t FourthMemory(std::uint32_t memory) const;
+    // Whether a dissonance held over the barline into the bar is a suspension the voice may use.
+    bool SuspensionFaults(int bar, int held, void* sink, FaultSink report) const;
+    // The fifth species' rules that look back (fifth_species_judge.cpp); x may be a held note or
+    // an eighth pair.
+    bool FifthMoves(const SlotState& state, int x, std::uint32_t& memory, void* sink,
+                    FaultSink report) const;
+    std::uint32_t FloridMemory(int start, int length, int suspension) const;
 
     SpeciesProblem problem_;
     SlotLayout layout_;
@@ -81,6 +117,7 @@ class SpeciesJudge {
     CandidateMask afterRest_ = 0;
     // By the note before: the notes an augmented or diminished interval away, as spelled.
     std::array<CandidateMask, kCandidates> skewed_{};
+    std::vector<std::vector<int>> florid_;  // by slot, in fifth species
 };
 
 template <typename Fault>
@@ -94,6 +131,13 @@ bool SpeciesJudge::Judge(const SlotState& state, int x, std::uint32_t& memory, F
             return false;
         }
         return true;
+    }
+    if (x == kHoldSlot || IsEighthPair(x)) {
+        if (IsEighthPair(x)) {
+            ok = NoteFaults(state.slot, PairFirst(x), false, &fault, report);
+            ok = NoteFaults(state.slot, PairSecond(x), false, &fault, report) && ok;
+        }
+        return MovesImpl(state, x, memory, &fault, report) && ok;
     }
     const bool afterRest = state.slot == 1 && state.prev1 == kRestSlot;
     ok = NoteFaults(state.slot, x, afterRest, &fault, report);

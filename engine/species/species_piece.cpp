@@ -1,6 +1,7 @@
 #include "engine/species/species_piece.h"
 
 #include "engine/mode_spelling.h"
+#include "engine/species/florid_line.h"
 
 namespace discant {
 
@@ -14,6 +15,8 @@ SpeciesProblem SpeciesProblemOf(const Piece& piece, const RuleSwitchSet& rules) 
 }
 
 std::variant<SpeciesLine, std::string> LineOfPiece(const Piece& piece) {
+    if (piece.species == 5)
+        return FloridLineOfNotes(piece.Counterpoint(), piece.lengthOfPiece, false);
     const SlotLayout layout(piece.species, piece.lengthOfPiece);
     SpeciesLine line(static_cast<std::size_t>(layout.Count()), kRestSlot);
     const std::string value = piece.species == 3 ? "quarter" : "half";
@@ -35,15 +38,20 @@ std::variant<SpeciesLine, std::string> LineOfPiece(const Piece& piece) {
                    std::to_string(piece.species) + " writes " + value +
                    " notes and a whole note in the last bar";
         }
-        if (note.tie)
+        const bool weakHalf = layout.Beat(slot) == layout.PerBar() && slot < layout.Last();
+        if (note.tie && (piece.species < 4 || !weakHalf))
             return "the note at " + where + " is tied: species " + std::to_string(piece.species) +
-                   " writes no ties";
+                   (piece.species < 4 ? " writes no ties"
+                                      : " ties only a weak half over the barline");
+        if (note.tie && (next + 1 == notes.size() || notes[next + 1].pitch != note.pitch))
+            return "the note at " + where + " is tied to another note";
         line[static_cast<std::size_t>(slot)] = note.pitch;
     }
     return line;
 }
 
 VoiceNotes SpeciesLineNotes(const SpeciesProblem& problem, const SpeciesLine& line) {
+    if (problem.species == 5) return FloridLineNotes(problem, line);
     const SlotLayout layout(problem);
     const ModeSpelling spelling = SpellingOf(problem.cantus);
     VoiceNotes notes;
@@ -51,10 +59,14 @@ VoiceNotes SpeciesLineNotes(const SpeciesProblem& problem, const SpeciesLine& li
         const int pitch = line[static_cast<std::size_t>(slot)];
         if (pitch <= kRestSlot) continue;
         const SpelledPitch spelled = spelling.Spell(pitch);
+        // Fourth species holds a weak half over the barline where the downbeat repeats it.
+        const auto next = static_cast<std::size_t>(slot + 1);
+        const bool tie = problem.species == 4 && layout.Beat(slot) == layout.PerBar() &&
+                         next < line.size() && line[next] == pitch;
         notes.push_back(
             {layout.Onset(slot), layout.Length(slot), static_cast<std::int16_t>(pitch),
              Spelling{"CDEFGAB"[spelled.letter], static_cast<std::int8_t>(spelled.accidental)},
-             false});
+             tie});
     }
     return notes;
 }

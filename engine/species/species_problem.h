@@ -14,7 +14,7 @@ namespace discant {
 
 struct SpeciesProblem {
     SearchProblem cantus;  // the cantus, key, mode, rulebook, switches, above or below
-    int species = 2;       // 2 or 3
+    int species = 2;       // 2 to 5
 };
 
 // A slot's content: a pitch, the opening rest, or (in a hint's line) nothing written yet.
@@ -22,8 +22,9 @@ inline constexpr int kRestSlot = kNoNote;
 inline constexpr int kEmptySlot = -1;
 using SpeciesLine = std::vector<int>;
 
+// Fifth species lays its line out in quarter cells (fifth_species_rules.h).
 constexpr int NotesPerBar(int species) {
-    return species == 3 ? 4 : 2;
+    return species == 3 || species == 5 ? 4 : 2;
 }
 // The counterpoint's note length in ticks: a half note or a quarter.
 constexpr int SlotTicks(int species) {

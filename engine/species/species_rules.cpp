@@ -5,6 +5,10 @@
 #include "engine/species/species_rules.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "engine/species/fifth_species_rules.h"
+#include "engine/species/fourth_species_rules.h"
 
 namespace discant {
 
@@ -16,6 +20,13 @@ using enum RuleRole;
 constexpr std::uint8_t kSecond = 1 << 2;
 constexpr std::uint8_t kThird = 1 << 3;
 constexpr std::uint8_t kBoth = kSecond | kThird;
+// The rules that fourth and fifth species keep: the opening, the close, the crossing, the mode, the
+// melody, and the barline where a tie breaks.
+constexpr std::uint8_t kFourth = 1 << 4;
+constexpr std::uint8_t kFifth = 1 << 5;
+constexpr std::uint8_t kKept = kBoth | kFourth | kFifth;
+// The weak beats' dissonances, which fifth species treats as second and third species do.
+constexpr std::uint8_t kPassing = kBoth | kFifth;
 
 constexpr SpeciesRule kSpeciesRules[] = {
     {kSpDownbeatConsonant, Harmonic, Requires, kBoth, true, "spDownbeatConsonant",
@@ -23,13 +34,13 @@ constexpr SpeciesRule kSpeciesRules[] = {
      "The note on each downbeat is a consonance with the cantus: a unison, third, fifth, sixth "
      "or octave, or the same an octave higher. The fourth counts as a dissonance.",
      "a downbeat must be consonant"},
-    {kSpWeakDissonancePasses, Harmonic, Requires, kBoth, true, "spPassingDissonance",
+    {kSpWeakDissonancePasses, Harmonic, Requires, kPassing, true, "spPassingDissonance",
      "dissonances pass by step",
      "A note off the downbeat may be a dissonance only as a passing note: reached by a step and "
      "left by a step the same way, filling in a third. (The neighbour note and the cambiata, when "
      "they are switched on, are the other ways.)",
      "a dissonance on a weak beat must pass by step"},
-    {kSpNeighbourNotes, Harmonic, Allows, kBoth, false, "spNeighbourNotes", "neighbour notes",
+    {kSpNeighbourNotes, Harmonic, Allows, kPassing, false, "spNeighbourNotes", "neighbour notes",
      "A dissonance off the downbeat may also be a neighbour note: a step away from a note and "
      "straight back to it. Off by default: Fux's examples use only passing dissonances; later "
      "books (Salzer and Schachter, Kennan) allow the lower neighbour.",
@@ -39,21 +50,21 @@ constexpr SpeciesRule kSpeciesRules[] = {
      "left by a leap of a third down, and the next note a step up (Fux, figure 55, bar 3: "
      "E5-D5-B4-C5). At the cadence the same figure may close in on the leading tone (C#-A-B-C#).",
      "a cambiata is reached by a step down, leaps a third down and then steps up"},
-    {kSpBeginPerfect, Harmonic, Requires, kBoth, true, "spBeginPerfect",
+    {kSpBeginPerfect, Harmonic, Requires, kKept, true, "spBeginPerfect",
      "begin on a perfect consonance",
      "The first note, on the downbeat or after the opening rest, makes a perfect consonance with "
      "the cantus: above it a unison, fifth or octave; below it a unison or octave, since a fifth "
      "below would set another final under the mode.",
      "the first note makes a unison, fifth or octave with the cantus (below: a unison or octave)"},
-    {kSpEndOnOctave, Harmonic, Requires, kBoth, true, "spEndOnOctave", "end on a unison or octave",
+    {kSpEndOnOctave, Harmonic, Requires, kKept, true, "spEndOnOctave", "end on a unison or octave",
      "The last bar is one whole note making a unison or an octave with the final of the cantus.",
      "the last note makes a unison or an octave with the cantus"},
-    {kSpNoDownbeatUnison, Harmonic, Requires, kBoth, true, "spNoDownbeatUnison",
+    {kSpNoDownbeatUnison, Harmonic, Requires, kKept, true, "spNoDownbeatUnison",
      "no unison on a downbeat between the ends",
      "Between the first and the last bar no downbeat is a unison: the voices would melt into one "
      "where the bar is heard most. Off the beat a passing unison is allowed, as Fux writes it.",
      "a unison belongs on a downbeat only in the first and the last bar"},
-    {kSpNoParallelAcrossBar, VoiceLeading, Requires, kBoth, true, "spNoParallelAcrossBar",
+    {kSpNoParallelAcrossBar, VoiceLeading, Requires, kKept, true, "spNoParallelAcrossBar",
      "no parallel fifths or octaves across the barline",
      "From the last note of a bar into the next downbeat, both voices moving the same way, two "
      "fifths or two octaves (unisons, twelfths and double octaves alike) must not follow.",
@@ -72,13 +83,13 @@ constexpr SpeciesRule kSpeciesRules[] = {
      "species (figures 55, 57) and breaks second-species ones by a leap; the modern books "
      "(Salzer and Schachter) forbid them.",
      "no fifths or octaves on successive downbeats in similar motion"},
-    {kSpNoHiddenPerfect, VoiceLeading, Requires, kBoth, true, "spNoHiddenPerfect",
+    {kSpNoHiddenPerfect, VoiceLeading, Requires, kKept, true, "spNoHiddenPerfect",
      "no hidden fifths or octaves onto a downbeat",
      "Both voices moving the same way into a fifth or an octave on a downbeat hollow out the "
      "sound, as in first species; reach a perfect interval on the beat by contrary or oblique "
      "motion.",
      "a perfect interval on a downbeat is reached by contrary or oblique motion"},
-    {kSpStayOnSide, Harmonic, Requires, kBoth, true, "spStayOnSide",
+    {kSpStayOnSide, Harmonic, Requires, kKept, true, "spStayOnSide",
      "no crossing on the beat, within a twelfth",
      "On each downbeat the counterpoint stands on its own side of the cantus (or on its note), "
      "and always within a twelfth of it, so that each line stays clear and both sound as one "
@@ -86,7 +97,7 @@ constexpr SpeciesRule kSpeciesRules[] = {
      "does (figure 55, bar 9).",
      "the counterpoint stays on its side of the cantus on the beat, crosses by a third at most "
      "off it, and stays within a twelfth"},
-    {kSpStayInMode, Melodic, Requires, kBoth, true, "spStayInMode", "stay in the mode",
+    {kSpStayInMode, Melodic, Requires, kKept, true, "spStayInMode", "stay in the mode",
      "The counterpoint keeps to the notes of the mode; B flat may stand for B in the church "
      "modes. The next-to-last bar raises the leading tone (C# in D, G# in A), and with it the "
      "sixth degree that rises to it (F# before G# in A), as the cadence's run of quarters "
@@ -100,25 +111,25 @@ constexpr SpeciesRule kSpeciesRules[] = {
      "before D).",
      "the piece closes on the leading tone: a major sixth to the octave or a minor third to the "
      "unison, the last bar's quarters running by step or taking the cambiata formula"},
-    {kSpNoRepeatedNote, Melodic, Requires, kBoth, true, "spNoRepeatedNote", "no repeated notes",
+    {kSpNoRepeatedNote, Melodic, Requires, kKept, true, "spNoRepeatedNote", "no repeated notes",
      "The counterpoint does not strike the same note twice in a row: in second species the weak "
      "half never repeats the downbeat, and a repeated quarter stalls the line.",
      "the counterpoint never repeats a note"},
-    {kSpNoAugmentedLeaps, Melodic, Requires, kBoth, true, "spNoAugmentedLeaps",
+    {kSpNoAugmentedLeaps, Melodic, Requires, kKept, true, "spNoAugmentedLeaps",
      "no augmented or diminished leaps",
      "The counterpoint never moves by an augmented or diminished interval, the tritone included: "
      "such steps are hard to sing in tune.",
      "the counterpoint never moves by an augmented or diminished interval"},
-    {kSpNoWideLeaps, Melodic, Requires, kBoth, true, "spNoWideLeaps",
+    {kSpNoWideLeaps, Melodic, Requires, kKept, true, "spNoWideLeaps",
      "no leap of a seventh or beyond an octave",
      "The counterpoint never leaps a seventh or more than an octave.",
      "the counterpoint never leaps a seventh or more than an octave"},
-    {kSpRecoverLeaps, Melodic, Requires, kBoth, true, "spRecoverLeaps",
+    {kSpRecoverLeaps, Melodic, Requires, kKept, true, "spRecoverLeaps",
      "recover leaps beyond a fifth",
      "After a leap of a sixth or an octave the counterpoint turns back, by a step or a smaller "
      "leap.",
      "after a leap beyond a fifth the counterpoint turns back"},
-    {kSpTwoLeapsInOctave, Melodic, Requires, kBoth, true, "spTwoLeapsInOctave",
+    {kSpTwoLeapsInOctave, Melodic, Requires, kKept, true, "spTwoLeapsInOctave",
      "two leaps one way span an octave at most",
      "Two leaps in the same direction together span no more than an octave.",
      "two leaps the same way span no more than an octave"},
@@ -131,21 +142,31 @@ constexpr SpeciesRule kSpeciesRules[] = {
 }  // namespace
 
 std::span<const SpeciesRule> SpeciesRules() {
-    return kSpeciesRules;
+    // The later species' rules (60-79) keep tables of their own and follow these.
+    static const std::vector<SpeciesRule> all = [] {
+        std::vector<SpeciesRule> rules(std::begin(kSpeciesRules), std::end(kSpeciesRules));
+        const auto fourth = FourthSpeciesRules();
+        rules.insert(rules.end(), fourth.begin(), fourth.end());
+        const auto fifth = FifthSpeciesRules();
+        rules.insert(rules.end(), fifth.begin(), fifth.end());
+        return rules;
+    }();
+    return all;
 }
 
 const SpeciesRule* FindSpeciesRule(int number) {
-    const auto* it = std::find_if(std::begin(kSpeciesRules), std::end(kSpeciesRules),
+    const auto rules = SpeciesRules();
+    const auto* it = std::find_if(rules.data(), rules.data() + rules.size(),
                                   [number](const SpeciesRule& r) { return r.number == number; });
-    return it == std::end(kSpeciesRules) ? nullptr : it;
+    return it == rules.data() + rules.size() ? nullptr : it;
 }
 
 bool Governs(const SpeciesRule& rule, int species) {
-    return species >= 2 && species <= 3 && (rule.species >> species & 1) != 0;
+    return species >= 2 && species <= kLastSpecies && (rule.species >> species & 1) != 0;
 }
 
 void PutSpeciesDefaults(RuleSwitchSet& rules) {
-    for (const SpeciesRule& rule : kSpeciesRules)
+    for (const SpeciesRule& rule : SpeciesRules())
         rules[static_cast<std::size_t>(rule.number)] = rule.defaultOn ? 1 : 0;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The Textbook rulebook's rules for second and third species: each one entry with its number
-// (40-59), its words for a student, its default and the species it governs. The judge, the
-// checker, the explanation and the rules list all read this table.
+// (40-59), its words for a student, its default and the species it governs. The fourth and fifth
+// species' rules (60-79) keep tables of their own, and SpeciesRules() gives all of them: the
+// judge, the checker, the explanation and the rules list all read it.
 
 #include <cstdint>
 #include <span>
@@ -13,7 +14,8 @@
 namespace discant {
 
 inline constexpr int kFirstSpeciesRule = 40;
-inline constexpr int kSpeciesRuleEnd = 60;  // one past the last number
+inline constexpr int kSpeciesRuleEnd = 60;  // one past the last number of second and third
+inline constexpr int kLastSpecies = 5;      // the highest species the Textbook searches
 
 // The rules by number; the judge names them so.
 enum SpeciesRuleNumber : int {
@@ -43,7 +45,7 @@ struct SpeciesRule {
     int number;
     RuleFamily family;
     RuleRole role;         // Requires, or Allows for a permission
-    std::uint8_t species;  // bit 2: second species, bit 3: third
+    std::uint8_t species;  // bit n: species n (2 to 5)
     bool defaultOn;
     std::string_view identifier;
     std::string_view meaning;      // a short name, as the checker and the rules list give it
@@ -53,7 +55,7 @@ struct SpeciesRule {
 
 std::span<const SpeciesRule> SpeciesRules();
 const SpeciesRule* FindSpeciesRule(int number);
-// Whether the rule governs the species (2 or 3).
+// Whether the rule governs the species (2 to kLastSpecies).
 bool Governs(const SpeciesRule& rule, int species);
 // The species rules' defaults written into a Textbook switch set.
 void PutSpeciesDefaults(RuleSwitchSet& rules);

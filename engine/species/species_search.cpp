@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/species/fourth_species_rules.h"
+
 namespace discant {
 
 namespace {
@@ -43,8 +45,11 @@ struct SpeciesCounter::ReachSum {
 
 SpeciesCounter::SpeciesCounter(const SpeciesProblem& problem)
     : judge_(problem), slots_(judge_.Layout().Count()) {
+    for (int rule : {int{kSpRecoverLeaps}, int{kSpTwoLeapsInOctave}, int{kS4NoDownbeatParallels}})
+        keepStruck_ = keepStruck_ || judge_.On(rule);
     for (int rule : {kSpWeakDissonancePasses, kSpCambiata, kSpNoSteppedDownbeatParallels,
-                     kSpNoDownbeatParallels, kSpCadence, kSpRecoverLeaps, kSpTwoLeapsInOctave})
+                     kSpNoDownbeatParallels, kSpCadence, kSpRecoverLeaps, kSpTwoLeapsInOctave,
+                     kSpNeighbourNotes})
         keepPrev2_ = keepPrev2_ || judge_.On(rule);
 }
 
@@ -57,6 +62,17 @@ SpeciesCounter::Key::Key(const SlotState& s)
 // a leap, where that note was a dissonance (a cambiata's), before a second-species downbeat, and
 // in the cadence. Elsewhere states that differ only in it are one.
 bool SpeciesCounter::ReadLater(const SlotState& s, int x) const {
+    // Fourth species reads the note struck before the note before at every slot, while a rule
+    // in force reads it at all.
+    if (judge_.Problem().species == 4) return keepStruck_;
+    // Fifth species reads it after a leap and at a weak dissonance; a held note keeps its own.
+    if (judge_.Problem().species == 5) {
+        if (!keepPrev2_) return false;
+        if (x == kHoldSlot) return true;
+        if (IsEighthPair(x)) return !judge_.On(kS5EighthPairs);
+        if (s.prev1 == kRestSlot) return false;
+        return std::abs(x - s.prev1) >= 3 || judge_.WeakDissonance(s.slot, x);
+    }
     if (!keepPrev2_ || s.prev1 == kRestSlot) return false;
     if (std::abs(x - s.prev1) >= 3 || judge_.WeakDissonance(s.slot, x)) return true;
     if (s.slot >= 1 && judge_.WeakDissonance(s.slot - 1, s.prev1)) return true;
@@ -71,12 +87,24 @@ template <typename Visit>
 void SpeciesCounter::ForEachNext(const SlotState& s, Visit visit) const {
     if (judge_.RestAllowed(s.slot))
         visit(kRestSlot, SlotState{s.slot + 1, kRestSlot, kRestSlot, s.memory});
+    if (judge_.Problem().species == 5) {
+        // Most eighth pairs do not step from the note before: skip them unjudged.
+        const bool byStep = judge_.On(kS5EighthPairs) && s.prev1 != kRestSlot;
+        for (int x : judge_.FloridContents(s.slot)) {
+            if (byStep && IsEighthPair(x) && std::abs(PairFirst(x) - s.prev1) > 2) continue;
+            std::uint32_t memory = 0;
+            if (judge_.Judge(s, x, memory, [](SlotFault) { return false; }))
+                visit(x, judge_.After(s, x, memory));
+        }
+    }
     const bool afterRest = s.slot == 1 && s.prev1 == kRestSlot;
     for (CandidateMask m = judge_.NoteMask(s.slot, afterRest); m != 0; m &= m - 1) {
         const int x = RND_MIN + std::countr_zero(m);
         std::uint32_t memory = 0;
-        if (judge_.Moves(s, x, memory))
-            visit(x, SlotState{s.slot + 1, x, ReadLater(s, x) ? s.prev1 : kRestSlot, memory});
+        if (!judge_.Moves(s, x, memory)) continue;
+        SlotState next = judge_.After(s, x, memory);
+        if (!ReadLater(s, x)) next.prev2 = kRestSlot;
+        visit(x, next);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/species/fifth_species_rules.h"
+#include "engine/species/fourth_species_rules.h"
 #include "engine/tutor_json.h"
 #include "model/key_mode.h"
 
@@ -29,23 +31,46 @@ std::string Where(int bar, int beat) {
 
 class Sentence {
   public:
-    Sentence(const SpeciesJudge& judge, const SpeciesLine& line) : j_(judge), line_(line) {}
+    // A florid line's held cells sound their note, its eighth pairs their first eighth.
+    Sentence(const SpeciesJudge& judge, const SpeciesLine& line) : j_(judge), line_(line) {
+        int sounding = kRestSlot;
+        for (int x : line) {
+            if (x != kHoldSlot) sounding = IsEighthPair(x) ? PairFirst(x) : x;
+            pitches_.push_back(sounding);
+        }
+    }
 
     std::string Say(int slot, int rule) const {
         const SpeciesRule& r = *FindSpeciesRule(rule);
-        const std::string where = Where(j_.Layout().Bar(slot), j_.Layout().Beat(slot)) + ": ";
-        return where + What(slot, rule) + "; " + std::string(r.fault) + " (rule " +
+        // A suspension stands on the downbeat: its bar says where.
+        const std::string where =
+            (Suspended(slot, rule) ? "Bar " + std::to_string(Bar(slot))
+                                   : Where(j_.Layout().Bar(slot), j_.Layout().Beat(slot))) +
+            ": ";
+        const std::string after =
+            rule == kS4SuspensionResolves && Sounds(slot + 1) ? ", but " + Goes(slot) : "";
+        return where + What(slot, rule) + "; " + std::string(r.fault) + after + " (rule " +
                std::to_string(rule) + ")";
     }
 
   private:
     int At(int slot) const {
         return slot >= 0 && slot < static_cast<int>(line_.size())
-                   ? line_[static_cast<std::size_t>(slot)]
+                   ? pitches_[static_cast<std::size_t>(slot)]
                    : kEmptySlot;
     }
     bool Sounds(int slot) const { return At(slot) > kRestSlot; }
-    std::string Name(int slot) const { return SlotName(j_, At(slot)); }
+    int Raw(int slot) const {
+        return slot >= 0 && slot < static_cast<int>(line_.size())
+                   ? line_[static_cast<std::size_t>(slot)]
+                   : kEmptySlot;
+    }
+    std::string Name(int slot) const {
+        return IsEighthPair(Raw(slot)) ? SlotName(j_, Raw(slot)) : SpelledOrRest(At(slot));
+    }
+    std::string SpelledOrRest(int x) const {
+        return x > kRestSlot ? SpelledName(j_.Spelling(), x) : SlotName(j_, x);
+    }
     int Bar(int slot) const { return j_.Layout().Bar(slot); }
     std::string CantusName(int slot) const {
         return SpelledName(j_.Spelling(), j_.Cantus(Bar(slot)));
@@ -73,9 +98,43 @@ class Sentence {
         return ", reached and left in opposite directions";
     }
 
+    bool Suspended(int slot, int rule) const {
+        return Sounds(slot) && (rule == kS4SuspensionResolves || rule == kS4SuspensionKinds ||
+                                rule == kS4NineEight || rule == kS4FourFiveBelow);
+    }
+    // "the suspended C5 over D4 is a dissonant minor seventh"
+    std::string Suspension(int slot) const {
+        return "the suspended " + Name(slot) + (j_.Problem().cantus.below ? " under " : " over ") +
+               CantusName(slot) + " is " + WithArticle(Dissonant(Harmony(slot)));
+    }
+    // Where a suspension goes instead of down by step: "moves up to D5".
+    std::string Goes(int slot) const {
+        const int from = At(slot), to = At(slot + 1);
+        const std::string verb = to > from ? "moves up to " : "leaps down to ";
+        return (to == from ? "stays on " : verb) + Name(slot + 1);
+    }
+
     std::string What(int slot, int rule) const {
         if (!Sounds(slot)) return "a rest";
+        if (Suspended(slot, rule)) return Suspension(slot);
         switch (rule) {
+            case kS5Rhythms:
+                return Name(slot) +
+                       (Raw(slot) == kHoldSlot ? " is held on here" : " is struck here");
+            case kS5DecoratedResolution:
+                return Name(slot) + " after the suspended " + SpelledOrRest(At(slot - 1));
+            case kS5EighthPairs:
+                return IsEighthPair(Raw(slot)) ? Name(slot) : Name(slot) + ", an eighth note";
+            case kS4PreparationConsonant:
+                return Against(slot) + " is " + WithArticle(Dissonant(Harmony(slot)));
+            case kS4SuspensionPrepared:
+                return Against(slot) + " is " + WithArticle(Dissonant(Harmony(slot))) +
+                       ", struck afresh on the downbeat";
+            case kS4BreakSyncopation:
+            case kS4FewBreaks:
+                return Name(slot) +
+                       " is struck afresh on the downbeat, not tied from the weak "
+                       "half before";
             case kSpWeakDissonancePasses:
                 return Against(slot) + " is " + WithArticle(Dissonant(Harmony(slot))) + How(slot);
             case kSpCambiata:
@@ -95,7 +154,9 @@ class Sentence {
             case kSpNoParallelAcrossBar:
             case kSpNoHiddenPerfect:
             case kSpNoSteppedDownbeatParallels:
-            case kSpNoDownbeatParallels: {
+            case kSpNoDownbeatParallels:
+            case kS4NoDownbeatParallels:
+            case kS4NoPreparationParallels: {
                 const int from = PreviousFor(slot, rule);
                 if (from < 0) break;
                 return Against(from) + " (" + IntervalWords(Harmony(from)) + ") to " +
@@ -112,14 +173,16 @@ class Sentence {
 
     // The note the voice-leading rule compares with: the one before, or the downbeat before.
     int PreviousFor(int slot, int rule) const {
-        const int from = rule == kSpNoSteppedDownbeatParallels || rule == kSpNoDownbeatParallels
-                             ? slot - j_.Layout().PerBar()
-                             : slot - 1;
+        const bool barBefore = rule == kSpNoSteppedDownbeatParallels ||
+                               rule == kSpNoDownbeatParallels || rule == kS4NoDownbeatParallels ||
+                               rule == kS4NoPreparationParallels;
+        const int from = barBefore ? slot - j_.Layout().PerBar() : slot - 1;
         return from >= 0 && Sounds(from) ? from : -1;
     }
 
     const SpeciesJudge& j_;
     const SpeciesLine& line_;
+    std::vector<int> pitches_;  // by slot, the pitch sounding
 };
 
 std::string NotesList(const SpeciesJudge& judge, const std::vector<int>& notes) {
@@ -142,6 +205,8 @@ std::vector<int> OpenNotes(SpeciesCounter& counter, const SlotState& state, int 
     };
     if (counter.Judge().RestAllowed(state.slot)) consider(kRestSlot);
     for (int x = RND_MIN; x < RND_MAX; ++x) consider(x);
+    if (counter.Judge().Problem().species == 5)
+        for (int x : counter.Judge().FloridContents(state.slot)) consider(x);
     return notes;
 }
 
@@ -150,6 +215,13 @@ std::vector<int> OpenNotes(SpeciesCounter& counter, const SlotState& state, int 
 std::string SlotName(const SpeciesJudge& judge, int x) {
     if (x == kRestSlot) return judge.Problem().species == 3 ? "quarter rest" : "half rest";
     if (x == kEmptySlot) return "nothing";
+    if (x == kHoldSlot) return "the note held on";
+    if (IsEighthPair(x))
+        return "the eighths " + SpelledName(judge.Spelling(), PairFirst(x)) + " " +
+               SpelledName(judge.Spelling(), PairSecond(x));
+    // A florid line's cells are quarters: a note struck may go on as a half or a whole note.
+    if (judge.Problem().species == 5 && x > kRestSlot)
+        return SpelledName(judge.Spelling(), x) + " (a quarter or longer)";
     return SpelledName(judge.Spelling(), x);
 }
 
@@ -164,6 +236,9 @@ std::vector<SpeciesViolation> CheckSpeciesLine(const SpeciesProblem& problem,
         std::uint32_t memory = 0;
         judge.Judge(state, x, memory, [&](SlotFault f) {
             const int at = slot - f.back;
+            // A florid note may break a rule twice, on its way in and out: say it once.
+            for (const SpeciesViolation& v : found)
+                if (v.slot == at && v.rule == f.rule) return true;
             const SpeciesRule& rule = *FindSpeciesRule(f.rule);
             found.push_back({at,
                              judge.Layout().Bar(at),
@@ -174,7 +249,7 @@ std::vector<SpeciesViolation> CheckSpeciesLine(const SpeciesProblem& problem,
                              {}});
             return true;
         });
-        state = SlotState{slot + 1, x, state.prev1, memory};
+        state = judge.After(state, x, memory);
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.slot < b.slot; });

@@ -1,10 +1,11 @@
 #pragma once
 
-// The number of lines in second and third species, exact in every digit. A 15-bar third-species
-// exercise has 57 slots, each of up to 59 pitches or the rest: with every rule off that is 60^57
-// lines, about 2^337, past the 128 bits that first species counts in. So the count is an unsigned
-// integer of 384 bits, and only what the search needs of one: sums, differences, comparison,
-// decimal digits and a uniform draw below a bound.
+// The number of lines in the species after the first, exact in every digit. A 15-bar
+// third-species exercise has 57 slots, each of up to 59 pitches or the rest: with every rule off
+// that is 60^57 lines, about 2^337, past the 128 bits that first species counts in; a florid line
+// has as many quarter cells, the weak ones holding also some 230 eighth pairs, about 2^400. So
+// the count is an unsigned integer of 512 bits, and only what the search needs of one: sums,
+// differences, comparison, decimal digits and a uniform draw below a bound.
 
 #include <array>
 #include <compare>
@@ -17,7 +18,7 @@ namespace discant {
 
 class WideCount {
   public:
-    static constexpr int kWords = 6;
+    static constexpr int kWords = 8;
 
     WideCount() = default;
     WideCount(std::uint64_t value) : words_{value} {}  // NOLINT: a count from a small number
