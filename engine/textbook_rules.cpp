@@ -90,19 +90,21 @@ int Slot(int pitch) {
 constexpr int kTritone = 6;
 constexpr int kTenth = 16;
 
-// Memory: where the line's present direction began (its slot) and the direction (1 up, 2 down,
-// 0 none yet). A turn, and the last note, close an outline that must not be a tritone.
+// Memory: how far the line has come from where its present direction began (past a tritone it
+// can only go further, so all such distances are one) and the direction (1 up, 2 down, 0 none
+// yet). A turn, and the last note, close an outline that must not be a tritone.
 constexpr MemoryStep kTurningPoints = [](const NoteFacts& f, int memory) {
-    if (f.b == 1) return Slot(f.x) << 2;
-    int start = RND_MIN + (memory >> 2), direction = memory & 3;
+    if (f.b == 1) return 0;
+    int reach = memory >> 2, direction = memory & 3;
     const int step = f.x > f.prev1 ? 1 : f.x < f.prev1 ? 2 : 0;
     if (step != 0 && direction != 0 && step != direction) {
-        if (std::abs(f.prev1 - start) == kTritone) return kBroken;
-        start = f.prev1;
+        if (reach == kTritone) return kBroken;
+        reach = 0;  // the turn begins a new outline
     }
     if (step != 0) direction = step;
-    if (f.b == f.problem.length && std::abs(f.x - start) == kTritone) return kBroken;
-    return (Slot(start) << 2) | direction;
+    reach = std::min(reach + std::abs(f.x - f.prev1), kTritone + 1);
+    if (f.b == f.problem.length && reach == kTritone) return kBroken;
+    return (reach << 2) | direction;
 };
 
 // A run's count once the notes left are too few for it to reach its bound: 0, so that the search
