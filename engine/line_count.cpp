@@ -125,22 +125,24 @@ typename Sum::Value LineCounter::Pass(const State& s) {
     if (s.b > length_) return Sum::Leaf();
     Memos<typename Sum::Value>& memos = Sum::Of(*this);
     const StateKey key{s};
-    if (const auto* known = memos.byState.Find(key)) return *known;
+    if (const std::uint32_t* known = memos.byState.Find(key)) return memos.values[*known];
     // A state counts as every other that differs only in a note two back that leaves the same
     // notes open: the rules look no further back, and the memories not even that far.
     const CandidateMask open = masks_.Admissible(s.b, s.prev1, s.prev2);
     const OpenKey openKey{StateKey(State{s.b, s.prev1, kNoNote, s.memory}).bits, open};
     if (keepPrev2_) {
-        if (const auto* known = memos.byOpen.Find(openKey)) {
-            const auto total = *known;
-            memos.byState.Store(key, total);
-            return total;
+        if (const std::uint32_t* known = memos.byOpen.Find(openKey)) {
+            const std::uint32_t at = *known;
+            memos.byState.Store(key, at);
+            return memos.values[at];
         }
     }
     typename Sum::Value total{};
     ForEachNext(s, open, [&](int, const State& next) { total = Sum::Add(total, Pass<Sum>(next)); });
-    memos.byState.Store(key, total);
-    if (keepPrev2_) memos.byOpen.Store(openKey, total);
+    const auto at = static_cast<std::uint32_t>(memos.values.size());
+    memos.values.push_back(total);
+    memos.byState.Store(key, at);
+    if (keepPrev2_) memos.byOpen.Store(openKey, at);
     return total;
 }
 

@@ -78,10 +78,12 @@ class LineCounter {
         std::size_t Hash() const { return MixBits(state ^ MixBits(open)); }
         bool operator==(const OpenKey&) const = default;
     };
+    // The values stand apart from their keys, indexed from both tables: the slots stay small.
     template <typename Value>
     struct Memos {
-        MemoTable<StateKey, Value> byState;
-        MemoTable<OpenKey, Value> byOpen;
+        MemoTable<StateKey, std::uint32_t> byState;
+        MemoTable<OpenKey, std::uint32_t> byOpen;
+        std::vector<Value> values;
     };
     Memos<LineCount> counts_;
     Memos<std::int8_t> reach_;

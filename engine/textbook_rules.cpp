@@ -90,25 +90,33 @@ int Slot(int pitch) {
 constexpr int kTritone = 6;
 constexpr int kTenth = 16;
 
-// Memory: where the line's present direction began (its slot) and the direction (1 up, 2 down,
-// 0 none yet). A turn, and the last note, close an outline that must not be a tritone.
+// Memory: how far the line has come from where its present direction began (past a tritone it
+// can only go further, so all such distances are one) and the direction (1 up, 2 down, 0 none
+// yet). A turn, and the last note, close an outline that must not be a tritone.
 constexpr MemoryStep kTurningPoints = [](const NoteFacts& f, int memory) {
-    if (f.b == 1) return Slot(f.x) << 2;
-    int start = RND_MIN + (memory >> 2), direction = memory & 3;
+    if (f.b == 1) return 0;
+    int reach = memory >> 2, direction = memory & 3;
     const int step = f.x > f.prev1 ? 1 : f.x < f.prev1 ? 2 : 0;
     if (step != 0 && direction != 0 && step != direction) {
-        if (std::abs(f.prev1 - start) == kTritone) return kBroken;
-        start = f.prev1;
+        if (reach == kTritone) return kBroken;
+        reach = 0;  // the turn begins a new outline
     }
     if (step != 0) direction = step;
-    if (f.b == f.problem.length && std::abs(f.x - start) == kTritone) return kBroken;
-    return (Slot(start) << 2) | direction;
+    reach = std::min(reach + std::abs(f.x - f.prev1), kTritone + 1);
+    if (f.b == f.problem.length && reach == kTritone) return kBroken;
+    return (reach << 2) | direction;
 };
+
+// A run's count once the notes left are too few for it to reach its bound: 0, so that the search
+// counts the lines that can no longer break the rule as one.
+int RunWhileItMatters(const NoteFacts& f, int run, int bound) {
+    return f.problem.length - f.b < bound - run ? 0 : run;
+}
 
 // Memory: how many times running the note before was sung again.
 constexpr MemoryStep kRepeatRun = [](const NoteFacts& f, int run) {
     if (f.b == 1 || f.x != f.prev1) return 0;
-    return run + 1 >= 3 ? kBroken : run + 1;
+    return run + 1 >= 3 ? kBroken : RunWhileItMatters(f, run + 1, 3);
 };
 
 // Memory: the step into the note before (plus 32; 0 before the second note) and, in bit 6,
@@ -136,7 +144,10 @@ constexpr MemoryStep kLeapShare = [](const NoteFacts& f, int memory) {
         running = 0;
     }
     if (running > 3 || spare < 0) return kBroken;
-    return std::min(spare, remaining) | (running << 4);
+    spare = std::min(spare, remaining);
+    // Leaps running matter only while enough may still come to make four in a row.
+    if (spare < 4 - running) running = 0;
+    return spare | (running << 4);
 };
 
 // Memory: the lowest note so far (its slot, bits 0-5) and the span above it (bits 6-10).
@@ -154,8 +165,11 @@ constexpr int kParallelRunLimit = 3;
 constexpr MemoryStep kParallelRun = [](const NoteFacts& f, int run) {
     const int kind = ImperfectKind(HarmonyNow(f));
     if (kind == 0) return 0;
-    if (f.b == 1 || !Similar(f) || ImperfectKind(HarmonyAt(f, f.prev1, f.b - 1)) != kind) return 1;
-    return run >= kParallelRunLimit ? kBroken : run + 1;
+    if (f.b == 1 || !Similar(f) || ImperfectKind(HarmonyAt(f, f.prev1, f.b - 1)) != kind)
+        run = 0;
+    else if (run >= kParallelRunLimit)
+        return kBroken;
+    return RunWhileItMatters(f, run + 1, kParallelRunLimit + 1);
 };
 
 // Memory: the highest note so far, doubled, plus one once it has come twice.

@@ -447,5 +447,64 @@ TEST(Textbook, CountsBeyondSixtyFourBits) {
     EXPECT_TRUE(LineCounter(problem).Sopranos() == expected);
 }
 
+// The whole-line rules judged from the whole line, as a teacher reads it, against their memories,
+// which forget what can no longer matter near the end of a line.
+bool FourInARow(const std::vector<std::int16_t>& s) {
+    for (std::size_t i = 3; i < s.size(); ++i)
+        if (s[i] == s[i - 1] && s[i] == s[i - 2] && s[i] == s[i - 3]) return true;
+    return false;
+}
+bool TooManyLeaps(const std::vector<std::int16_t>& s) {
+    int leaps = 0, running = 0;
+    bool fourRunning = false;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        const bool leap = std::abs(s[i] - s[i - 1]) >= 3;
+        leaps += leap;
+        running = leap ? running + 1 : 0;
+        fourRunning = fourRunning || running >= 4;
+    }
+    return fourRunning || 2 * leaps > static_cast<int>(s.size()) - 1;
+}
+bool TritoneOutlined(const std::vector<std::int16_t>& s) {
+    int start = s[0], direction = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        const int step = (s[i] > s[i - 1]) - (s[i] < s[i - 1]);
+        if (step != 0 && direction != 0 && step != direction) {
+            if (std::abs(s[i - 1] - start) == 6) return true;
+            start = s[i - 1];
+        }
+        if (step != 0) direction = step;
+    }
+    return std::abs(s.back() - start) == 6;
+}
+
+TEST(Textbook, WholeLineRulesJudgeAsTheWholeLine) {
+    const struct {
+        int rule;
+        bool (*breaks)(const std::vector<std::int16_t>&);
+    } cases[] = {{33, FourInARow}, {35, TooManyLeaps}, {31, TritoneOutlined}};
+    std::mt19937 gen(2027);
+    std::uniform_int_distribution<int> move(-7, 7), length(2, 12);
+    std::bernoulli_distribution repeat(0.3);
+    for (const auto& c : cases) {
+        int broken = 0;
+        for (int trial = 0; trial < 3000; ++trial) {
+            SearchProblem problem = Textbook({62, 65, 64, 62, 67, 65, 69, 67, 65, 64, 62, 60});
+            problem.length = length(gen);
+            problem.rules = *StrictSwitches(Rulebook::Textbook);
+            std::vector<std::int16_t> s{72};
+            while (static_cast<int>(s.size()) < problem.length)
+                s.push_back(static_cast<std::int16_t>(s.back() + (repeat(gen) ? 0 : move(gen))));
+            bool flagged = false;
+            for (const Violation& v : CheckSoprano(problem, s))
+                flagged = flagged || v.rule == c.rule;
+            ASSERT_EQ(flagged, c.breaks(s)) << "rule " << c.rule << ", trial " << trial;
+            broken += flagged;
+        }
+        EXPECT_GT(broken, 300) << "rule " << c.rule;
+        EXPECT_LT(broken, 2700) << "rule " << c.rule;
+    }
+}
+
 }  // namespace
 }  // namespace discant
