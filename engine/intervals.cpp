@@ -73,6 +73,12 @@ IntervalRow SpelledLabels(const Piece& piece, bool harmonic) {
 
 }  // namespace
 
+// GCC 12 at -O3 inlines GridOf and then takes the grid it fills for one that may be read
+// uninitialised; every byte of it is set (Grid grid{}), so the warning is false.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 IntervalRow HarmonicLabels(const Piece& piece, Rulebook rulebook) {
     if (rulebook == Rulebook::Textbook) return SpelledLabels(piece, true);
     return HarmonicLabels(GridOf(piece), piece.lengthOfPiece);
@@ -82,6 +88,9 @@ IntervalRow MelodicLabels(const Piece& piece, Rulebook rulebook) {
     if (rulebook == Rulebook::Textbook) return SpelledLabels(piece, false);
     return MelodicLabels(GridOf(piece), piece.lengthOfPiece);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 std::string_view IntervalLabel(int semitones) {
     const int k = std::abs(semitones) % 12;
