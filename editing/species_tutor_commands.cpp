@@ -6,6 +6,7 @@
 #include "editing/species_entry.h"
 #include "editing/tutor_commands.h"
 #include "engine/cantus_rules.h"
+#include "engine/species/fifth_species_rules.h"
 #include "engine/species/species_offer.h"
 #include "engine/species/species_piece.h"
 #include "engine/species/species_tutor.h"
@@ -111,8 +112,13 @@ void ShowSpeciesHint(Session& session) {
     ClearHintMarks(session);
     if (hint.slot) {
         std::vector<int> pitches;
-        for (int note : hint.notes)
-            if (note != kRestSlot) pitches.push_back(note);
+        // A florid cell's heads: the note struck, or the first of an eighth pair.
+        for (int note : hint.notes) {
+            if (IsEighthPair(note))
+                pitches.push_back(PairFirst(note));
+            else if (note > kRestSlot)
+                pitches.push_back(note);
+        }
         session.tutor.hintShown = {*hint.slot + 1, pitches};
     }
     ShowInPane(session, {{SpeciesHintSentence(problem, hint)}}, PaneAnswer::Hint);
