@@ -62,6 +62,7 @@ void AddSpeciesEntryState(Json& state, Application& app) {
         entry["name"] =
             LetterName(note.spelling) + std::to_string(WrittenOctave(note.pitch, note.spelling));
         entry["length"] = note.length;
+        entry["tie"] = note.tie;
         counterpoint.push_back(entry);
     }
     state["counterpoint"] = counterpoint;

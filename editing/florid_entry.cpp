@@ -8,6 +8,7 @@
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
 #include "engine/candidates.h"
+#include "engine/species/fifth_species_rules.h"
 #include "engine/species/florid_line.h"
 #include "engine/species/species_offer.h"
 #include "model/piece_edit.h"

@@ -44,7 +44,7 @@ inline std::span<const SpeciesOffer> OfferedSpecies() {
 }
 
 // Whether the student chooses each note's length.
-inline bool ChoosesLengths(const SpeciesOffer& offer) {
+constexpr bool ChoosesLengths(const SpeciesOffer& offer) {
     return offer.lengths[1] != 0;
 }
 
