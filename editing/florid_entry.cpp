@@ -156,7 +156,7 @@ OSStatus AddFloridNote(Session& session) {
         return noErr;
     }
     if (*next % kQuarter != 0 && length != kEighth) {
-        Refuse(session, "The eighth note before " + where + " needs its pair: type an eighth");
+        Refuse(session, "The eighth note at " + where + " needs its pair: type an eighth");
         return noErr;
     }
     if (before != nullptr && before->tie && before->pitch != note->pitch) {
