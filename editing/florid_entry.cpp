@@ -21,7 +21,7 @@ constexpr int kQuarter = kTicksPerBar / 4;
 constexpr int kEighth = kTicksPerBar / 8;
 constexpr std::string_view kFloridGrammar =
     "type the length first (1 whole, 2 half, 4 quarter, 8 eighth, a dot after it for a dotted "
-    "note), then the note, then ~ to tie it into the next: 4D1, 2.F, 2A~";
+    "note), then the note, and ~ first to tie it from the note before: 4D1, 2.F, ~4F";
 
 void Refuse(Session& session, const std::string& why) {
     session.toolkit.SysBeep(30);
@@ -56,6 +56,10 @@ std::string At(int tick) {
 
 std::optional<FloridTyped> ParseFloridText(std::string_view text) {
     FloridTyped typed;
+    if (!text.empty() && text[0] == '~') {
+        typed.tie = true;
+        text.remove_prefix(1);
+    }
     if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
         typed.length = KeyedLength(text[0]);
         if (!typed.length) return std::nullopt;
@@ -64,10 +68,6 @@ std::optional<FloridTyped> ParseFloridText(std::string_view text) {
             *typed.length = *typed.length * 3 / 2;
             text.remove_prefix(1);
         }
-    }
-    if (!text.empty() && text.back() == '~') {
-        typed.tie = true;
-        text.remove_suffix(1);
     }
     typed.note = std::string(text);
     return typed;
@@ -81,6 +81,16 @@ std::string LengthName(int ticks) {
                              : plain == kQuarter         ? "quarter"
                                                          : "eighth";
     return (dotted ? "dotted " : "") + name + " note";
+}
+
+std::string FloridPreview(std::string_view text) {
+    const std::optional<FloridTyped> typed = ParseFloridText(text);
+    if (!typed || !typed->length || !ParseTypedNote(typed->note)) return TypedNotePreview(text);
+    const std::string note = TypedNotePreview(typed->note);
+    const std::string arrow = " \u2192 ";
+    return std::string(text) + arrow + LengthName(*typed->length) + " " +
+           note.substr(note.find(arrow) + arrow.size()) +
+           (typed->tie ? ", tied from the note before" : "");
 }
 
 SpeciesLine FloridWrittenLine(const Session& session) {
@@ -151,26 +161,34 @@ OSStatus AddFloridNote(Session& session) {
         return noErr;
     }
     if (*next % kTicksPerBar + length > kTicksPerBar) {
-        Refuse(session, "A " + LengthName(length) + " at " + where +
-                            " would cross the barline: tie a shorter note over it with ~");
+        Refuse(session,
+               "A " + LengthName(length) + " at " + where +
+                   " would cross the barline: write a shorter one and tie the rest on with ~");
         return noErr;
     }
     if (*next % kQuarter != 0 && length != kEighth) {
         Refuse(session, "The eighth note at " + where + " needs its pair: type an eighth");
         return noErr;
     }
-    if (before != nullptr && before->tie && before->pitch != note->pitch) {
-        Refuse(session, "The tied note goes on at the same pitch: type it again");
-        return noErr;
-    }
-    if (typed->tie && (lastBar || length == kEighth)) {
-        Refuse(session, lastBar ? "The last note ties into nothing" : "An eighth note is not tied");
+    if (typed->tie &&
+        (before == nullptr || before->End() != *next || before->pitch != note->pitch ||
+         before->length == kEighth || length == kEighth)) {
+        Refuse(session, before == nullptr || before->End() != *next
+                            ? "There is no note before to tie from"
+                        : before->pitch != note->pitch
+                            ? "A tie joins two notes of one pitch: type the note before again"
+                            : "Fifth species ties no eighth note");
         return noErr;
     }
     field->SetText("");
     BeginCounterpointNote(session);
     PutNote(session.piece, kCounterpointVoice,
-            {*next, length, note->pitch, TypedSpelling(*note), typed->tie});
+            {*next, length, note->pitch, TypedSpelling(*note), false});
+    if (typed->tie) {
+        for (Note& n : session.piece.voices[kCounterpointVoice])
+            if (n.End() == *next) n.tie = true;
+        AssertPieceOk(session.piece);
+    }
     session.tutor.openingRest = false;
     if (typed->length && !lastBar && length % 3 != 0) session.tutor.floridLength = length;
     SopranoChanged(session);
@@ -190,6 +208,9 @@ void DeleteFloridNote(Session& session) {
         // A rest before it stays: the next note goes after the rest again.
         if (notes.size() == 1 && notes[0].onset == kTicksPerBar / 2)
             session.tutor.openingRest = true;
+        // The note before keeps no tie into nothing.
+        for (Note& n : session.piece.voices[kCounterpointVoice])
+            if (n.End() == notes.back().onset) n.tie = false;
         RemoveNoteAt(session.piece, kCounterpointVoice, notes.back().onset);
     }
     SopranoChanged(session);

@@ -2,9 +2,9 @@
 
 // Writing a fifth-species counterpoint by hand: each note of the length the student chooses.
 // The entry field takes the length's key before the note: 1 whole, 2 half, 4 quarter, 8 eighth
-// (the values the Species table offers), a dot after it for a dotted note, and "~" after the
-// note to tie it into the next one, which repeats its pitch: "4D1", "2.F", "2A~". A note typed
-// without a length takes the one typed last. Each note goes where the one before ends; the
+// (the values the Species table offers), a dot after it for a dotted note, and "~" first to tie
+// the note from the one before, of the same pitch: "4D1", "2.F", "~4F". A note typed without a
+// length takes the one typed last. Each note goes where the one before ends; the
 // last bar holds a whole note; "r" first leaves the opening half rest.
 
 #include <optional>
@@ -28,6 +28,10 @@ std::optional<FloridTyped> ParseFloridText(std::string_view text);
 
 // "4 → quarter", as the refusal and the preview say it.
 std::string LengthName(int ticks);
+
+// What Return will enter in fifth species: "4D1 → quarter note D4", "~2A2 → half note A4,
+// tied from the note before"; as the note field's own preview where no length is typed.
+std::string FloridPreview(std::string_view text);
 
 // The florid line written so far as the search's quarter cells (a lone first eighth waits for
 // its pair and is left out).

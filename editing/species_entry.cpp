@@ -79,6 +79,11 @@ void TieRepeatedHalves(Piece& piece) {
     }
 }
 
+// Before a note is written or taken away: no tie may point at a note about to change.
+void Untie(Piece& piece) {
+    for (Note& note : piece.voices[kCounterpointVoice]) note.tie = false;
+}
+
 // `pitch` written as the counterpoint's note at `slot`, in place of whatever sounded there, as
 // a note written by hand in first species is: a failed search's leftover goes first.
 void WriteAtSlot(Session& session, int slot, int pitch, std::optional<Spelling> written) {
@@ -86,6 +91,7 @@ void WriteAtSlot(Session& session, int slot, int pitch, std::optional<Spelling> 
     Piece& piece = session.piece;
     const SlotLayout layout = LayoutOf(session);
     if (!written) written = SpellingOnScore(session, pitch);
+    Untie(piece);
     PutNote(piece, kCounterpointVoice,
             {layout.Onset(slot), layout.Length(slot), static_cast<std::int16_t>(pitch), *written,
              false});
@@ -224,6 +230,7 @@ void DeleteSpeciesNote(Session& session) {
     } else {
         // A rest before it stays: the next note goes after the rest again.
         if (last == 1 && line[0] == kRestSlot) session.tutor.openingRest = true;
+        Untie(session.piece);
         RemoveNoteAt(session.piece, kCounterpointVoice, LayoutOf(session).Onset(last));
         TieRepeatedHalves(session.piece);
     }

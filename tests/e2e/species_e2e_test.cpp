@@ -57,9 +57,12 @@ bool ChosenBlue(QRgb pixel) {
 }
 
 // The screenshot shows the chosen fault in blue at the head of counterpoint note `index` (its
-// rule numbers above it), and nowhere else; left in DISCANT_SHOTS as `name`.
+// rule numbers above it, and the tie it starts, if any, on to the next head), and nowhere else;
+// left in DISCANT_SHOTS as `name`.
 void ExpectBlueOnlyAt(const ScriptRun& run, const nlohmann::json& state, std::size_t index,
                       const std::string& shot, const std::string& name) {
+    const bool tied = state["counterpoint"][index].value("tie", false);
+    const double tieEnd = tied ? state["counterpoint"][index + 1]["at"][0].get<double>() : 0;
     const QImage image = QImage(QString::fromStdString(run.File(shot).string()))
                              .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(image.isNull());
@@ -75,11 +78,12 @@ void ExpectBlueOnlyAt(const ScriptRun& run, const nlohmann::json& state, std::si
             // begin there and run on to the right.
             const bool column = x >= headX - 2 && x <= headX + 14;
             const bool above = y < headY - 8 && x >= headX - 2 && x <= headX + 40;
+            const bool tie = tied && x > headX && x < tieEnd && std::abs(y - headY) <= 14;
             if (column && std::abs(y - headY) <= 4) {
                 ++blueAtHead;
             } else if (above) {
                 ++blueAbove;
-            } else if (!column) {
+            } else if (!column && !tie) {
                 ++blueElsewhere;
             }
         }
@@ -293,9 +297,9 @@ state undone.json
 // the barline or leave an eighth unpaired are refused.
 TEST(SpeciesScript, FifthSpeciesTypedWithLengthsCheckedMarkedAndUndone) {
     const std::vector<std::string> line = {
-        "r",   "2A2~", "4A2", "D1",   "E1",  "F1", "G1",   "F1",  "E1",   "G1",  "F1",
-        "D1",  "2D2~", "4D2", "C2",   "Bb2", "G1", "A2",   "B2",  "2C2~", "2C2", "2F2~",
-        "4F2", "8E2",  "8C2", "2E2~", "4E2", "A2", "2D2~", "2D2", "C#2",  "D2"};
+        "r",    "2A2", "~4A2", "D1",  "E1",   "F1", "G1",  "F1",   "E1",  "G1",   "F1",
+        "D1",   "2D2", "~4D2", "C2",  "Bb2",  "G1", "A2",  "B2",   "2C2", "~2C2", "2F2",
+        "~4F2", "8E2", "8C2",  "2E2", "~4E2", "A2", "2D2", "~2D2", "C#2", "D2"};
     const ScriptRun run = RunScript(std::string(kDorianExercise) + "value ZELQ 144 5\n" +
                                     Typed({line.begin(), line.begin() + 3}) + Typed({"1D1"}) +
                                     "state across.json\n" + Typed({"3D1"}) + "state badkey.json\n" +
@@ -316,8 +320,8 @@ state hint.json
     const auto across = run.State("across.json");
     EXPECT_EQ(across["beeps"], 1);
     EXPECT_EQ(across["message"],
-              "A whole note at bar 2, beat 2 would cross the barline: tie a shorter note over it "
-              "with ~");
+              "A whole note at bar 2, beat 2 would cross the barline: write a shorter one and tie "
+              "the rest on with ~");
     EXPECT_EQ(run.State("badkey.json")["beeps"], 2);
     EXPECT_EQ(run.State("unpaired.json")["message"],
               "The eighth note at bar 8, beat 2 needs its pair: type an eighth");
