@@ -19,9 +19,8 @@ namespace {
 
 constexpr int kQuarter = kTicksPerBar / 4;
 constexpr int kEighth = kTicksPerBar / 8;
-constexpr std::string_view kFloridGrammar =
-    "type the length first (1 whole, 2 half, 4 quarter, 8 eighth, a dot after it for a dotted "
-    "note), then the note, and ~ first to tie it from the note before: 4D1, 2.F, ~4F";
+// Short enough for the message line; the preview beside the field spells out what is typed.
+constexpr std::string_view kFloridGrammar = "type a length 1, 2, 4 or 8, then the note: 4D1";
 
 void Refuse(Session& session, const std::string& why) {
     session.toolkit.SysBeep(30);
@@ -162,8 +161,7 @@ OSStatus AddFloridNote(Session& session) {
     }
     if (*next % kTicksPerBar + length > kTicksPerBar) {
         Refuse(session,
-               "A " + LengthName(length) + " at " + where +
-                   " would cross the barline: write a shorter one and tie the rest on with ~");
+               "A " + LengthName(length) + " at " + where + " would cross the barline: tie with ~");
         return noErr;
     }
     if (*next % kQuarter != 0 && length != kEighth) {

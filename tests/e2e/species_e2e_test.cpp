@@ -320,8 +320,7 @@ state hint.json
     const auto across = run.State("across.json");
     EXPECT_EQ(across["beeps"], 1);
     EXPECT_EQ(across["message"],
-              "A whole note at bar 2, beat 2 would cross the barline: write a shorter one and tie "
-              "the rest on with ~");
+              "A whole note at bar 2, beat 2 would cross the barline: tie with ~");
     EXPECT_EQ(run.State("badkey.json")["beeps"], 2);
     EXPECT_EQ(run.State("unpaired.json")["message"],
               "The eighth note at bar 8, beat 2 needs its pair: type an eighth");
