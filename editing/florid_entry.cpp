@@ -64,6 +64,7 @@ std::optional<FloridTyped> ParseFloridText(std::string_view text) {
         if (!typed.length) return std::nullopt;
         text.remove_prefix(1);
         if (!text.empty() && text[0] == '.') {
+            if (*typed.length % 2 != 0) return std::nullopt;  // no tick for a dotted eighth
             *typed.length = *typed.length * 3 / 2;
             text.remove_prefix(1);
         }
@@ -155,7 +156,7 @@ OSStatus AddFloridNote(Session& session) {
         Refuse(session, "The last bar holds a whole note");
         return noErr;
     }
-    if (length % kEighth != 0 || (length < kQuarter && length != kEighth)) {
+    if (length % kQuarter != 0 && length != kEighth) {
         Refuse(session, "Fifth species writes no " + LengthName(length));
         return noErr;
     }

@@ -256,9 +256,7 @@ void MoveLastSpeciesNote(Session& session, int semitones) {
 void ClickSpeciesCounterpoint(Session& session, int tick, int pitch,
                               std::optional<Spelling> spelled, bool onTheNote) {
     if (session.piece.species == 5) {
-        Refuse(session,
-               "In fifth species type each note with its length, as 4D1 for a quarter "
-               "D above middle C");
+        Refuse(session, "In fifth species type each note with its length: 4D1");
         return;
     }
     const SlotLayout layout = LayoutOf(session);

@@ -102,9 +102,12 @@ TEST(SpeciesPopUp, UndoAndRedoUnderClassicKeepToFirstSpeciesAbove) {
     s.app.rules.rulebook = Rulebook::Classic;
     s.app.rules.kRulesCheckBox = DefaultSwitches(Rulebook::Classic);
     FitPieceToRulebook(s.app);
-    for (const char* step : {"undo", "undo", "redo", "undo", "undo", "undo"}) {
-        s.toolkit.SendCommand(&s.Main(), {step});
-        SCOPED_TRACE(step);
+    for (const bool undo : {true, true, false, true, true, true}) {
+        if (undo)
+            s.toolkit.SendCommand(&s.Main(), {"undo"});
+        else
+            s.toolkit.SendCommand(&s.Main(), {"redo"});
+        SCOPED_TRACE(undo ? "undo" : "redo");
         EXPECT_EQ(s.app.piece.species, 1);
         EXPECT_FALSE(s.app.piece.CounterpointBelow());
         EXPECT_EQ(species.Value(), 1);
