@@ -229,7 +229,7 @@ void ScoreView::ClearMessage() {
     // An engraved score widens the window: a long message's tail lies beyond the grand staff's
     // message area.
     Rect line = messageArea;
-    line.width = std::max(line.width, window_.ContentBounds().width);
+    if (engraved_) line.width = std::max(line.width, window_.ContentBounds().width);
     drawing->FillRect(line);
 }
 
