@@ -11,6 +11,7 @@
 
 #include "engine/species/fifth_species_rules.h"
 #include "engine/species/fourth_species_rules.h"
+#include "engine/species/species_model_draw.h"
 #include "engine/species/species_piece.h"
 #include "engine/species/species_tutor.h"
 #include "tests/support/fux_examples.h"
@@ -140,6 +141,22 @@ TEST(LaterSpecies, SentencesNameTheSuspensionAndWhereItGoes) {
               "Bar 3, beat 1: D5 against E4 is a dissonant minor seventh, struck afresh on the "
               "downbeat; a dissonance on the downbeat must be prepared: tied from a consonance "
               "on the weak half before (rule 62)");
+}
+
+// A model line asked for in fourth or fifth species is a line the rules allow (drawn as any line,
+// their rhythms not being weighted), never a failed draw.
+TEST(LaterSpecies, ModelDrawsGiveLinesThatPassTheirCheck) {
+    for (const char* figure : {"73", "74", "82", "83"}) {
+        const SpeciesProblem problem =
+            SpeciesProblemOf(Figure(figure).piece, DefaultSwitches(Rulebook::Textbook));
+        RandomSource random(4);
+        for (int run = 0; run < 5; ++run) {
+            const SpeciesDraw draw = SpeciesModelDrawer(problem).Draw(random);
+            ASSERT_TRUE(draw.complete) << "figure " << figure;
+            for (const SpeciesViolation& v : CheckSpeciesLine(problem, draw.line))
+                ADD_FAILURE() << "figure " << figure << ": " << v.sentence;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/line_draw.h"
+
 namespace discant {
 
 SpeciesModelDrawer::SpeciesModelDrawer(const SpeciesProblem& problem, const LineStyle& style)
@@ -66,7 +68,8 @@ double SpeciesModelDrawer::TotalWeight() {
 }
 
 SpeciesDraw SpeciesModelDrawer::Draw(RandomSource& random) {
-    if (!(TotalWeight() > 0.0)) return counter_.Draw(random);
+    if (!ModelDrawFor(counter_.Judge().Problem().species) || !(TotalWeight() > 0.0))
+        return counter_.Draw(random);
     SpeciesDraw draw;
     draw.line = pass_.Draw(Start(), random);
     draw.complete = true;

@@ -22,6 +22,7 @@ class SpeciesModelDrawer {
     // The sum of the weights of every line the rules allow; 0 exactly when there is none.
     double TotalWeight();
     // A model line; without one, the count's longest admissible prefix (SpeciesCounter::Draw).
+    // In fourth and fifth species, any line, all equally likely (engine/line_draw.h).
     SpeciesDraw Draw(RandomSource& random);
     // The weight of a whole line, the product of its notes' factors; 0 for one the rules refuse.
     double WeightOf(const SpeciesLine& line);

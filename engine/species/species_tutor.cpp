@@ -12,12 +12,6 @@ namespace discant {
 
 namespace {
 
-std::string WithArticle(const std::string& words) {
-    const bool vowel =
-        !words.empty() && std::string_view("aeiou").find(words[0]) != std::string_view::npos;
-    return (vowel ? "an " : "a ") + words;
-}
-
 // "dissonant fourth" for a perfect fourth, "dissonant minor seventh" for the others.
 std::string Dissonant(const SpelledInterval& interval) {
     std::string words = IntervalWords(interval);
