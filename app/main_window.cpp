@@ -3,11 +3,13 @@
 #include "app/application.h"
 #include "app/window_registry.h"
 #include "editing/entry_field.h"
+#include "editing/florid_entry.h"
 #include "editing/main_window_handler.h"
 #include "editing/memory_slots.h"
 #include "editing/note_stepping.h"
 #include "editing/piece_changes.h"
 #include "editing/score_click.h"
+#include "editing/soprano_entry.h"
 #include "editing/species_choice.h"
 #include "editing/typed_note.h"
 #include "view/score_layout.h"
@@ -33,12 +35,14 @@ void InstallArrowActions(Application& app, Window& drawer) {
 }
 
 // The label beside the note field follows its text.
-void InstallTypedNotePreview(Window& main) {
+void InstallTypedNotePreview(Application& app, Window& main) {
     Control* field = EntryField(main);
     Control* preview = main.FindControl(kTypedNotePreviewID);
     if (field == nullptr || preview == nullptr) return;
-    field->SetAction([preview](Control& control, std::int16_t) {
-        preview->SetText(TypedNotePreview(control.Text()));
+    field->SetAction([&app, preview](Control& control, std::int16_t) {
+        // Fifth species' counterpoint is typed with each note's length.
+        const bool florid = app.piece.species == 5 && EnteringSoprano(app);
+        preview->SetText(florid ? FloridPreview(control.Text()) : TypedNotePreview(control.Text()));
     });
 }
 
@@ -58,7 +62,7 @@ OSStatus CreateMainWindow(Application& app) {
         PieceChange change(app);
         ClickScore(app, click.at.x, click.at.y, modifier);
     });
-    InstallTypedNotePreview(*main);
+    InstallTypedNotePreview(app, *main);
     main->Show();
 
     const std::shared_ptr<Window> drawer = MakeWindow(app, "DrawerWindow");

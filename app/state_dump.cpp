@@ -36,11 +36,13 @@ bool Visible(const std::shared_ptr<Window>& window) {
     return window && window->IsVisible();
 }
 
-// The bar and beat of a tick in the piece's species: a half note a beat in second species, a
-// quarter in third, the bar's one beat in first.
+// The bar and beat of a tick in the piece's species: a half note a beat in second and fourth
+// species, a quarter in third and fifth, the bar's one beat in first.
 Json BarAndBeat(const Piece& piece, int tick) {
-    const SpeciesOffer* offer = FindOfferedSpecies(piece.species);
-    const int beat = offer != nullptr ? offer->lengths[0] : kTicksPerBar;
+    // The beats the tutor's check names: a fifth-species beat is a quarter, whatever its notes.
+    const int beat = FindOfferedSpecies(piece.species) != nullptr && piece.species > 1
+                         ? SlotTicks(piece.species)
+                         : kTicksPerBar;
     return {{"bar", tick / kTicksPerBar + 1}, {"beat", tick % kTicksPerBar / beat + 1}};
 }
 
@@ -60,6 +62,7 @@ void AddSpeciesEntryState(Json& state, Application& app) {
         entry["name"] =
             LetterName(note.spelling) + std::to_string(WrittenOctave(note.pitch, note.spelling));
         entry["length"] = note.length;
+        entry["tie"] = note.tie;
         counterpoint.push_back(entry);
     }
     state["counterpoint"] = counterpoint;

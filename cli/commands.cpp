@@ -16,6 +16,7 @@
 #include "engine/mode_spelling.h"
 #include "engine/rulebook_modes.h"
 #include "engine/solve.h"
+#include "engine/species/species_offer.h"
 #include "engine/species/species_rules.h"
 #include "engine/tutor_json.h"
 #include "engine/violation_words.h"
@@ -69,8 +70,8 @@ bool TakeModeAndRules(const PieceOptions& options, Request& piece) {
             "textbook";
         return false;
     }
-    if (options.species < 1 || options.species > kLastSpecies) {
-        piece.error = "--species is 1 to " + std::to_string(kLastSpecies);
+    if (FindOfferedSpecies(options.species) == nullptr) {
+        piece.error = "--species is 1 to " + std::to_string(OfferedSpecies().back().species);
         return false;
     }
     if (*rulebook == Rulebook::Classic && options.species != 1) {

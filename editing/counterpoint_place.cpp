@@ -51,20 +51,34 @@ void ShowCounterpointPlace(Session& session) {
     popUp->SetHelpText(session.rules.rulebook == Rulebook::Classic ? kClassicTip : kPlaceTip);
 }
 
-void FitPieceToRulebook(Session& session) {
+bool FitsRulebook(const Session& session) {
     const Rulebook rulebook = session.rules.rulebook;
-    if (rulebook == Rulebook::Classic || !ModeOffered(rulebook, session.piece.mode)) {
+    const bool classicPiece =
+        session.piece.species == 1 && session.piece.cantusPlace == CantusPlace::Lower;
+    return (rulebook != Rulebook::Classic || classicPiece) &&
+           ModeOffered(rulebook, session.piece.mode);
+}
+
+void FitToRulebook(Session& session) {
+    const Rulebook rulebook = session.rules.rulebook;
+    if (rulebook == Rulebook::Classic) {
+        PutCounterpoint(session, CantusPlace::Lower);
+        PutSpecies(session, 1);
+    }
+    if (!ModeOffered(rulebook, session.piece.mode)) {
+        session.piece.mode = kModal;
+        if (Control* mode =
+                session.mainWindow ? session.mainWindow->FindControl(ModeCtrlID) : nullptr)
+            mode->SetValue(kModal + 1);
+    }
+    ShowCounterpointPlace(session);
+    ShowSpecies(session);
+}
+
+void FitPieceToRulebook(Session& session) {
+    if (!FitsRulebook(session)) {
         PieceChange change(session);
-        if (rulebook == Rulebook::Classic) {
-            PutCounterpoint(session, CantusPlace::Lower);
-            PutSpecies(session, 1);
-        }
-        if (!ModeOffered(rulebook, session.piece.mode)) {
-            session.piece.mode = kModal;
-            if (Control* mode =
-                    session.mainWindow ? session.mainWindow->FindControl(ModeCtrlID) : nullptr)
-                mode->SetValue(kModal + 1);
-        }
+        FitToRulebook(session);
     }
     ShowCounterpointPlace(session);
     ShowSpecies(session);

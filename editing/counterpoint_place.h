@@ -22,5 +22,9 @@ void ShowCounterpointPlace(Session& session);
 // rulebook does not offer (a church mode by name under Classic, Penta under Textbook) becomes
 // Modal, the mode the cantus's own notes make.
 void FitPieceToRulebook(Session& session);
+// Whether the piece is one the rules in force write, and the same fitting done in place, with no
+// change of its own in the history (an undone or redone piece is fitted so).
+bool FitsRulebook(const Session& session);
+void FitToRulebook(Session& session);
 
 }  // namespace discant

@@ -24,6 +24,13 @@ std::optional<int> IndexAt(const VoiceNotes& voice, int onset) {
     return std::nullopt;
 }
 
+// The note sounding at `tick`: a fifth-species fault may fall on a beat a longer note holds.
+std::optional<int> IndexSounding(const VoiceNotes& voice, int tick) {
+    for (std::size_t i = 0; i < voice.size(); ++i)
+        if (voice[i].onset <= tick && tick < voice[i].End()) return static_cast<int>(i);
+    return std::nullopt;
+}
+
 // The same for the note that begins bar `bar`.
 std::optional<int> IndexAtBar(const VoiceNotes& voice, int bar) {
     return IndexAt(voice, (bar - 1) * kTicksPerBar);
@@ -68,7 +75,7 @@ ScoreDecorations DecorationsOf(const Session& session, std::optional<int> playba
         if (tutor.checkShown.cantus) {
             if (const auto cantus = IndexAtBar(piece.Cantus(), place))
                 marks.marks.push_back({kCantusVoice, *cantus, fault, text});
-        } else if (const auto index = IndexAt(piece.Counterpoint(), onset)) {
+        } else if (const auto index = IndexSounding(piece.Counterpoint(), onset)) {
             marks.marks.push_back({kCounterpointVoice, *index, fault, text});
         } else if (const auto cantus = IndexAtBar(piece.Cantus(), onset / kTicksPerBar + 1)) {
             marks.marks.push_back({kCantusVoice, *cantus, kBlack, text});  // "?": nothing yet

@@ -23,6 +23,9 @@ void StepThroughHistory(Session& session, bool back) {
     }
     session.playback.Stop();
     RestoreSnapshot(piece, *target);
+    // The history may hold a piece of a later species, or a counterpoint below, that the rules in
+    // force since then do not write.
+    if (!FitsRulebook(session)) FitToRulebook(session);
     if (session.mainWindow) RedrawPiece(session, previousPlayHead);
     KeepTutorAnswersCurrent(session);
     RefreshScore(session);

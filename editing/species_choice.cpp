@@ -16,7 +16,7 @@ constexpr std::string_view kSpeciesTip =
     "cantus firmus";
 constexpr std::string_view kClassicTip =
     "The Classic rules are written for a whole note against a whole note; choose the Textbook "
-    "rulebook (Rules window) for second and third species";
+    "rulebook (Rules window) for second to fifth species";
 
 Control* SpeciesPopUp(Session& session) {
     return session.mainWindow ? session.mainWindow->FindControl(kSpeciesCtrlID) : nullptr;

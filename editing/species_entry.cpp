@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editing/entry_field.h"
+#include "editing/florid_entry.h"
 #include "editing/soprano_entry.h"
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
@@ -19,7 +20,9 @@ namespace {
 // The engine lays the slots out at the lengths the window enters.
 constexpr bool EntryMatchesSearch() {
     for (const SpeciesOffer& offer : kOfferedSpecies)
-        if (offer.species > 1 && offer.lengths[0] != SlotTicks(offer.species)) return false;
+        if (offer.species > 1 && !ChoosesLengths(offer) &&
+            offer.lengths[0] != SlotTicks(offer.species))
+            return false;
     return true;
 }
 static_assert(EntryMatchesSearch());
@@ -64,21 +67,35 @@ bool RestAllowed(const Piece& piece) {
     return offer != nullptr && offer->openingRest;
 }
 
+// Fourth species ties a weak half into the next downbeat where that repeats it, as the engine
+// reads the line; a note written or taken away may make or break a tie.
+void TieRepeatedHalves(Piece& piece) {
+    if (piece.species != 4) return;
+    VoiceNotes& notes = piece.voices[kCounterpointVoice];
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const bool weakHalf = notes[i].onset % kTicksPerBar != 0;
+        notes[i].tie = weakHalf && i + 1 < notes.size() && notes[i + 1].onset == notes[i].End() &&
+                       notes[i + 1].pitch == notes[i].pitch;
+    }
+}
+
+// Before a note is written or taken away: no tie may point at a note about to change.
+void Untie(Piece& piece) {
+    for (Note& note : piece.voices[kCounterpointVoice]) note.tie = false;
+}
+
 // `pitch` written as the counterpoint's note at `slot`, in place of whatever sounded there, as
 // a note written by hand in first species is: a failed search's leftover goes first.
 void WriteAtSlot(Session& session, int slot, int pitch, std::optional<Spelling> written) {
-    ClearHintMarks(session);
+    BeginCounterpointNote(session);
     Piece& piece = session.piece;
-    if (!SopranoOnScore(session)) ClearVoice(piece, kCounterpointVoice);
-    piece.counterpointShown = true;
-    piece.lengthOfPiece = static_cast<std::int16_t>(TypedCantusBars(piece));
-    const Note* first = NoteAtBar(piece.Cantus(), 1);
-    piece.keyNumber = static_cast<std::int16_t>(first ? PitchClass(first->pitch) : 0);
     const SlotLayout layout = LayoutOf(session);
     if (!written) written = SpellingOnScore(session, pitch);
+    Untie(piece);
     PutNote(piece, kCounterpointVoice,
             {layout.Onset(slot), layout.Length(slot), static_cast<std::int16_t>(pitch), *written,
              false});
+    TieRepeatedHalves(piece);
     if (slot > 0) session.tutor.openingRest = false;
     SopranoChanged(session);
 }
@@ -91,6 +108,16 @@ std::optional<int> SlotAt(const SlotLayout& layout, int tick) {
 }
 
 }  // namespace
+
+void BeginCounterpointNote(Session& session) {
+    ClearHintMarks(session);
+    Piece& piece = session.piece;
+    if (!SopranoOnScore(session)) ClearVoice(piece, kCounterpointVoice);
+    piece.counterpointShown = true;
+    piece.lengthOfPiece = static_cast<std::int16_t>(TypedCantusBars(piece));
+    const Note* first = NoteAtBar(piece.Cantus(), 1);
+    piece.keyNumber = static_cast<std::int16_t>(first ? PitchClass(first->pitch) : 0);
+}
 
 bool WritesByBeats(const Piece& piece) {
     const SpeciesOffer* offer = FindOfferedSpecies(piece.species);
@@ -106,6 +133,7 @@ SpeciesProblem WindowSpeciesProblem(const Session& session) {
 }
 
 SpeciesLine WrittenLine(const Session& session) {
+    if (session.piece.species == 5) return FloridWrittenLine(session);
     const SlotLayout layout = LayoutOf(session);
     const VoiceNotes empty;
     const VoiceNotes& notes = SopranoOnScore(session) ? session.piece.Counterpoint() : empty;
@@ -113,7 +141,8 @@ SpeciesLine WrittenLine(const Session& session) {
     for (int slot = 0; slot < layout.Count(); ++slot) {
         const int onset = layout.Onset(slot);
         const Note* note = NoteBeginning(notes, onset);
-        if (note != nullptr && note->length == layout.Length(slot) && !note->tie) {
+        if (note != nullptr && note->length == layout.Length(slot) &&
+            (!note->tie || session.piece.species == 4)) {
             line.push_back(note->pitch);
             continue;
         }
@@ -143,6 +172,7 @@ Note PlaceNote(const Session& session, int place, int pitch) {
 }
 
 std::optional<int> NextEntryTick(const Session& session) {
+    if (session.piece.species == 5) return FloridNextTick(session);
     const SlotLayout layout = LayoutOf(session);
     const int next = LastWritten(session) + 1;
     if (next >= layout.Count()) return std::nullopt;
@@ -150,6 +180,7 @@ std::optional<int> NextEntryTick(const Session& session) {
 }
 
 OSStatus AddSpeciesNote(Session& session) {
+    if (session.piece.species == 5) return AddFloridNote(session);
     Control* field = EntryField(*session.mainWindow);
     if (field == nullptr) return controlNotFoundErr;
     const SlotLayout layout = LayoutOf(session);
@@ -186,6 +217,7 @@ OSStatus AddSpeciesNote(Session& session) {
 }
 
 void DeleteSpeciesNote(Session& session) {
+    if (session.piece.species == 5) return DeleteFloridNote(session);
     const int last = session.mainWindow ? LastWritten(session) : -1;
     if (last < 0) {
         Beep(session);
@@ -198,12 +230,15 @@ void DeleteSpeciesNote(Session& session) {
     } else {
         // A rest before it stays: the next note goes after the rest again.
         if (last == 1 && line[0] == kRestSlot) session.tutor.openingRest = true;
+        Untie(session.piece);
         RemoveNoteAt(session.piece, kCounterpointVoice, LayoutOf(session).Onset(last));
+        TieRepeatedHalves(session.piece);
     }
     SopranoChanged(session);
 }
 
 void MoveLastSpeciesNote(Session& session, int semitones) {
+    if (session.piece.species == 5) return MoveLastFloridNote(session, semitones);
     const int last = session.mainWindow ? LastWritten(session) : -1;
     const SpeciesLine line = WrittenLine(session);
     const int pitch = last < 0 ? 0 : line[static_cast<std::size_t>(last)];
@@ -220,6 +255,10 @@ void MoveLastSpeciesNote(Session& session, int semitones) {
 
 void ClickSpeciesCounterpoint(Session& session, int tick, int pitch,
                               std::optional<Spelling> spelled, bool onTheNote) {
+    if (session.piece.species == 5) {
+        Refuse(session, "In fifth species type each note with its length: 4D1");
+        return;
+    }
     const SlotLayout layout = LayoutOf(session);
     const std::optional<int> slot = SlotAt(layout, tick);
     const int last = LastWritten(session);

@@ -1,6 +1,7 @@
 #pragma once
 
-// Writing the counterpoint by hand in second and third species: beat by beat, each note of the
+// Writing the counterpoint by hand in second to fourth species (fifth: florid_entry.h): beat by
+// beat, each note of the
 // species' length (engine/species/species_offer.h), a whole note in the last bar. The typed
 // field and clicks fill the next beat; a click may also write over a beat already written, or
 // take the last note away; Delete takes the last note (or the opening rest). The opening rest
@@ -28,6 +29,10 @@ SpeciesLine WrittenLine(const Session& session);
 int PlaceOnset(int species, int place);
 // A hint's pale head at `place`, of the slot's length, spelled as an entered note would be.
 Note PlaceNote(const Session& session, int place, int pitch);
+
+// Before a counterpoint note is written by hand: the hint's heads and a failed search's leftover
+// go, and the piece takes the typed cantus's length and key.
+void BeginCounterpointNote(Session& session);
 
 // Where the next counterpoint note goes, as a tick; none when the line is whole.
 std::optional<int> NextEntryTick(const Session& session);

@@ -5,7 +5,9 @@
 #include "editing/main_window_score.h"
 #include "editing/species_entry.h"
 #include "editing/tutor_commands.h"
+#include "editing/typed_note.h"
 #include "engine/cantus_rules.h"
+#include "engine/species/fifth_species_rules.h"
 #include "engine/species/species_offer.h"
 #include "engine/species/species_piece.h"
 #include "engine/species/species_tutor.h"
@@ -40,6 +42,33 @@ std::string CountSentence(const WideCount& count, int species) {
     const std::string where = " in " + Ordinal(species) + " species under these rules";
     if (count == 1) return "The only counterpoint" + where;
     return "One of " + count.Digits() + " counterpoints" + where;
+}
+
+// The hint's florid cells as the note field takes them, each with its length: "Type 4D2, 4F2
+// or 8E2 then 8D2 ...".
+std::string FloridTypingHint(const Session& session, const std::vector<int>& cells) {
+    // A note the field cannot type (none should be) is left out of the list.
+    const auto typed = [&](int pitch, const char* length) -> std::optional<std::string> {
+        const std::optional<std::string> text = TypedText(pitch, SpellingOnScore(session, pitch));
+        if (!text) return std::nullopt;
+        return length + *text;
+    };
+    std::vector<std::string> choices;
+    for (int x : cells) {
+        if (x == kRestSlot) {
+            choices.emplace_back("r");
+        } else if (IsEighthPair(x)) {
+            const auto first = typed(PairFirst(x), "8"), second = typed(PairSecond(x), "8");
+            if (first && second) choices.push_back(*first + " then " + *second);
+        } else if (x > kRestSlot) {
+            if (const auto note = typed(x, "4")) choices.push_back(*note);
+        }
+    }
+    std::string list;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
+    return "In the note field: " + list +
+           " (4 a quarter note; 2 before the note makes it a half, 1 a whole, 8 an eighth)";
 }
 
 }  // namespace
@@ -111,11 +140,19 @@ void ShowSpeciesHint(Session& session) {
     ClearHintMarks(session);
     if (hint.slot) {
         std::vector<int> pitches;
-        for (int note : hint.notes)
-            if (note != kRestSlot) pitches.push_back(note);
+        // A florid cell's heads: the note struck, or the first of an eighth pair.
+        for (int note : hint.notes) {
+            if (IsEighthPair(note))
+                pitches.push_back(PairFirst(note));
+            else if (note > kRestSlot)
+                pitches.push_back(note);
+        }
         session.tutor.hintShown = {*hint.slot + 1, pitches};
     }
-    ShowInPane(session, {{SpeciesHintSentence(problem, hint)}}, PaneAnswer::Hint);
+    std::vector<PaneLine> lines{{SpeciesHintSentence(problem, hint)}};
+    if (problem.species == 5 && hint.completable && !hint.notes.empty())
+        lines.push_back({FloridTypingHint(session, hint.notes)});
+    ShowInPane(session, lines, PaneAnswer::Hint);
 }
 
 void SolveSpecies(Session& session) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/piece.h"
 #include "view/toolkit.h"
 
 namespace discant {
@@ -30,6 +31,9 @@ struct TutorState {
     // first note goes after it. A rest before a note is the gap the piece holds; only a rest
     // with no note after it yet is kept here.
     bool openingRest = false;
+    // In fifth species: the length (ticks) of the last note typed, which a note typed without
+    // one takes; the half note to begin with.
+    int floridLength = kTicksPerBar / 2;
     bool checkAsYouWrite = true;
     // JSON text, none until the first answer of its kind.
     std::optional<std::string> check;

@@ -23,10 +23,11 @@ int Alteration(const TypedNote& note) {
 
 }  // namespace
 
+// The third octave: A2 B2 C3 D3 E3 F3 G3.
+constexpr std::string_view kLetters = "ABCDEFG";
+constexpr int kBasePitches[] = {45, 47, 48, 50, 52, 53, 55};
+
 std::optional<TypedNote> ParseTypedNote(std::string_view text) {
-    // The third octave: A2 B2 C3 D3 E3 F3 G3.
-    constexpr std::string_view kLetters = "ABCDEFG";
-    constexpr int kBasePitches[] = {45, 47, 48, 50, 52, 53, 55};
     if (text.empty()) return std::nullopt;
     const std::size_t letter = kLetters.find(UpperCase(text[0]));
     if (letter == std::string_view::npos) return std::nullopt;
@@ -51,6 +52,18 @@ std::optional<TypedNote> ParseTypedNote(std::string_view text) {
     note.pitch = static_cast<std::int16_t>(pitch);
     note.octave = DrawnOctave(note.pitch, note.accidental);
     return note;
+}
+
+std::optional<std::string> TypedText(int pitch, Spelling spelling) {
+    const std::size_t letter = kLetters.find(spelling.letter);
+    if (letter == std::string_view::npos || spelling.alter < -1 || spelling.alter > 1)
+        return std::nullopt;
+    const int above = pitch - spelling.alter - kBasePitches[letter];
+    if (above < 0 || above > 24 || above % 12 != 0) return std::nullopt;
+    std::string text(1, spelling.letter);
+    if (spelling.alter != 0) text += spelling.alter > 0 ? "#" : "b";
+    if (above > 0) text += std::to_string(above / 12);
+    return text;
 }
 
 Spelling TypedSpelling(const TypedNote& note) {

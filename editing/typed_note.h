@@ -37,6 +37,10 @@ std::optional<TypedNote> ParseTypedNote(std::string_view text);
 // The typed letter and sign, which the note keeps: a typed D flat is not a C sharp.
 Spelling TypedSpelling(const TypedNote& note);
 
+// The text that types `pitch` spelled so ("C#2" for C#5); none where the grammar has no such
+// note.
+std::optional<std::string> TypedText(int pitch, Spelling spelling);
+
 // What Return will enter, in the scientific names the rest of the program uses: "A1 → A3",
 // "r → rest"; "" for an empty field, "not a note" for a text outside the grammar.
 std::string TypedNotePreview(std::string_view text);

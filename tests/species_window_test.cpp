@@ -1,6 +1,7 @@
 // The Species pop-up of the main window: it lists what the engine offers, keeps to first species
 // under the Classic rules and says why, and a change of species keeps the cantus, clears the
-// counterpoint and is one step of undo.
+// counterpoint and is one step of undo; undo and redo under Classic bring back no later species
+// and no counterpoint below.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,40 @@ TEST(SpeciesPopUp, AChangeClearsTheCounterpointAndUndoBringsItBack) {
     s.toolkit.SendCommand(&s.Main(), {"redo"});
     EXPECT_EQ(species.Value(), 3);
     EXPECT_TRUE(s.app.piece.Counterpoint().empty());
+}
+
+// The history holds a fourth-species piece with its counterpoint below; once the Classic rules
+// are in force, neither undo nor redo brings either back, and the cantus comes back as it was.
+TEST(SpeciesPopUp, UndoAndRedoUnderClassicKeepToFirstSpeciesAbove) {
+    StartedApp s;
+    ChooseTextbook(s);
+    testing::RecordingControl& species = s.Main().ControlAt(kSpeciesCtrlID);
+    testing::RecordingControl& place = s.Main().ControlAt(kPlaceCtrlID);
+    species.Choose(4);
+    place.Choose(kBelowItem);
+    for (const char* note : {"D1", "F1", "E1", "D1"}) s.Type(note);
+    s.Main().ControlAt(kVoiceCtrlID).Choose(kSopranoEntry);
+    for (const char* note : {"r", "A1", "A1", "D1"}) s.Type(note);
+    ASSERT_EQ(s.app.piece.Counterpoint().size(), 3u);
+    ASSERT_TRUE(s.app.piece.CounterpointBelow());
+
+    s.app.rules.rulebook = Rulebook::Classic;
+    s.app.rules.kRulesCheckBox = DefaultSwitches(Rulebook::Classic);
+    FitPieceToRulebook(s.app);
+    for (const bool undo : {true, true, false, true, true, true}) {
+        if (undo)
+            s.toolkit.SendCommand(&s.Main(), {"undo"});
+        else
+            s.toolkit.SendCommand(&s.Main(), {"redo"});
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        EXPECT_EQ(s.app.piece.species, 1);
+        EXPECT_FALSE(s.app.piece.CounterpointBelow());
+        EXPECT_EQ(species.Value(), 1);
+        EXPECT_EQ(place.Value(), kAboveItem);
+        EXPECT_TRUE(s.app.piece.Counterpoint().empty());
+    }
+    EXPECT_EQ(s.app.piece.Cantus().size(), 4u)
+        << "typing the counterpoint undone, the cantus stays";
 }
 
 }  // namespace

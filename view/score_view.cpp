@@ -1,5 +1,7 @@
 #include "view/score_view.h"
 
+#include <algorithm>
+
 #include "view/check_marks.h"
 #include "view/engraved_score.h"
 
@@ -224,7 +226,11 @@ void ScoreView::ClearMessage() {
     SetMessageLine({});
     Drawing drawing(window_);
     drawing->SetFillColor(kWhite);
-    drawing->FillRect(messageArea);
+    // An engraved score widens the window: a long message's tail lies beyond the grand staff's
+    // message area.
+    Rect line = messageArea;
+    if (engraved_) line.width = std::max(line.width, window_.ContentBounds().width);
+    drawing->FillRect(line);
 }
 
 void ScoreView::Message(std::string_view text, RGBA color) {

@@ -1,4 +1,4 @@
-// Second and third species in the running program: the Species pop-up, a counterpoint entered
+// Second to fifth species in the running program: the Species pop-up, a counterpoint entered
 // beat by beat with the note field and clicks on the score, checked with each fault named by bar
 // and beat and its exact note marked blue when chosen in the pane, then undone. With DISCANT_SHOTS
 // naming a folder, the checked exercises' screenshots are left there to look at.
@@ -57,9 +57,12 @@ bool ChosenBlue(QRgb pixel) {
 }
 
 // The screenshot shows the chosen fault in blue at the head of counterpoint note `index` (its
-// rule numbers above it), and nowhere else; left in DISCANT_SHOTS as `name`.
+// rule numbers above it, and the tie it starts, if any, on to the next head), and nowhere else;
+// left in DISCANT_SHOTS as `name`.
 void ExpectBlueOnlyAt(const ScriptRun& run, const nlohmann::json& state, std::size_t index,
                       const std::string& shot, const std::string& name) {
+    const bool tied = state["counterpoint"][index].value("tie", false);
+    const double tieEnd = tied ? state["counterpoint"][index + 1]["at"][0].get<double>() : 0;
     const QImage image = QImage(QString::fromStdString(run.File(shot).string()))
                              .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(image.isNull());
@@ -75,11 +78,12 @@ void ExpectBlueOnlyAt(const ScriptRun& run, const nlohmann::json& state, std::si
             // begin there and run on to the right.
             const bool column = x >= headX - 2 && x <= headX + 14;
             const bool above = y < headY - 8 && x >= headX - 2 && x <= headX + 40;
+            const bool tie = tied && x > headX && x < tieEnd && std::abs(y - headY) <= 14;
             if (column && std::abs(y - headY) <= 4) {
                 ++blueAtHead;
             } else if (above) {
                 ++blueAbove;
-            } else if (!column) {
+            } else if (!column && !tie) {
                 ++blueElsewhere;
             }
         }
@@ -242,6 +246,111 @@ state undone.json
     EXPECT_EQ(removed["counterpoint"].size(), 31u);
     EXPECT_EQ(removed["counterpointEntry"]["bar"], 8);
     EXPECT_EQ(removed["counterpointEntry"]["beat"], 4);
+}
+
+// Fux's fourth-species line above the Dorian cantus (figure 73), typed half by half with one
+// change: bar 6, beat 2 prepares the next suspension with E5, a dissonant seventh over F4. A
+// note repeated over the barline is tied, as the engine reads it.
+TEST(SpeciesScript, FourthSpeciesTiedByRepeatsCheckedMarkedAndUndone) {
+    const ScriptRun run =
+        RunScript(std::string(kDorianExercise) + "value ZELQ 144 4\n" +
+                  Typed({"r",  "A2", "A2", "D2", "D2", "C2", "C2", "Bb2", "Bb2", "G1", "A2", "E2",
+                         "E2", "F2", "F2", "E2", "E2", "D2", "D2", "C#2", "D2",  "E2", "r"}) +
+                  R"(state typed.json
+command Chck
+state checked.json
+value ZELQ 142 1
+state chosen.json
+screenshot main chosen.png
+command undo
+state undone.json
+)");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto typed = run.State("typed.json");
+    EXPECT_EQ(typed["beeps"], 2) << "past the end, and a rest after notes";
+    ASSERT_EQ(typed["counterpoint"].size(), 20u);
+    std::vector<int> tiedAt;
+    for (const auto& n : typed["counterpoint"])
+        if (n["tie"]) tiedAt.push_back(n["bar"]);
+    EXPECT_EQ(tiedAt, (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9}));
+
+    const auto checked = run.State("checked.json");
+    EXPECT_EQ(checked["check"]["missing"], nlohmann::json::array());
+    EXPECT_EQ(Faults(checked["check"]), (std::vector<std::tuple<int, int, int>>{{6, 2, 61}}));
+    EXPECT_EQ(checked["check"]["violations"][0]["explanation"],
+              "Bar 6, beat 2: E5 against F4 is a dissonant major seventh; the weak half must be "
+              "consonant (rule 61)");
+    const auto chosen = run.State("chosen.json");
+    EXPECT_EQ(chosen["checkChosen"], 6);
+    EXPECT_EQ(chosen["checkChosenBeat"], 2);
+    ExpectBlueOnlyAt(run, chosen, 10, "chosen.png", "species4-checked.png");
+
+    const auto undone = run.State("undone.json");
+    ASSERT_EQ(undone["counterpoint"].size(), 19u);
+    EXPECT_EQ(undone["counterpointEntry"]["bar"], 11);
+    EXPECT_FALSE(undone["counterpoint"][18]["tie"]) << "C#5 ties into nothing";
+}
+
+// Fux's fifth-species line above the Dorian cantus (figure 82), each note typed with its length
+// (a length typed once holds for the notes after it; the last bar's whole note is taken as
+// read), with one change: the eighths of bar 8, beat 2 leap from E5 to C5. Lengths that cross
+// the barline or leave an eighth unpaired are refused.
+TEST(SpeciesScript, FifthSpeciesTypedWithLengthsCheckedMarkedAndUndone) {
+    const std::vector<std::string> line = {
+        "r",    "2A2", "~4A2", "D1",  "E1",   "F1", "G1",  "F1",   "E1",  "G1",   "F1",
+        "D1",   "2D2", "~4D2", "C2",  "Bb2",  "G1", "A2",  "B2",   "2C2", "~2C2", "2F2",
+        "~4F2", "8E2", "8C2",  "2E2", "~4E2", "A2", "2D2", "~2D2", "C#2", "D2"};
+    const ScriptRun run = RunScript(std::string(kDorianExercise) + "value ZELQ 144 5\n" +
+                                    Typed({line.begin(), line.begin() + 3}) + Typed({"1D1"}) +
+                                    "state across.json\n" + Typed({"3D1"}) + "state badkey.json\n" +
+                                    Typed({line.begin() + 3, line.begin() + 24}) + Typed({"4D2"}) +
+                                    "state unpaired.json\n" +
+                                    Typed({line.begin() + 24, line.end()}) + R"(state typed.json
+command Chck
+state checked.json
+value ZELQ 142 1
+state chosen.json
+screenshot main chosen.png
+command undo
+state undone.json
+command Hint
+state hint.json
+)");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto across = run.State("across.json");
+    EXPECT_EQ(across["beeps"], 1);
+    EXPECT_EQ(across["message"],
+              "A whole note at bar 2, beat 2 would cross the barline: tie with ~");
+    EXPECT_EQ(run.State("badkey.json")["beeps"], 2);
+    EXPECT_EQ(run.State("unpaired.json")["message"],
+              "The eighth note at bar 8, beat 2 needs its pair: type an eighth");
+
+    const auto typed = run.State("typed.json");
+    EXPECT_EQ(typed["beeps"], 3);
+    ASSERT_EQ(typed["counterpoint"].size(), 31u);
+    EXPECT_EQ(typed["counterpoint"][0]["bar"], 1);
+    EXPECT_EQ(typed["counterpoint"][0]["beat"], 3);
+    EXPECT_TRUE(typed["counterpoint"][0]["tie"]);
+    EXPECT_EQ(typed["counterpoint"][30]["length"],
+              4 * typed["counterpoint"][1]["length"].get<int>())
+        << "the last bar's whole note";
+    EXPECT_EQ(typed["counterpoint"][23]["beat"], 2) << "the second eighth";
+
+    const auto checked = run.State("checked.json");
+    EXPECT_EQ(checked["check"]["missing"], nlohmann::json::array());
+    ASSERT_FALSE(Faults(checked["check"]).empty());
+    EXPECT_EQ(Faults(checked["check"])[0], std::make_tuple(8, 2, 74));
+    const auto chosen = run.State("chosen.json");
+    EXPECT_EQ(chosen["checkChosen"], 8);
+    EXPECT_EQ(chosen["checkChosenBeat"], 2);
+    ExpectBlueOnlyAt(run, chosen, 22, "chosen.png", "species5-checked.png");
+
+    const auto undone = run.State("undone.json");
+    EXPECT_EQ(undone["counterpoint"].size(), 30u);
+    EXPECT_EQ(undone["counterpointEntry"]["bar"], 11);
+    const auto hint = run.State("hint.json")["hint"];
+    EXPECT_EQ(hint["position"], 8) << "the first faulty beat";
+    EXPECT_EQ(hint["beat"], 2);
 }
 
 }  // namespace
