@@ -148,19 +148,26 @@ int CheckFile(const CheckOptions& options, std::ostream& out, std::ostream& err)
     return ReportCheck(piece, problem, std::get<SpeciesLine>(line), options.json, out);
 }
 
+// The words of a typed line (notes, rests and barlines), split at spaces, tabs and commas.
+std::vector<std::string> WordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of(" \t,", start);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        if (stop > start) words.emplace_back(text.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return words;
+}
+
 // A florid line as typed: each note with its length (a quarter when none is given, a whole note
 // from the last bar's downbeat), "~" tying it to the next, read as notes and then as cells.
 TypedLine FloridLine(std::string_view text, int bars, bool partial) {
     TypedLine typed;
     VoiceNotes notes;
     int at = 0;  // ticks
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of(" \t,", start);
-        std::string word(
-            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start));
-        start = end == std::string_view::npos ? text.size() : end + 1;
-        if (word.empty()) continue;
+    for (std::string word : WordsOf(text)) {
         if (word == "|") {
             if (at % kTicksPerBar != 0) {
                 typed.error = "a barline falls inside bar " + std::to_string(at / kTicksPerBar + 1);
@@ -219,13 +226,7 @@ TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool em
     TypedLine typed;
     int at = 0;         // ticks
     int tiedFrom = -1;  // the slot of the last note written with a tie
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of(" \t,", start);
-        std::string word(
-            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start));
-        start = end == std::string_view::npos ? text.size() : end + 1;
-        if (word.empty()) continue;
+    for (std::string word : WordsOf(text)) {
         if (word == "|") {
             if (at % kTicksPerBar != 0) {
                 typed.error = "a barline falls inside bar " + std::to_string(at / kTicksPerBar + 1);
