@@ -124,7 +124,7 @@ constexpr CommandEntry kCommands[] = {
     {"drwr", kMain, Taken<ToggleToolDrawer>},
     {"Voic", kMain, [](App& app, Event) { return TakeEntryVoice(app); }},
     {"Plac", kMain, [](App& app, Event) { return TakeCounterpointPlace(app); }},
-    {"Spec", kMain, [](App& app, Event) { return TakeSpecies(app); }},
+    {"Spcs", kMain, [](App& app, Event) { return TakeSpecies(app); }},
     {"Sols", kMain, Option<TakeLineDraw>},
     {"Chck", kMain, Taken<CheckSopranoOnScore>},
     {"Hint", kMain, Taken<ShowHint>},

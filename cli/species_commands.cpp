@@ -3,6 +3,7 @@
 #include <ctime>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -161,6 +162,18 @@ std::vector<std::string> WordsOf(std::string_view text) {
     return words;
 }
 
+// Takes a length "/1", "/2", "/4" or "/8" off the end of `word` into `length`; why not, naming the
+// note as `shown`, when the suffix is no length.
+std::optional<std::string> TakeLength(std::string& word, int& length, const std::string& shown) {
+    const std::size_t slash = word.find('/');
+    if (slash == std::string::npos) return std::nullopt;
+    const auto ticks = LengthTicks(std::string_view(word).substr(slash + 1));
+    if (!ticks) return "'" + shown + "' has no length /1, /2, /4 or /8";
+    length = *ticks;
+    word.resize(slash);
+    return std::nullopt;
+}
+
 // A florid line as typed: each note with its length (a quarter when none is given, a whole note
 // from the last bar's downbeat), "~" tying it to the next, read as notes and then as cells.
 TypedLine FloridLine(std::string_view text, int bars, bool partial) {
@@ -169,25 +182,17 @@ TypedLine FloridLine(std::string_view text, int bars, bool partial) {
     int at = 0;  // ticks
     for (std::string word : WordsOf(text)) {
         if (word == "|") {
-            if (at % kTicksPerBar != 0) {
-                typed.error = "a barline falls inside bar " + std::to_string(at / kTicksPerBar + 1);
-                return typed;
-            }
-            continue;
+            if (at % kTicksPerBar == 0) continue;
+            typed.error = "a barline falls inside bar " + std::to_string(at / kTicksPerBar + 1);
+            return typed;
         }
         const std::string written = word;
         const bool tie = word.back() == '~';
         if (tie) word.pop_back();
         int length = at >= (bars - 1) * kTicksPerBar ? kTicksPerBar : kTicksPerBar / 4;
-        const std::size_t slash = word.find('/');
-        if (slash != std::string::npos) {
-            const auto ticks = LengthTicks(std::string_view(word).substr(slash + 1));
-            if (!ticks) {
-                typed.error = "'" + written + "' has no length /1, /2, /4 or /8";
-                return typed;
-            }
-            length = *ticks;
-            word.resize(slash);
+        if (auto error = TakeLength(word, length, written)) {
+            typed.error = std::move(*error);
+            return typed;
         }
         if (at + length > bars * kTicksPerBar) {
             typed.error = "the counterpoint runs past the " + std::to_string(bars) +
@@ -228,11 +233,9 @@ TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool em
     int tiedFrom = -1;  // the slot of the last note written with a tie
     for (std::string word : WordsOf(text)) {
         if (word == "|") {
-            if (at % kTicksPerBar != 0) {
-                typed.error = "a barline falls inside bar " + std::to_string(at / kTicksPerBar + 1);
-                return typed;
-            }
-            continue;
+            if (at % kTicksPerBar == 0) continue;
+            typed.error = "a barline falls inside bar " + std::to_string(at / kTicksPerBar + 1);
+            return typed;
         }
         const int slot = static_cast<int>(typed.line.size());
         const std::string written = word;
@@ -258,15 +261,9 @@ TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool em
             return typed;
         }
         int length = layout.Length(slot);
-        const std::size_t slash = word.find('/');
-        if (slash != std::string::npos) {
-            const auto ticks = LengthTicks(std::string_view(word).substr(slash + 1));
-            if (!ticks) {
-                typed.error = "'" + word + "' has no length /1, /2, /4 or /8";
-                return typed;
-            }
-            length = *ticks;
-            word.resize(slash);
+        if (auto error = TakeLength(word, length, word)) {
+            typed.error = std::move(*error);
+            return typed;
         }
         int content = 0;
         if (word == "r") {

@@ -13,7 +13,7 @@ inline constexpr ControlID kSpeciesCtrlID{"ZELQ", 144};
 
 // Lists the offered species in the pop-up of a main window just made, and shows the piece's.
 void FillSpeciesPopUp(Session& session);
-// "Spec": the piece becomes an exercise in the species chosen. Another species than 1 under
+// "Spcs": the piece becomes an exercise in the species chosen. Another species than 1 under
 // Classic beeps, and the pop-up goes back to 1.
 OSStatus TakeSpecies(Session& session);
 // The pop-up shows the piece's species and the rulebook's reason for what it offers.
