@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace discant::testing {
@@ -32,8 +34,17 @@ std::string ReadFile(const std::filesystem::path& path) {
     return content.str();
 }
 
-std::string FolderPrefix() {
-    return "discant-e2e-" + std::to_string(::getpid()) + "-";
+// The process number alone is not enough: a folder that a crashed run left behind would match a
+// later run that happens to get the same number, and fail its check below. A few random hex
+// digits, drawn once per test program, tell the runs apart.
+const std::string& FolderPrefix() {
+    static const std::string prefix = [] {
+        std::random_device device;
+        char nonce[8];
+        std::snprintf(nonce, sizeof nonce, "%06x", device() & 0xffffffu);
+        return "discant-e2e-" + std::to_string(::getpid()) + "-" + nonce + "-";
+    }();
+    return prefix;
 }
 
 // At the end of the test program: no run of it left a folder behind.
@@ -59,7 +70,7 @@ std::filesystem::path NewScratchFolder() {
     }
     // Under AddressSanitizer, fontconfig leaks when XDG_CONFIG_HOME (a folder in here) is longer
     // than about 90 characters, which fails the run.
-    name.resize(std::min<std::size_t>(name.size(), 40));
+    name.resize(std::min<std::size_t>(name.size(), 33));  // the prefix's random digits took 7
     auto dir = std::filesystem::temp_directory_path() /
                (FolderPrefix() + std::to_string(runs++) + "-" + name);
     std::filesystem::remove_all(dir);
