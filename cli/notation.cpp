@@ -116,7 +116,7 @@ DrawSelection ParseDrawSelection(std::string_view text, Rulebook rulebook) {
                           "weighted toward a teacher's style, the Textbook rulebook's)";
     } else if (!DrawAllowed(rulebook, *draw)) {
         selection.error =
-            "--draw model takes --rulebook textbook: " + std::string(kClassicDrawsItsOwn);
+            "--draw model takes --rulebook textbook. " + std::string(kClassicDrawsItsOwn);
     } else {
         selection.draw = *draw;
     }

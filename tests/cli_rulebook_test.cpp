@@ -205,7 +205,7 @@ TEST(SolveCommand, DrawsModelLinesUnderTextbookAndRefusesThemUnderClassic) {
         const char* draw;
         const char* said;
     } refused[] = {
-        {"classic", "model", "--draw model takes --rulebook textbook: The Classic rulebook draws"},
+        {"classic", "model", "--draw model takes --rulebook textbook. The Classic rulebook draws"},
         {"textbook", "best", "no draw 'best' (uniform: "},
     };
     // Penta is no mode of the Textbook's own: its rules read the cantus as Modal does.
