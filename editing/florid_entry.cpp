@@ -134,8 +134,7 @@ OSStatus AddFloridNote(Session& session) {
         if (text.empty())
             session.toolkit.SysBeep(30);
         else
-            Refuse(session,
-                   "\u201c" + text + "\u201d is not a note: " + std::string(kFloridGrammar));
+            Refuse(session, TypedNoteRefusal(text, kFloridGrammar));
         return noErr;
     }
     if (!IsCandidate(note->pitch)) {

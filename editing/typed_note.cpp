@@ -2,6 +2,7 @@
 
 #include "model/note_record.h"
 #include "model/spelling.h"
+#include "model/utf8_text.h"
 
 namespace discant {
 
@@ -70,8 +71,12 @@ Spelling TypedSpelling(const TypedNote& note) {
     return {note.name, static_cast<std::int8_t>(Alteration(note))};
 }
 
-std::string TypedNoteRefusal(std::string_view text) {
-    return "\u201c" + std::string(text) + "\u201d is not a note: " + std::string(kTypedNoteGrammar);
+std::string TypedNoteRefusal(std::string_view text, std::string_view grammar) {
+    // A long paste is quoted by its start, so that the grammar still fits the message line.
+    constexpr std::size_t kQuoted = 8;
+    std::string quoted(CutBetweenCharacters(text, kQuoted));
+    if (quoted.size() < text.size()) quoted += "\u2026";
+    return "\u201c" + quoted + "\u201d is not a note: " + std::string(grammar);
 }
 
 bool IsTypedRest(std::string_view text) {

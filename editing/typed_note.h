@@ -20,16 +20,17 @@ struct TypedNote {
     std::int16_t octave = 0;      // the octave number the note is drawn with
 };
 
-// The grammar in a student's words, for the refusal of a text that is not a note.
+// The grammar in a student's words, for the refusal of a text that is not a note. The refusal
+// is drawn on the message line, which holds about 85 characters beside the staff.
 inline constexpr std::string_view kTypedNoteGrammar =
-    "type a letter A to G, then # or b, then 1 or 2 for one or two octaves up (C1 is middle C)";
+    "A to G, # or b, then 1 or 2 octaves up (C1 is middle C)";
 
 // The opening rest of second and third species, typed as the counterpoint's first entry.
 inline constexpr std::string_view kTypedRest = "r";
 bool IsTypedRest(std::string_view text);
 
-// "“A4” is not a note: " and the grammar.
-std::string TypedNoteRefusal(std::string_view text);
+// "“A4” is not a note: " and the grammar; a long text is quoted by its start.
+std::string TypedNoteRefusal(std::string_view text, std::string_view grammar = kTypedNoteGrammar);
 
 // Empty unless the whole text follows the grammar: "A4", "C0", "Cx" and "C#12" are no notes.
 std::optional<TypedNote> ParseTypedNote(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/typed_note.h"
 #include "engine/soprano_count.h"
 #include "tests/support/score_marks.h"
 #include "tests/support/started_app.h"
@@ -92,7 +93,7 @@ TEST_F(MainWindowTest, AnUnreadableTextBeepsKeepsTheTextAndShowsTheMarker) {
         ASSERT_FALSE(Marks().empty());
         EXPECT_EQ(Marks().back(), Fill({84, 250, 2, 10}, kDarkGreen));
         if (*text != '\0') {
-            EXPECT_NE(app.messageLine.find("is not a note: type a letter A to G"),
+            EXPECT_NE(app.messageLine.find("is not a note: " + std::string(kTypedNoteGrammar)),
                       std::string::npos)
                 << app.messageLine;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "editing/typed_note.h"
@@ -50,6 +51,25 @@ TEST(TypedNotePreview, NamesTheTypedNoteScientifically) {
         {"Cx", "not a note"},
     };
     for (const auto& [text, preview] : cases) EXPECT_EQ(TypedNotePreview(text), preview) << text;
+}
+
+// The refusal fits the message line beside the staff (about 85 characters): a long paste is
+// quoted by its start, cut between characters, never inside one.
+TEST(TypedNoteRefusal, QuotesALongTextByItsStartSoTheGrammarFits) {
+    const std::string rest = " is not a note: " + std::string(kTypedNoteGrammar);
+    const std::string pasted = "Kyrie eleison, Christe eleison";
+    const std::string accented = "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9";  // two bytes each
+    EXPECT_EQ(TypedNoteRefusal("A4"), "\u201cA4\u201d" + rest);
+    EXPECT_EQ(TypedNoteRefusal(pasted), "\u201cKyrie el\u2026\u201d" + rest);
+    EXPECT_EQ(TypedNoteRefusal(accented), "\u201c\u00e9\u00e9\u00e9\u00e9\u2026\u201d" + rest);
+    for (const std::string& text : {pasted, accented, std::string(200, 'x')}) {
+        const std::string refusal = TypedNoteRefusal(text);
+        // Counted in characters: every byte but UTF-8's continuation bytes.
+        const auto characters = std::count_if(refusal.begin(), refusal.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        EXPECT_LE(characters, 85) << refusal;
+    }
 }
 
 }  // namespace
