@@ -161,8 +161,8 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
 
     if (IsPicture(*format)) {
         // Pictures come from the score's own drawing, in the drawing helper.
-        const int status =
-            WriteScorePicture(c, options.intervals, ExportFormatName(*format), options.output, err);
+        const int status = WriteScorePicture(c, options.intervals, ExportFormatName(*format),
+                                             options.output, ShownAsUtf8(options.title), err);
         if (status != kExitOk) return status;
     } else {
         const Piece exported = NotesOnScore(c);

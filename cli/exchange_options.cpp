@@ -33,7 +33,8 @@ void AddExchangeCommands(CLI::App& app, ExchangeCommands& commands,
                          "musicxml, mxl, midi, pdf, svg or png (default: from OUT's extension)");
     exporter->add_flag("--intervals", options.intervals,
                        "pictures: draw both interval rows under the score");
-    exporter->add_option("--title", options.title, "the title written in the file");
+    exporter->add_option("--title", options.title,
+                         "the title written in the file, or heading a PDF's page");
     exporter->add_option("--tempo", options.settings.tempo, "MIDI: notes per minute")
         ->capture_default_str();
     exporter->add_option("--velocity", options.settings.velocity, "MIDI: note velocity")

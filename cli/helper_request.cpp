@@ -63,6 +63,7 @@ std::string EncodeHelperRequest(const HelperRequest& request) {
         {"harmonicRow", request.harmonicRow},
         {"melodicRow", request.melodicRow},
         {"format", request.format},
+        {"title", request.title},
         // A path is bytes, which JSON text cannot carry as they are.
         {"output", Hex({reinterpret_cast<const std::uint8_t*>(request.output.data()),
                         request.output.size()})},
@@ -121,6 +122,7 @@ std::optional<HelperRequest> DecodeHelperRequest(const std::string& text) {
         json.at("harmonicRow").get_to(request.harmonicRow);
         json.at("melodicRow").get_to(request.melodicRow);
         json.at("format").get_to(request.format);
+        json.at("title").get_to(request.title);
         const auto output = Bytes(json.at("output").get<std::string>());
         if (!output) return std::nullopt;
         request.output.assign(output->begin(), output->end());

@@ -22,6 +22,7 @@ struct HelperRequest {
     bool melodicRow = false;
     std::string format;  // of a picture: pdf, svg or png
     std::string output;  // the file to write
+    std::string title;   // a picture's title, UTF-8; empty for the output file's name
 };
 
 std::string EncodeHelperRequest(const HelperRequest& request);

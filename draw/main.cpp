@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
         .harmonicRow = request->harmonicRow,
         .melodicRow = request->melodicRow,
         .grandStaff = OnGrandStaff(c, StaffChoice::ByPiece),
-        .title = ShownAsUtf8(std::filesystem::path(request->output).stem().string()),
+        .title = !request->title.empty()
+                     ? request->title
+                     : ShownAsUtf8(std::filesystem::path(request->output).stem().string()),
     };
     const std::optional<std::vector<std::uint8_t>> bytes =
         ScorePictureBytes(toolkit, c, content, *format, PaperFromEnvironment());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,6 +74,31 @@ TEST(PictureExport, EachFormatByOptionOrExtension) {
     const Exported asNamed = Export(byOption);
     ASSERT_EQ(asNamed.status, kExitOk) << asNamed.err;
     EXPECT_EQ(asNamed.bytes, asPng.bytes) << "the same options draw the same picture";
+}
+
+// The text of a PDF, as pdftotext reads it.
+std::string PdfText(const std::string& path) {
+    std::string text;
+    if (FILE* pipe = ::popen(("pdftotext -q '" + path + "' -").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+// A typed title heads the page, in whatever script it is written; without one, the file's name.
+TEST(PictureExport, APageIsHeadedByTheTypedTitleOrElseTheFilesName) {
+    const ScratchFile titled(".titled.pdf"), untitled(".untitled.pdf");
+    ExportOptions options = SolvedSample(titled.Path());
+    options.title = "Kyrie \u2013 \u00dcbung";
+    ASSERT_EQ(Export(options).status, kExitOk);
+    EXPECT_NE(PdfText(titled.Path()).find("Kyrie \u2013 \u00dcbung"), std::string::npos)
+        << PdfText(titled.Path());
+    ASSERT_EQ(Export(SolvedSample(untitled.Path())).status, kExitOk);
+    const std::string stem = std::filesystem::path(untitled.Path()).stem().string().substr(0, 20);
+    EXPECT_NE(PdfText(untitled.Path()).find(stem), std::string::npos) << PdfText(untitled.Path());
 }
 
 TEST(PictureExport, RefusalsAndFailuresWriteNothing) {
