@@ -125,6 +125,40 @@ TEST_F(EngravedScoreTest, WhatTheTutorAndPlaybackPutOnTheScore) {
                     kBlack));
 }
 
+// Pale heads a second apart, or on one line with different signs, stand beside each other as in
+// a chord, the upper to the right; the column keeps room for them before the next note.
+TEST_F(EngravedScoreTest, HintHeadsASecondApartStandSideBySide) {
+    const Piece piece = FuxPiece(FuxFigureNumbered(33));
+    ScoreDecorations d;
+    for (const char* name : {"G5", "D5", "Bb4", "E5", "B4", "F5"})
+        d.hints.push_back(testing::NamedNote(name, 40, 4));
+    const Engraving e = Engrave(piece, {});
+    const std::vector<Mark> marks = Drawn(e, d);
+    const double x = e.TickX(40), head = 13;
+    const std::pair<const char*, double> places[] = {
+        {"Bb4", x}, {"B4", x + head + 15},  // on the flat's line: further, its natural written
+        {"D5", x},  {"E5", x + head},       // a second above D5
+        {"F5", x},  {"G5", x + head},       // F5 is a second above E5, which stands aside
+    };
+    for (const auto& [name, at] : places) {
+        const Note hint = testing::NamedNote(name, 40, 4);
+        EXPECT_TRUE(Has(marks, glyph::kHalfHead,
+                        {at, e.PitchY(0, kCounterpointVoice, hint.pitch, hint.spelling)},
+                        kHintColor))
+            << name;
+    }
+    const Note natural = testing::NamedNote("B4", 40, 4);
+    EXPECT_TRUE(Has(
+        marks, glyph::kNatural,
+        {x + head + 15 - 12.5, e.PitchY(0, kCounterpointVoice, natural.pitch, natural.spelling)},
+        kHintColor));
+
+    EngraveOptions roomy;
+    roomy.openColumns = {{40, 2.8}};
+    EXPECT_NEAR(Engrave(piece, roomy).TickX(48) - e.TickX(48), 28, 1e-9)
+        << "the next column moves right by the heads' room";
+}
+
 // The window keeps its size for a piece that fits it, grows wider for a long one, and back.
 TEST_F(EngravedScoreTest, TheWindowsDrawingGrowsForALongPiece) {
     Piece long_ = FuxPiece(FuxFigureNumbered(55));

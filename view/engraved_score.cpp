@@ -12,6 +12,41 @@ namespace {
 
 constexpr double kMarkSize = 10, kLabelSize = 12;  // at a space of 10
 
+// Where a pale head stands in its column. Heads a second apart, or on one line with different
+// signs (B flat and B), cannot share it: as in a chord, the upper of the two stands to the
+// right (beside one on its own line, further, with its sign always written), and the next one
+// up goes back to the left.
+enum class HintBeside { No, Second, SameStep };
+
+// How far right of its column a head stands, in staff spaces.
+double HintShift(HintBeside beside, bool whole) {
+    const double head = whole ? 1.492 : 1.3;
+    return beside == HintBeside::Second ? head : beside == HintBeside::SameStep ? head + 1.5 : 0;
+}
+
+// Each hint's place, in the order of `hints`.
+std::vector<HintBeside> PlaceHints(const std::vector<Note>& hints) {
+    // The distance between two heads is the same on any staff: the treble's serves.
+    const auto step = [](const Note& n) { return StaffStep(Clef::Treble, n.pitch, n.spelling); };
+    std::vector<std::size_t> order(hints.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
+        return std::pair(hints[a].onset, step(hints[a])) <
+               std::pair(hints[b].onset, step(hints[b]));
+    });
+    std::vector<HintBeside> places(hints.size(), HintBeside::No);
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        const Note& below = hints[order[k - 1]];
+        const Note& note = hints[order[k]];
+        if (places[order[k - 1]] != HintBeside::No || below.onset != note.onset) continue;
+        const int above = step(note) - step(below);
+        places[order[k]] = above == 0   ? HintBeside::SameStep
+                           : above == 1 ? HintBeside::Second
+                                        : HintBeside::No;
+    }
+    return places;
+}
+
 class Painter {
   public:
     Painter(Canvas& canvas, const Engraving& e) : canvas_(canvas), e_(e), sp_(e.options.space) {}
@@ -68,17 +103,18 @@ class Painter {
         canvas_.ShowText({n.x, top}, text);
     }
 
-    void Hint(const discant::Note& note) {
+    // A pale head, beside the others in its column as `beside` says.
+    void Hint(const discant::Note& note, HintBeside beside) {
         if (e_.systems.empty()) return;
         const int system = e_.SystemOf(note.onset);
         const EngravedSystem& s = e_.systems[static_cast<std::size_t>(system)];
         const EngravedStaff& staff =
             s.staves[static_cast<std::size_t>(e_.StaffOf(kCounterpointVoice))];
         const int step = StaffStep(staff.clef, note.pitch, note.spelling);
-        const double x = e_.TickX(note.onset);
-        const double y = staff.bottom + step * sp_ / 2;
         const bool whole = note.length >= kTicksPerBar;
         const double width = (whole ? 1.492 : 1.3) * sp_;
+        const double x = e_.TickX(note.onset) + HintShift(beside, whole) * sp_;
+        const double y = staff.bottom + step * sp_ / 2;
         Color(kHintColor);
         for (int l = -2; l >= step; l -= 2)
             canvas_.FillRect(
@@ -90,7 +126,8 @@ class Painter {
         canvas_.ShowText({x, y}, whole              ? glyph::kWholeHead
                                  : note.length >= 4 ? glyph::kHalfHead
                                                     : glyph::kBlackHead);
-        if (note.spelling.alter != SignatureAlter(e_.fifths, note.spelling.letter)) {
+        if (beside == HintBeside::SameStep ||
+            note.spelling.alter != SignatureAlter(e_.fifths, note.spelling.letter)) {
             const std::string_view sign = note.spelling.alter > 0   ? glyph::kSharp
                                           : note.spelling.alter < 0 ? glyph::kFlat
                                                                     : glyph::kNatural;
@@ -173,7 +210,8 @@ void DrawEngraving(Canvas& canvas, const Engraving& engraving, const ScoreDecora
     canvas.SetShouldAntialias(true);
     canvas.SetShouldSmoothFonts(true);
     paint.Staves();
-    for (const Note& hint : marks.hints) paint.Hint(hint);
+    const std::vector<HintBeside> places = PlaceHints(marks.hints);
+    for (std::size_t i = 0; i < places.size(); ++i) paint.Hint(marks.hints[i], places[i]);
     for (int v = 0; v < kVoiceCount; ++v) {
         const auto& placed = engraving.notes[static_cast<std::size_t>(v)];
         paint.Music();
@@ -198,8 +236,13 @@ Engraving DrawEngravedWindow(Window& window, const Piece& piece, const ScoreDeco
     EngraveOptions options;
     options.topLeft = {STAFF_ORIGIN_X, designed.height - 4};
     options.width = designed.width - 2 * STAFF_ORIGIN_X;
-    for (const Note& hint : marks.hints) options.openColumns.push_back(hint.onset);
-    if (marks.entryTick) options.openColumns.push_back(*marks.entryTick);
+    const std::vector<HintBeside> places = PlaceHints(marks.hints);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Note& hint = marks.hints[i];
+        options.openColumns.push_back(
+            {hint.onset, HintShift(places[i], hint.length >= kTicksPerBar)});
+    }
+    if (marks.entryTick) options.openColumns.push_back({*marks.entryTick});
     Engraving engraving = Engrave(piece, options);
     const double lack = std::max(0.0, kEngravedScoreFloor - engraving.bottom);
     if (lack > 0) {

@@ -264,8 +264,11 @@ class Engraver {
             }
         }
         for (const Rest& rest : rests_) column(rest.onset);
-        for (int tick : options_.openColumns)
-            if (tick >= 0 && tick < e_.bars * kTicksPerBar) column(tick);
+        for (const EngraveOptions::OpenColumn& open : options_.openColumns) {
+            if (open.tick < 0 || open.tick >= e_.bars * kTicksPerBar) continue;
+            Column& c = column(open.tick);
+            c.rightPad = std::max(c.rightPad, open.rightPad);
+        }
         for (int b = 0; b < e_.bars; ++b) {
             if (columns.lower_bound(b * kTicksPerBar) ==
                 columns.lower_bound((b + 1) * kTicksPerBar))

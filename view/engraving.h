@@ -53,8 +53,13 @@ struct EngraveOptions {
     bool rows = true;
     double systemGap = 3;  // spaces between one system's lowest ink and the next one's rows
     // Ticks that get a column of their own though no note begins there: where the next note
-    // goes and the hint's pale heads stand, so that they are spaced as notes would be.
-    std::vector<int> openColumns;
+    // goes and the hint's pale heads stand, so that they are spaced as notes would be; with the
+    // room, in staff spaces, that heads set beside the column take to its right.
+    struct OpenColumn {
+        int tick = 0;
+        double rightPad = 0;
+    };
+    std::vector<OpenColumn> openColumns;
 };
 
 // A music font character at its point: the baseline of a head is the centre of its line or
