@@ -249,7 +249,10 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-    if (WantsSpecies(options) || !options.file.empty()) return RunSpeciesCheck(options, out, err);
+    // Without a counterpoint the cantus firmus itself is judged, in whatever species.
+    const bool cantusOnly = options.soprano.empty() && options.file.empty();
+    if (!cantusOnly && (WantsSpecies(options) || !options.file.empty()))
+        return RunSpeciesCheck(options, out, err);
     Request piece = PieceFrom(options);
     if (!piece.error.empty()) return BadInput(err, piece.error);
     if (options.soprano.empty()) {

@@ -10,6 +10,7 @@
 #include "cli/exchange_commands.h"
 #include "cli/notation.h"
 #include "cli/piece_report.h"
+#include "engine/cantus_rules.h"
 #include "engine/soprano_count.h"
 #include "engine/species/florid_line.h"
 #include "engine/species/species_model_draw.h"
@@ -339,7 +340,13 @@ int RunSpeciesSolve(const SolveOptions& options, std::ostream& out, std::ostream
             PrintPiece(out, piece);
         }
         if (!draw.complete) {
-            (options.json ? err : out) << "No Solution Found\n";
+            std::ostream& said = options.json ? err : out;
+            said << "No Solution Found\n";
+            // The cantus's own faults say why, when it breaks the rules for a cantus.
+            if (run == 0) {
+                for (const CantusFault& f : CheckCantus(exercise.problem.cantus))
+                    said << CantusFaultSentence(f) << '\n';
+            }
             status = kExitNo;
         }
     }

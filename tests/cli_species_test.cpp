@@ -303,11 +303,25 @@ TEST(SpeciesCommands, RefuseWhatTheRulebookOrSpeciesCannotDo) {
     const Reply sixth = Ask(Exercise<PieceOptions>(6), RunCount);
     EXPECT_EQ(sixth.status, kExitBadInput);
     EXPECT_NE(sixth.err.find("--species is 1 to "), std::string::npos);
+}
 
-    auto check = Exercise<CheckOptions>(3);
-    const Reply nothing = Ask(check, RunCheck);
-    EXPECT_EQ(nothing.status, kExitBadInput);
-    EXPECT_NE(nothing.err.find("give --counterpoint"), std::string::npos);
+// Without a counterpoint, check judges the cantus firmus by the rules for a cantus in any
+// species; a solve that finds no line names the cantus's own faults after "No Solution Found".
+TEST(SpeciesCommands, TheCantusItselfIsJudgedInEverySpecies) {
+    const std::string leapToEnd = "Bar 5: the cantus ends by a leap, A4 to D4";
+    for (int species : {2, 3, 4, 5}) {
+        const Reply good = Ask(Exercise<CheckOptions>(species), RunCheck);
+        EXPECT_EQ(good.status, kExitOk) << species << good.err;
+        EXPECT_EQ(good.out, "valid: the cantus firmus breaks no rule for a cantus\n");
+        const Reply bad = Ask(Exercise<CheckOptions>(species, "D4 F4 E4 A4 D4"), RunCheck);
+        EXPECT_EQ(bad.status, kExitNo) << species << bad.err;
+        EXPECT_TRUE(bad.out.starts_with(leapToEnd)) << bad.out;
+    }
+    auto solve = Exercise<SolveOptions>(3, "D4 F4 E4 A4 D4");
+    solve.seed = 1;
+    const Reply none = Ask(solve, RunSolve);
+    EXPECT_EQ(none.status, kExitNo);
+    EXPECT_NE(none.out.find("No Solution Found\n" + leapToEnd), std::string::npos) << none.out;
 }
 
 }  // namespace
