@@ -7,9 +7,9 @@
 
 #include "app/application.h"
 #include "app/musicxml_import.h"
-#include "app/refusal.h"
 #include "editing/main_window_score.h"
 #include "editing/piece_changes.h"
+#include "editing/refusal.h"
 #include "engine/rule_catalogue.h"
 #include "exchange/piece_file.h"
 #include "storage/composition_file.h"

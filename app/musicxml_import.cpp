@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/refusal.h"
 #include "editing/main_window_score.h"
 #include "editing/piece_changes.h"
+#include "editing/refusal.h"
 #include "exchange/musicxml_reader.h"
 #include "model/record_grid.h"
 #include "storage/file_checks.h"

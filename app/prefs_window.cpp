@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/refusal.h"
 #include "app/window_registry.h"
+#include "editing/refusal.h"
 #include "playback/synth.h"
 #include "storage/preferences.h"
 

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "app/application.h"
-#include "app/refusal.h"
+#include "editing/refusal.h"
 #include "engine/rule_catalogue.h"
 #include "exchange/export_format.h"
 #include "model/utf8_text.h"

@@ -1,6 +1,7 @@
 #include "editing/counterpoint_place.h"
 
 #include "editing/piece_changes.h"
+#include "editing/refusal.h"
 #include "editing/species_choice.h"
 #include "editing/tutor_commands.h"
 #include "engine/rulebook_modes.h"
@@ -36,7 +37,7 @@ OSStatus TakeCounterpointPlace(Session& session) {
     if (popUp == nullptr) return controlNotFoundErr;
     const bool below = popUp->Value() == kBelowItem;
     if (below && session.rules.rulebook == Rulebook::Classic) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         ShowCounterpointPlace(session);
         return noErr;
     }

@@ -2,6 +2,7 @@
 
 #include "editing/main_window_score.h"
 #include "editing/piece_changes.h"
+#include "editing/refusal.h"
 #include "view/score_picture.h"
 
 namespace discant {
@@ -30,7 +31,7 @@ void ToggleIntervalRow(Session& session, const CommandEvent& event, std::int16_t
 void ToggleGrandStaff(Session& session, const CommandEvent& event) {
     const Piece& piece = session.piece;
     if (piece.species != 1) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         return;
     }
     StaffChoice& staves = session.display.staves;

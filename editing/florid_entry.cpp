@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editing/entry_field.h"
+#include "editing/refusal.h"
 #include "editing/soprano_entry.h"
 #include "editing/species_entry.h"
 #include "editing/tutor_commands.h"
@@ -21,11 +22,6 @@ constexpr int kQuarter = kTicksPerBar / 4;
 constexpr int kEighth = kTicksPerBar / 8;
 // Short enough for the message line; the preview beside the field spells out what is typed.
 constexpr std::string_view kFloridGrammar = "type a length 1, 2, 4 or 8, then the note: 4D1";
-
-void Refuse(Session& session, const std::string& why) {
-    session.toolkit.SysBeep(30);
-    if (session.mainWindow) session.Score().Message(why);
-}
 
 // The length a key names, from the fifth species' offer; none for another key.
 std::optional<int> KeyedLength(char key) {
@@ -132,13 +128,13 @@ OSStatus AddFloridNote(Session& session) {
     const std::optional<TypedNote> note = typed ? ParseTypedNote(typed->note) : std::nullopt;
     if (!note) {
         if (text.empty())
-            session.toolkit.SysBeep(30);
+            Beep(session);
         else
             Refuse(session, TypedNoteRefusal(text, kFloridGrammar));
         return noErr;
     }
     if (!IsCandidate(note->pitch)) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         return noErr;
     }
     const std::optional<int> next = FloridNextTick(session);
@@ -196,7 +192,7 @@ OSStatus AddFloridNote(Session& session) {
 void DeleteFloridNote(Session& session) {
     const VoiceNotes notes = session.mainWindow ? WrittenNotes(session) : VoiceNotes{};
     if (notes.empty() && !session.tutor.openingRest) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         return;
     }
     ClearHintMarks(session);
@@ -217,7 +213,7 @@ void DeleteFloridNote(Session& session) {
 void MoveLastFloridNote(Session& session, int semitones) {
     const VoiceNotes notes = session.mainWindow ? WrittenNotes(session) : VoiceNotes{};
     if (notes.empty() || !IsCandidate(notes.back().pitch + semitones)) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         return;
     }
     Note moved = notes.back();

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "editing/refusal.h"
+
 namespace discant {
 
 namespace {
@@ -31,7 +33,7 @@ OSStatus TakeLineDraw(Session& session) {
     const LineDraw chosen =
         popUp->Value() == ItemOf(LineDraw::Model) ? LineDraw::Model : LineDraw::Uniform;
     if (!DrawAllowed(session.rules.rulebook, chosen)) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
     } else {
         session.draw = chosen;
     }

@@ -4,6 +4,7 @@
 #include "editing/line_draw_choice.h"
 #include "editing/main_window_playback.h"
 #include "editing/main_window_score.h"
+#include "editing/refusal.h"
 #include "editing/soprano_entry.h"
 #include "editing/species_entry.h"
 #include "editing/species_tutor_commands.h"
@@ -66,7 +67,7 @@ OSStatus AddNote(Session& session) {
     if (EnteringSoprano(session)) return AddSopranoNote(session);
     Piece& piece = session.piece;
     if (piece.playHead > 15) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         return noErr;
     }
     Control* field = EntryField(*session.mainWindow);
@@ -76,7 +77,7 @@ OSStatus AddNote(Session& session) {
     const std::string text = field->Text();
     const std::optional<TypedNote> typed = ParseTypedNote(text);
     if (!typed) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         if (!text.empty()) score.Message(TypedNoteRefusal(text));
         score.PlotNextEntryMarker(piece.playHead, static_cast<std::int16_t>(piece.playHead - 1));
         return noErr;
@@ -94,7 +95,7 @@ void DeleteNote(Session& session) {
     if (EnteringSoprano(session)) return DeleteSopranoNote(session);
     Piece& piece = session.piece;
     if (piece.playHead <= 1) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         return;
     }
     ScoreView score = session.Score();
@@ -126,7 +127,7 @@ OSStatus TakeKeyMode(Session& session) {
     const int chosen = mode->Value() - 1;
     // The church modes by name belong to the Textbook rules, Penta to the Classic.
     if (!ModeOffered(session.rules.rulebook, chosen)) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         mode->SetValue(session.piece.mode + 1);
         return noErr;
     }
@@ -150,7 +151,7 @@ void Solve(Session& session) {
     if (WritesByBeats(session.piece)) return SolveSpecies(session);
     const bool shown = SolveTypedCantus(session);
     if (!shown) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         session.Score().Message(noSolutionFoundMessage);
     }
     TellSolveOutcome(session, shown);

@@ -1,6 +1,7 @@
 #include "editing/main_window_playback.h"
 
 #include "editing/engraved_window.h"
+#include "editing/refusal.h"
 
 namespace discant {
 
@@ -54,7 +55,7 @@ void PlayFromMainWindow(Session& session, const SynthOpener& openSynth) {
     session.soundFailure.clear();
     std::unique_ptr<Synth> synth = openSynth ? openSynth() : nullptr;
     if (!synth) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         const std::string reason =
             session.soundFailure.empty() ? "no synthesizer" : session.soundFailure;
         view.Message(std::string(kNoSoundOutput) + reason);

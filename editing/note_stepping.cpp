@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "editing/main_window_score.h"
+#include "editing/refusal.h"
 #include "editing/soprano_entry.h"
 #include "editing/tutor_commands.h"
 #include "engine/candidates.h"
@@ -40,7 +41,7 @@ void StepLastNote(Session& session, int direction) {
     const bool refused = note == nullptr || (direction > 0 && note->pitch >= kHighestStaffPitch) ||
                          (direction < 0 && note->pitch <= kLowestStaffPitch);
     if (refused) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         return;
     }
     ScoreView score = session.Score();
@@ -81,7 +82,7 @@ void TransposePiece(Session& session, std::int16_t interval) {
                          (interval < 0 && low + interval < kLowestTransposed) ||
                          (octave && positionOneEmpty);
     if (refused) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         return;
     }
     session.Score().EraseAllNotes(piece, piece.lengthOfPiece);

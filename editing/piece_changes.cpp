@@ -3,6 +3,7 @@
 #include "editing/counterpoint_place.h"
 #include "editing/engraved_window.h"
 #include "editing/main_window_score.h"
+#include "editing/refusal.h"
 #include "editing/species_choice.h"
 #include "editing/tutor_commands.h"
 #include "view/score_layout.h"
@@ -18,7 +19,7 @@ void StepThroughHistory(Session& session, bool back) {
     const std::optional<Piece> target =
         back ? session.history.Undo(now) : session.history.Redo(now);
     if (!target) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         return;
     }
     session.playback.Stop();

@@ -5,6 +5,7 @@
 
 #include "editing/engraved_window.h"
 #include "editing/main_window_score.h"
+#include "editing/refusal.h"
 #include "editing/soprano_entry.h"
 #include "editing/species_entry.h"
 #include "editing/tutor_commands.h"
@@ -54,10 +55,6 @@ int PitchAt(int step, const ModeSpelling& spelling) {
         }
     }
     return pitch;
-}
-
-void Beep(Session& session) {
-    session.toolkit.SysBeep(30);
 }
 
 struct ClickedPlace {

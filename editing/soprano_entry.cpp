@@ -5,6 +5,7 @@
 #include "editing/entry_field.h"
 #include "editing/main_window_score.h"
 #include "editing/piece_changes.h"
+#include "editing/refusal.h"
 #include "editing/species_entry.h"
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
@@ -26,10 +27,6 @@ int LastSoprano(const Session& session) {
     for (int p = CantusLength(session.piece); p >= 1; --p)
         if (SopranoNoteAt(session, p) != nullptr) return p;
     return 0;
-}
-
-void Beep(Session& session) {
-    session.toolkit.SysBeep(30);
 }
 
 // The soprano note at `position` wiped off the score; its record stays.

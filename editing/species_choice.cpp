@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/refusal.h"
 #include "editing/species_entry.h"
 #include "engine/species/species_offer.h"
 #include "model/piece_edit.h"
@@ -53,7 +54,7 @@ OSStatus TakeSpecies(Session& session) {
                                      : nullptr;
     if (chosen == nullptr ||
         (!chosen->underClassic && session.rules.rulebook == Rulebook::Classic)) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         ShowSpecies(session);
         return noErr;
     }

@@ -5,6 +5,7 @@
 
 #include "editing/entry_field.h"
 #include "editing/florid_entry.h"
+#include "editing/refusal.h"
 #include "editing/soprano_entry.h"
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
@@ -26,15 +27,6 @@ constexpr bool EntryMatchesSearch() {
     return true;
 }
 static_assert(EntryMatchesSearch());
-
-void Beep(Session& session) {
-    session.toolkit.SysBeep(30);
-}
-
-void Refuse(Session& session, const std::string& why) {
-    Beep(session);
-    if (session.mainWindow) session.Score().Message(why);
-}
 
 SlotLayout LayoutOf(const Session& session) {
     return SlotLayout(session.piece.species, TypedCantusBars(session.piece));

@@ -6,9 +6,10 @@
 
 namespace discant {
 
-class Application;
+struct Session;
 
+void Beep(Session& session);
 // Beeps, and says why on the message line when there is a main window to show it.
-void Refuse(Application& app, std::string_view message);
+void Refuse(Session& session, std::string_view message);
 
 }  // namespace discant
