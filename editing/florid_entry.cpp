@@ -118,10 +118,7 @@ OSStatus AddFloridNote(Session& session) {
             Refuse(session, "Only the counterpoint's first half may be a rest");
             return noErr;
         }
-        field->SetText("");
-        ClearHintMarks(session);
-        session.tutor.openingRest = true;
-        SopranoChanged(session);
+        WriteOpeningRest(session, *field);
         return noErr;
     }
     const std::optional<FloridTyped> typed = ParseFloridText(text);

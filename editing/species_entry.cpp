@@ -150,6 +150,13 @@ SpeciesLine WrittenLine(const Session& session) {
     return line;
 }
 
+void WriteOpeningRest(Session& session, Control& field) {
+    field.SetText("");
+    ClearHintMarks(session);
+    session.tutor.openingRest = true;
+    SopranoChanged(session);
+}
+
 int PlaceOnset(int species, int place) {
     const int perBar = NotesPerBar(species);
     const int slot = place - 1;
@@ -183,10 +190,7 @@ OSStatus AddSpeciesNote(Session& session) {
             Refuse(session, "Only the counterpoint's first beat may be a rest");
             return noErr;
         }
-        field->SetText("");
-        ClearHintMarks(session);
-        session.tutor.openingRest = true;
-        SopranoChanged(session);
+        WriteOpeningRest(session, *field);
         return noErr;
     }
     const std::optional<TypedNote> typed = ParseTypedNote(text);

@@ -27,6 +27,8 @@ SpeciesLine WrittenLine(const Session& session);
 // A check mark's place (a slot from 1, as a first-species position is a bar from 1) and the
 // tick it stands at; the note written there, if any.
 int PlaceOnset(int species, int place);
+// The typed "r": the opening rest, written; the field empties for the first note.
+void WriteOpeningRest(Session& session, Control& field);
 // A hint's pale head at `place`, of the slot's length, spelled as an entered note would be.
 Note PlaceNote(const Session& session, int place, int pitch);
 
