@@ -145,7 +145,9 @@ int CheckFile(const CheckOptions& options, std::ostream& out, std::ostream& err)
                                  std::to_string(kLastSpecies));
     const auto line = LineOfPiece(piece);
     if (const auto* error = std::get_if<std::string>(&line)) return BadInput(err, *error);
-    const SpeciesProblem problem = SpeciesProblemOf(piece, input.rules);
+    SpeciesProblem problem = SpeciesProblemOf(piece, input.rules);
+    // The counterpoint is judged as written: a D flat is not a C sharp.
+    TakeWrittenSpellings(problem.cantus, piece.Counterpoint());
     if (auto misfit = CantusOutsideMode(problem.cantus)) return BadInput(err, *misfit);
     return ReportCheck(piece, problem, std::get<SpeciesLine>(line), options.json, out);
 }
@@ -201,12 +203,13 @@ TypedLine FloridLine(std::string_view text, int bars, bool partial) {
             return typed;
         }
         if (word != "r") {
-            const auto pitch = ParsePitch(word);
-            if (!pitch) {
+            const auto note = ParseNote(word);
+            if (!note) {
                 typed.error = "'" + written + "' is not a note or a rest (r)";
                 return typed;
             }
-            notes.push_back({at, length, static_cast<std::int16_t>(*pitch), {}, tie});
+            if (note->spelling) typed.named.push_back(*note);
+            notes.push_back({at, length, static_cast<std::int16_t>(note->pitch), {}, tie});
         }
         at += length;
     }
@@ -225,6 +228,11 @@ TypedLine FloridLine(std::string_view text, int bars, bool partial) {
 }
 
 }  // namespace
+
+void TakeTypedSpellings(SpeciesProblem& problem, const TypedLine& typed) {
+    for (const GivenNote& note : typed.named)
+        TakeWrittenSpelling(problem.cantus, note.pitch, *note.spelling);
+}
 
 TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool emptyAllowed) {
     if (species == 5) return FloridLine(text, bars, emptyAllowed);
@@ -271,8 +279,9 @@ TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool em
             content = kRestSlot;
         } else if (word == "_" && emptyAllowed) {
             content = kEmptySlot;
-        } else if (const auto pitch = ParsePitch(word)) {
-            content = *pitch;
+        } else if (const auto note = ParseNote(word)) {
+            content = note->pitch;
+            if (note->spelling) typed.named.push_back(*note);
         } else {
             typed.error = "'" + word + "' is not a note, a rest (r)" +
                           std::string(emptyAllowed ? " or _" : "");
@@ -365,6 +374,7 @@ int RunSpeciesCheck(const CheckOptions& options, std::ostream& out, std::ostream
     const TypedLine typed = ParseSpeciesLine(options.soprano, exercise.problem.species,
                                              exercise.problem.cantus.length, false);
     if (!typed.error.empty()) return BadInput(err, typed.error);
+    TakeTypedSpellings(exercise.problem, typed);
     PutLine(exercise.piece, exercise.problem, typed.line, true);
     return ReportCheck(exercise.piece, exercise.problem, typed.line, options.json, out);
 }
@@ -381,9 +391,10 @@ int RunSpeciesHint(const PieceOptions& options, const std::string& written, std:
                    std::ostream& err) {
     const Exercise exercise = ExerciseFrom(options);
     if (!exercise.error.empty()) return BadInput(err, exercise.error);
-    const SpeciesProblem& problem = exercise.problem;
+    SpeciesProblem problem = exercise.problem;
     const TypedLine typed = ParseSpeciesLine(written, problem.species, problem.cantus.length, true);
     if (!typed.error.empty()) return BadInput(err, typed.error);
+    TakeTypedSpellings(problem, typed);
     const SpeciesHint hint = SpeciesHintFor(problem, typed.line);
     if (options.json) {
         const SpeciesJudge judge(problem);
@@ -439,6 +450,7 @@ std::string FillSpeciesPiece(Piece& piece, const RuleSwitchSet& rules,
     const TypedLine typed =
         ParseSpeciesLine(counterpoint, problem.species, problem.cantus.length, false);
     if (!typed.error.empty()) return typed.error;
+    TakeTypedSpellings(problem, typed);
     PutLine(piece, problem, typed.line, true);
     return {};
 }

@@ -4,8 +4,10 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
+#include "cli/notation.h"
 #include "engine/line_draw.h"
 #include "engine/species/species_problem.h"
 
@@ -18,9 +20,12 @@ namespace discant::cli {
 // empty when `emptyAllowed`, and are refused otherwise.
 struct TypedLine {
     SpeciesLine line;
+    std::vector<GivenNote> named;  // the notes given by name, with their letters
     std::string error;
 };
 TypedLine ParseSpeciesLine(std::string_view text, int species, int bars, bool emptyAllowed);
+// A named note is judged and written as named: D flat over E is a diminished seventh.
+void TakeTypedSpellings(SpeciesProblem& problem, const TypedLine& typed);
 
 // Whether the options ask for species 2 or 3 (the others go the first-species way); a species
 // out of range is an error of ReadPieceOptions.

@@ -124,6 +124,12 @@ SpeciesProblem WindowSpeciesProblem(const Session& session) {
     return problem;
 }
 
+SpeciesProblem WrittenSpeciesProblem(const Session& session) {
+    SpeciesProblem problem = WindowSpeciesProblem(session);
+    if (SopranoOnScore(session)) TakeWrittenSpellings(problem.cantus, session.piece.Counterpoint());
+    return problem;
+}
+
 SpeciesLine WrittenLine(const Session& session) {
     if (session.piece.species == 5) return FloridWrittenLine(session);
     const SlotLayout layout = LayoutOf(session);

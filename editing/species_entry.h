@@ -20,6 +20,8 @@ bool WritesByBeats(const Piece& piece);
 
 // The exercise of the cantus typed so far in the piece's species, under the rules in force.
 SpeciesProblem WindowSpeciesProblem(const Session& session);
+// The same, judging the counterpoint on the score as written: a D flat is not a C sharp.
+SpeciesProblem WrittenSpeciesProblem(const Session& session);
 // The counterpoint on the score as slots, from the first up to the first one not written:
 // kRestSlot for the opening rest, then pitches. Notes that do not fit the species' beats end it.
 SpeciesLine WrittenLine(const Session& session);

@@ -74,7 +74,7 @@ std::string FloridTypingHint(const Session& session, const std::vector<int>& cel
 }  // namespace
 
 void CheckSpeciesOnScore(Session& session) {
-    const SpeciesProblem problem = WindowSpeciesProblem(session);
+    const SpeciesProblem problem = WrittenSpeciesProblem(session);
     const SlotLayout layout(problem);
     const SpeciesLine line = WrittenLine(session);
     const std::vector<SpeciesViolation> faults = CheckSpeciesLine(problem, line);
@@ -122,7 +122,7 @@ void CheckSpeciesOnScore(Session& session) {
 }
 
 void ShowSpeciesHint(Session& session) {
-    const SpeciesProblem problem = WindowSpeciesProblem(session);
+    const SpeciesProblem problem = WrittenSpeciesProblem(session);
     const SlotLayout layout(problem);
     const SpeciesJudge judge(problem);
     const SpeciesHint hint = SpeciesHintFor(problem, WrittenLine(session));

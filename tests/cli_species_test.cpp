@@ -305,6 +305,27 @@ TEST(SpeciesCommands, RefuseWhatTheRulebookOrSpeciesCannotDo) {
     EXPECT_NE(sixth.err.find("--species is 1 to "), std::string::npos);
 }
 
+// A named flat is judged and written as named, and read back so from the exported score: D flat
+// over F is a minor sixth, where C sharp would be an augmented fifth.
+TEST(SpeciesCheckCommand, ANamedFlatIsJudgedWrittenAndReadBackAsNamed) {
+    const fs::path file =
+        fs::temp_directory_path() / ("discant-flat-" + std::to_string(::getpid()) + ".musicxml");
+    auto check = Exercise<CheckOptions>(2, "D4 F4 E4 D4");
+    check.soprano = "A4 D5 | Db5 C5 | B4 A4 | D5";
+    auto exported = Exercise<ExportOptions>(2, "D4 F4 E4 D4");
+    exported.soprano = check.soprano;
+    exported.output = file.string();
+    ASSERT_EQ(Ask(exported, RunExport).status, kExitOk);
+    CheckOptions fromFile;
+    fromFile.file = file.string();
+    for (const Reply& reply : {Ask(check, RunCheck), Ask(fromFile, RunCheck)}) {
+        EXPECT_NE(reply.out.find("Db5"), std::string::npos) << reply.out << reply.err;
+        EXPECT_EQ(reply.out.find("C#5"), std::string::npos) << reply.out;
+        EXPECT_EQ(reply.out.find("augmented fifth"), std::string::npos) << reply.out;
+    }
+    fs::remove(file);
+}
+
 // Without a counterpoint, check judges the cantus firmus by the rules for a cantus in any
 // species; a solve that finds no line names the cantus's own faults after "No Solution Found".
 TEST(SpeciesCommands, TheCantusItselfIsJudgedInEverySpecies) {

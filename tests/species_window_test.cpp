@@ -118,5 +118,22 @@ TEST(SpeciesPopUp, UndoAndRedoUnderClassicKeepToFirstSpeciesAbove) {
         << "typing the counterpoint undone, the cantus stays";
 }
 
+// A flat typed in the counterpoint is checked as written: D flat over F is a minor sixth, where
+// C sharp would be an augmented fifth.
+TEST(SpeciesPopUp, ATypedFlatIsCheckedAsWritten) {
+    StartedApp s;
+    ChooseTextbook(s);
+    s.Main().ControlAt(kSpeciesCtrlID).Choose(2);
+    for (const char* note : {"D1", "F1", "E1", "D1"}) s.Type(note);
+    s.Main().ControlAt(kVoiceCtrlID).Choose(kSopranoEntry);
+    for (const char* note : {"A2", "D2", "Db2"}) s.Type(note);
+    ASSERT_EQ(s.app.piece.Counterpoint().size(), 3u);
+    s.toolkit.SendCommand(&s.Main(), {"Chck"});
+    const std::string check = StateDump(s.app)["check"].dump();
+    EXPECT_NE(check.find("Db5"), std::string::npos) << check;
+    EXPECT_EQ(check.find("C#5"), std::string::npos) << check;
+    EXPECT_EQ(check.find("augmented fifth"), std::string::npos) << check;
+}
+
 }  // namespace
 }  // namespace discant
