@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "editing/line_draw_choice.h"
 #include "editing/main_window_score.h"
 #include "editing/species_entry.h"
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
 #include "engine/cantus_rules.h"
 #include "engine/species/fifth_species_rules.h"
+#include "engine/species/species_model_draw.h"
 #include "engine/species/species_offer.h"
 #include "engine/species/species_piece.h"
 #include "engine/species/species_tutor.h"
@@ -172,7 +174,10 @@ void SolveSpecies(Session& session) {
     StartSolve(piece);
     const SpeciesProblem problem = WindowSpeciesProblem(session);
     SpeciesCounter counter(problem);
-    const SpeciesDraw draw = counter.Draw(session.random);
+    // The Solutions pop-up's choice, as in first species: a model line, or any line.
+    const SpeciesDraw draw = DrawInForce(session) == LineDraw::Model
+                                 ? SpeciesModelDrawer(problem).Draw(session.random)
+                                 : counter.Draw(session.random);
     const bool shown = TakeSolvedLine(piece, SpeciesLineNotes(problem, draw.line), draw.complete,
                                       session.display.showPartial);
     tutor.solveFor = CantusSubject(session);

@@ -7,10 +7,14 @@
 
 #include "app/state_dump.h"
 #include "editing/counterpoint_place.h"
+#include "editing/line_draw_choice.h"
 #include "editing/species_choice.h"
+#include "editing/species_entry.h"
 #include "editing/tutor_state.h"
 #include "engine/rules.h"
+#include "engine/species/species_model_draw.h"
 #include "engine/species/species_offer.h"
+#include "engine/species/species_piece.h"
 #include "tests/support/started_app.h"
 
 namespace discant {
@@ -133,6 +137,28 @@ TEST(SpeciesPopUp, ATypedFlatIsCheckedAsWritten) {
     EXPECT_NE(check.find("Db5"), std::string::npos) << check;
     EXPECT_EQ(check.find("C#5"), std::string::npos) << check;
     EXPECT_EQ(check.find("augmented fifth"), std::string::npos) << check;
+}
+
+// Solve in a later species draws as the Solutions pop-up says: the model line the weighted draw
+// gives for the same random numbers, or any line as the count's own draw gives it.
+TEST(SpeciesPopUp, SolveDrawsAsTheSolutionsPopUpSays) {
+    for (const LineDraw draw : {LineDraw::Model, LineDraw::Uniform}) {
+        StartedApp s;
+        ChooseTextbook(s);
+        s.Main().ControlAt(kSpeciesCtrlID).Choose(3);
+        s.Main().ControlAt(kDrawCtrlID).Choose(static_cast<int>(draw) + 1);
+        for (const char* note : {"D1", "F1", "E1", "D1", "G1", "F1", "E1", "D1"}) s.Type(note);
+        const SpeciesProblem problem = WindowSpeciesProblem(s.app);
+        s.app.random.Seed(7);
+        s.toolkit.SendCommand(&s.Main(), {"Conv"});
+        RandomSource random(7);
+        const SpeciesDraw expected = draw == LineDraw::Model
+                                         ? SpeciesModelDrawer(problem).Draw(random)
+                                         : SpeciesCounter(problem).Draw(random);
+        ASSERT_TRUE(expected.complete);
+        EXPECT_EQ(s.app.piece.Counterpoint(), SpeciesLineNotes(problem, expected.line))
+            << InfoOf(draw).name;
+    }
 }
 
 }  // namespace
