@@ -66,14 +66,14 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     discant::RemoveUnfinishedFilesWhenStopped();
-    CLI::App app{"Discant: first-species counterpoint from the command line"};
+    CLI::App app{"Discant: species counterpoint from the command line"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "discant-cli " + std::string(discant::ProgramVersion()));
 
     app.add_subcommand("samples", "list the sample cantus firmi");
 
     SolveOptions solve;
-    auto* solveCommand = app.add_subcommand("solve", "search a soprano for a cantus");
+    auto* solveCommand = app.add_subcommand("solve", "search a counterpoint for a cantus");
     AddPieceOptions(solveCommand, solve);
     solveCommand
         ->add_option("--seed", solve.seed, "seed of the random generator (default: the clock)")
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
 
     CheckOptions check;
     auto* checkCommand = app.add_subcommand(
-        "check", "list the rules a soprano breaks, or without one those the cantus breaks");
+        "check", "list the rules a counterpoint breaks, or without one those the cantus breaks");
     AddPieceOptions(checkCommand, check);
     checkCommand->add_option("--counterpoint,--soprano", check.soprano,
                              "the counterpoint: notes (names or MIDI numbers, /2 or /4 for their "

@@ -5,11 +5,11 @@ namespace discant::cli {
 void AddTutorCommands(CLI::App& app, TutorCommands& commands,
                       void (*addPieceOptions)(CLI::App*, PieceOptions&)) {
     commands.countCommand =
-        app.add_subcommand("count", "how many sopranos a cantus has under the rules, exactly");
+        app.add_subcommand("count", "how many counterpoints a cantus has under the rules, exactly");
     addPieceOptions(commands.countCommand, commands.countOptions);
 
     commands.hintCommand = app.add_subcommand(
-        "hint", "the notes from which a soprano being written can still be finished");
+        "hint", "the notes from which a counterpoint being written can still be finished");
     addPieceOptions(commands.hintCommand, commands.hintOptions);
     commands.hintCommand
         ->add_option("--counterpoint,--soprano", commands.hintOptions.soprano,
@@ -17,7 +17,7 @@ void AddTutorCommands(CLI::App& app, TutorCommands& commands,
         ->required();
 
     commands.explainCommand = app.add_subcommand(
-        "explain", "why a cantus has no soprano, and which single change would give some");
+        "explain", "why a cantus has no counterpoint, and which single change would give some");
     addPieceOptions(commands.explainCommand, commands.explainOptions);
 }
 
