@@ -69,7 +69,7 @@ int Answered(int status) {
 }
 
 constexpr const char* kDescription =
-    "Discant: a tutor and generator for first-species counterpoint";
+    "Discant: a tutor and generator for species counterpoint";
 
 }  // namespace
 
