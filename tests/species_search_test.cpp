@@ -9,7 +9,6 @@
 #include <random>
 #include <vector>
 
-#include "engine/line_draw.h"
 #include "engine/line_figures.h"
 #include "engine/species/fifth_species_rules.h"
 #include "engine/species/fourth_species_rules.h"
@@ -155,7 +154,6 @@ TEST(SpeciesSearch, DrawsEveryLineEquallyOften) {
 // Model lines against a sample drawn straight from the weights of every line.
 TEST(SpeciesSearch, ModelDrawsEachLineInProportionToItsWeight) {
     for (const Short& s : Shorts()) {
-        if (!ModelDrawFor(s.problem.species)) continue;  // tied and florid lines: any line
         const auto lines = EveryLine(s.problem);
         SpeciesModelDrawer drawer(s.problem);
         std::vector<double> weights;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/line_draw.h"
+#include "engine/species/fifth_species_rules.h"
 
 namespace discant {
 
@@ -33,20 +33,45 @@ SpeciesModelDrawer::Node SpeciesModelDrawer::Next(const Node& n, int x, const Sl
     if (x == kRestSlot) return {after, kRestSlot, kRestSlot, n.memory};
     const SpeciesJudge& judge = counter_.Judge();
     const SlotLayout& layout = judge.Layout();
-    const int slot = n.state.slot;
-    StyleNote note;
-    note.prev2 = n.prev2;
-    note.prev1 = n.prev1;
-    note.x = x;
-    if (layout.Beat(slot) == 1 && slot > 0) {
-        note.cantus = judge.Cantus(layout.Bar(slot));
-        note.cantusBefore = judge.Cantus(layout.Bar(slot - 1));
+    const int slot = n.state.slot, bar = layout.Bar(slot);
+    const bool downbeat = layout.Beat(slot) == 1 && slot > 0;
+    // Held notes sing nothing new: the move, the harmony and the climax wait for the next note.
+    if (judge.Tied(n.state, x)) {
+        factor = judge.Consonant(bar, x) ? style_.consonantTie : style_.suspension;
+        return {after, n.prev1, n.prev2, n.memory};
     }
+    if (x == kHoldSlot) {
+        if (n.prev1 != kRestSlot) factor = downbeat ? style_.floridTie : style_.floridHeld;
+        return {after, n.prev1, n.prev2, n.memory};
+    }
+    if (judge.Problem().species == 4 && downbeat && slot != layout.Last() && n.prev1 != kRestSlot)
+        factor = style_.syncopationBroken;
+    StyleNote note;
     note.index = slot;
     note.count = slots_;
+    if (downbeat) {
+        note.cantus = judge.Cantus(bar);
+        note.cantusBefore = judge.Cantus(bar - 1);
+    } else if (judge.Problem().species == 4) {
+        note.cantus = judge.Cantus(bar);  // the preparation, and the resolution of a suspension
+    }
     StyleMemory memory = n.memory;
-    factor = NoteWeight(note, memory, style_);
-    return {after, x, n.prev1, memory};
+    int prev2 = n.prev2, prev1 = n.prev1;
+    // An eighth pair is two notes, the second a step from the first, in one quarter.
+    if (IsEighthPair(x)) {
+        note.prev2 = prev2;
+        note.prev1 = prev1;
+        note.x = PairFirst(x);
+        factor *= style_.eighthPair * NoteWeight(note, memory, style_);
+        note.cantus = note.cantusBefore = 0;
+        prev2 = prev1;
+        prev1 = PairFirst(x);
+    }
+    note.prev2 = prev2;
+    note.prev1 = prev1;
+    note.x = SoundingPitch(x);
+    factor *= NoteWeight(note, memory, style_);
+    return {after, note.x, prev1, memory};
 }
 
 double SpeciesModelDrawer::WeightOf(const SpeciesLine& line) {
@@ -68,8 +93,7 @@ double SpeciesModelDrawer::TotalWeight() {
 }
 
 SpeciesDraw SpeciesModelDrawer::Draw(RandomSource& random) {
-    if (!ModelDrawFor(counter_.Judge().Problem().species) || !(TotalWeight() > 0.0))
-        return counter_.Draw(random);
+    if (!(TotalWeight() > 0.0)) return counter_.Draw(random);
     SpeciesDraw draw;
     draw.line = pass_.Draw(Start(), random);
     draw.complete = true;

@@ -1,10 +1,12 @@
 #pragma once
 
-// The model line of second and third species: a line drawn among all those that obey the rules
+// The model line of the second to fifth species: a line drawn among all those that obey the rules
 // in force, each with probability its style weight (engine/line_style.h) over the sum of all
 // their weights, by the same backward pass over the same states as the count
-// (species_search.h) with weighted sums in place of counts. The style weighs every move; the
-// harmony and the motion only on the downbeats, where the voices start together.
+// (species_search.h) with weighted sums in place of counts. The style weighs every note struck;
+// the harmony and the motion on the downbeats, where the voices start together, and in fourth
+// species the preparation too. A tie or a note held on sings nothing new: it has its own factor,
+// and the next note struck moves from the note held.
 
 #include "engine/line_style.h"
 #include "engine/species/species_search.h"
@@ -22,7 +24,6 @@ class SpeciesModelDrawer {
     // The sum of the weights of every line the rules allow; 0 exactly when there is none.
     double TotalWeight();
     // A model line; without one, the count's longest admissible prefix (SpeciesCounter::Draw).
-    // In fourth and fifth species, any line, all equally likely (engine/line_draw.h).
     SpeciesDraw Draw(RandomSource& random);
     // The weight of a whole line, the product of its notes' factors; 0 for one the rules refuse.
     double WeightOf(const SpeciesLine& line);
