@@ -75,6 +75,11 @@ constexpr int kFifth = 7, kOctave = 12, kTenth = 16;
 
 }  // namespace
 
+int StyleBefore(int prev2, int prev1) {
+    if (prev2 == 0 || prev1 == 0 || !IsLeap(prev2, prev1)) return 0;
+    return prev1 - 3 * Sign(prev1 - prev2);
+}
+
 double NoteWeight(const StyleNote& n, StyleMemory& memory, const LineStyle& style) {
     double weight = 1.0;
     int running = 0;

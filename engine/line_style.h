@@ -88,6 +88,11 @@ struct StyleNote {
 // (bit 8), the lowest note (bits 9-15) and the leaps running, up to four (bits 16-18).
 using StyleMemory = std::uint32_t;
 
+// What the factor of the next note reads of the note two back, given the note before: whether
+// the move between them was a leap, and which way. A pass keyed on this in place of the note
+// lets lines that differ only in an earlier step share their states; the weights stay the same.
+int StyleBefore(int prev2, int prev1);
+
 // The note's factor, with the climax's at the last note; `memory` becomes the memory after it.
 double NoteWeight(const StyleNote& note, StyleMemory& memory, const LineStyle& style = kModelStyle);
 

@@ -12,19 +12,41 @@ SpeciesModelDrawer::SpeciesModelDrawer(const SpeciesProblem& problem, const Line
       slots_(counter_.Judge().Layout().Count()),
       pass_([this](const Node& n) { return n.state.slot >= slots_; }, KeyOf,
             [this](const Node& n, std::vector<WeightedPass<Node>::Step>& steps) {
-                counter_.ForEachFollower(n.state, [&](int x, const SlotState& after) {
+                for (const Follower& f : FollowersOf(n.state)) {
                     double factor = 0.0;
-                    const Node next = Next(n, x, after, factor);
-                    steps.push_back({x, next, factor});
-                });
+                    const Node next = Next(n, f.x, f.after, factor);
+                    steps.push_back({f.x, next, factor});
+                }
             }) {}
 
-// Never the empty key: the slot is stored plus one.
+std::span<const SpeciesModelDrawer::Follower> SpeciesModelDrawer::FollowersOf(
+    const SlotState& state) {
+    // Never the empty key: the slot is stored plus one.
+    const WeightKey key{state.memory, static_cast<std::uint64_t>(state.slot + 1) |
+                                          (static_cast<std::uint64_t>(state.prev1) << 8) |
+                                          (static_cast<std::uint64_t>(state.prev2) << 16)};
+    Span span;
+    if (const std::uint32_t* known = spanOf_.Find(key)) {
+        span = spans_[*known];
+    } else {
+        span.begin = static_cast<std::uint32_t>(followers_.size());
+        counter_.ForEachFollower(state, [&](int x, const SlotState& after) {
+            followers_.push_back({x, after});
+        });
+        span.size = static_cast<std::uint32_t>(followers_.size()) - span.begin;
+        spanOf_.Store(key, static_cast<std::uint32_t>(spans_.size()));
+        spans_.push_back(span);
+    }
+    return std::span<const Follower>(followers_).subspan(span.begin, span.size);
+}
+
+// Never the empty key: the slot is stored plus one. The note before is the state's.
 WeightKey SpeciesModelDrawer::KeyOf(const Node& n) {
     return {std::uint64_t{n.state.memory} | (std::uint64_t{n.memory} << 32),
             static_cast<std::uint64_t>(n.state.slot + 1) |
-                (static_cast<std::uint64_t>(n.prev1) << 8) |
-                (static_cast<std::uint64_t>(n.prev2) << 16)};
+                (static_cast<std::uint64_t>(n.state.prev1) << 8) |
+                (static_cast<std::uint64_t>(n.state.prev2) << 16) |
+                (static_cast<std::uint64_t>(n.prev2) << 24)};
 }
 
 SpeciesModelDrawer::Node SpeciesModelDrawer::Next(const Node& n, int x, const SlotState& after,
@@ -71,7 +93,7 @@ SpeciesModelDrawer::Node SpeciesModelDrawer::Next(const Node& n, int x, const Sl
     note.prev1 = prev1;
     note.x = SoundingPitch(x);
     factor *= NoteWeight(note, memory, style_);
-    return {after, note.x, prev1, memory};
+    return {after, note.x, StyleBefore(prev1, note.x), memory};
 }
 
 double SpeciesModelDrawer::WeightOf(const SpeciesLine& line) {

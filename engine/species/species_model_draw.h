@@ -8,6 +8,10 @@
 // species the preparation too. A tie or a note held on sings nothing new: it has its own factor,
 // and the next note struck moves from the note held.
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include "engine/line_style.h"
 #include "engine/species/species_search.h"
 #include "engine/weighted_pass.h"
@@ -31,16 +35,32 @@ class SpeciesModelDrawer {
   private:
     struct Node {
         SlotState state;
-        int prev1, prev2;  // the notes themselves (kRestSlot for none), which the state may forget
+        // The note before (kRestSlot for none), and what the style reads of the one before it
+        // (StyleBefore), which the state may forget.
+        int prev1, prev2;
         StyleMemory memory;
+    };
+    struct Follower {
+        int x;
+        SlotState after;
+    };
+    // Where a state's followers lie in followers_.
+    struct Span {
+        std::uint32_t begin = 0, size = 0;
     };
     static Node Start() { return {SpeciesCounter::Start(), kRestSlot, kRestSlot, 0}; }
     static WeightKey KeyOf(const Node& node);
     Node Next(const Node& node, int x, const SlotState& after, double& factor) const;
+    // The notes the rules admit after the state, judged once: many nodes of the pass share a
+    // state and differ only in what the style remembers.
+    std::span<const Follower> FollowersOf(const SlotState& state);
 
     SpeciesCounter counter_;
     LineStyle style_;
     int slots_;
+    MemoTable<WeightKey, std::uint32_t> spanOf_;  // by state: an index into spans_
+    std::vector<Span> spans_;
+    std::vector<Follower> followers_;
     WeightedPass<Node> pass_;
 };
 
