@@ -45,7 +45,7 @@ struct LineStyle {
     // The climax: one high point, reached first in the middle half of the line; reached first
     // near either end, or sung again, it loses its weight as a goal.
     double climaxOffCentre = 0.5;
-    double climaxAgain = 0.6;
+    double climaxAgain = 0.4;
     // The range: a line within a fourth hardly moves, one beyond a tenth strains a singer, and
     // each semitone past the octave asks more of the voice (in the quicker species a line of
     // many notes could otherwise wander as wide as the rules let it, which Fux's never do).
@@ -65,8 +65,8 @@ struct LineStyle {
     // the most part, a note held over the barline in most bars and a pair of eighths now and
     // then. The note held on (a half) and the tie stand against the several pitches a struck
     // quarter may take, so that they come about as often as in Fux's lines.
-    double floridHeld = 0.6;  // a note sounding on into the next quarter of its bar
-    double floridTie = 8.0;   // a note held over the barline
+    double floridHeld = 0.4;  // a note sounding on into the next quarter of its bar
+    double floridTie = 16.0;  // a note held over the barline
     double eighthPair = 0.1;  // on top of the two notes' own moves
 };
 

@@ -29,14 +29,7 @@ namespace discant {
 // words; never both 0, the empty mark.
 struct WeightKey {
     std::uint64_t memory = 0, rest = 0;
-    // Both words through a full 64-bit finaliser: the style's memory sits in the high half of
-    // `memory`, which a single multiply would leave out of the table's low index bits.
-    std::size_t Hash() const { return static_cast<std::size_t>(Mix(rest ^ Mix(memory))); }
-    static std::uint64_t Mix(std::uint64_t z) {
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
+    std::size_t Hash() const { return MixBits(rest ^ MixBits(memory)); }
     bool operator==(const WeightKey&) const = default;
 };
 

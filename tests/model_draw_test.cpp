@@ -1,5 +1,6 @@
-// Model lines of first species: each soprano drawn exactly in proportion to its style weight, a
-// proof of none kept, and over Fux's cantus firmi lines whose figures lie within his own.
+// Model lines: each first-species soprano drawn exactly in proportion to its style weight, a
+// proof of none kept, and over Fux's cantus firmi lines of the first, fourth and fifth species
+// whose figures lie within his own.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "engine/line_figures.h"
 #include "engine/model_draw.h"
 #include "engine/soprano_count.h"
+#include "engine/species/species_line_figures.h"
+#include "engine/species/species_model_draw.h"
 #include "model/key_mode.h"
 #include "storage/samples.h"
 #include "tests/support/chi_square.h"
@@ -172,6 +175,92 @@ TEST(ModelDraw, FuxsCantusFirmiGetLinesWithinHisFigures) {
         EXPECT_LE(model.medianRange, 16) << id;
         EXPECT_LE(model.outsideFifthToTenth, 200 / 10) << id;
         EXPECT_LT(model.threeSame, FiguresOfDraws(problem, LineDraw::Uniform).threeSame) << id;
+    }
+}
+
+struct SpeciesDrawFigures {
+    double leapShare = 0, range = 0, ties = 0, breaks = 0, quarters = 0, halves = 0, pairs = 0;
+    int overThreeLeaps = 0, wide = 0;  // lines with more than three leaps running, past a tenth
+};
+
+template <typename T>
+double MedianOf(std::vector<T> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+SpeciesDrawFigures FiguresOfSpeciesDraws(const SpeciesProblem& problem, LineDraw draw) {
+    constexpr int kDraws = 100;
+    RandomSource random(1);
+    SpeciesCounter counter(problem);
+    SpeciesModelDrawer model(problem);
+    SpeciesDrawFigures figures;
+    std::vector<double> shares;
+    std::vector<int> ranges, ties, breaks, quarters, halves, pairs;
+    for (int i = 0; i < kDraws; ++i) {
+        const SpeciesDraw drawn =
+            draw == LineDraw::Model ? model.Draw(random) : counter.Draw(random);
+        EXPECT_TRUE(drawn.complete);
+        const SpeciesLineFigures f = FiguresOfSpeciesLine(problem.species, drawn.line);
+        shares.push_back(f.sung.LeapShare());
+        ranges.push_back(f.sung.range);
+        ties.push_back(f.ties);
+        breaks.push_back(f.breaks);
+        quarters.push_back(f.quarters);
+        halves.push_back(f.halves);
+        pairs.push_back(f.eighthPairs);
+        figures.overThreeLeaps += f.sung.longestLeapRun > 3;
+        figures.wide += f.sung.range > 16;
+    }
+    figures.leapShare = MedianOf(shares);
+    figures.range = MedianOf(ranges);
+    figures.ties = MedianOf(ties);
+    figures.breaks = MedianOf(breaks);
+    figures.quarters = MedianOf(quarters);
+    figures.halves = MedianOf(halves);
+    figures.pairs = MedianOf(pairs);
+    return figures;
+}
+
+// Fux's later-species lines over his Dorian cantus (figures 73, 74, 82, 83): about a third of
+// the moves leaps, a range within a tenth; in fourth species every bar but one or none tied over
+// the barline; in fifth, quarters for the most part, a tie in most bars, a half or two and a pair
+// of eighths or two. Model draws on two of his cantus firmi keep to the same, where uniform
+// draws leap half the time and, in fifth species, run through quarters and hardly tie.
+TEST(ModelDraw, LaterSpeciesLinesOnFuxsCantusFirmiKeepToHisFigures) {
+    for (const char* id : {"Dor1", "Aeo2"}) {
+        Piece piece;
+        SetSampleCantus(piece, FindSample(id)->records);
+        const SearchProblem cantus =
+            TypedCantusProblem(piece, DefaultSwitches(Rulebook::Textbook), Rulebook::Textbook);
+        const int bars = cantus.length;
+        for (int species : {4, 5}) {
+            SCOPED_TRACE(std::string(id) + ", species " + std::to_string(species));
+            const SpeciesProblem problem{cantus, species};
+            const SpeciesDrawFigures model = FiguresOfSpeciesDraws(problem, LineDraw::Model);
+            const SpeciesDrawFigures uniform = FiguresOfSpeciesDraws(problem, LineDraw::Uniform);
+            EXPECT_GE(model.leapShare, 0.2);
+            EXPECT_LE(model.leapShare, 0.4);
+            EXPECT_LT(model.leapShare, uniform.leapShare);
+            EXPECT_GE(model.range, 7);
+            EXPECT_LE(model.range, 15);
+            EXPECT_LE(model.wide, 100 / 10);
+            EXPECT_LE(model.overThreeLeaps, 100 / 10);
+            if (species == 4) {
+                EXPECT_GE(model.ties, bars - 4);  // of the bars - 2 downbeats a tie can take
+                EXPECT_LE(model.breaks, 1);
+                EXPECT_GT(model.ties, uniform.ties);
+            } else {
+                EXPECT_GE(model.ties, 3);
+                EXPECT_GE(model.quarters, 2 * bars / 3 * 2);
+                EXPECT_LE(model.quarters, 2 * bars);
+                EXPECT_GE(model.halves, 1);
+                EXPECT_LE(model.halves, 4);
+                EXPECT_GE(model.pairs, 1);
+                EXPECT_LE(model.pairs, 2);
+                EXPECT_GT(model.ties, uniform.ties);
+            }
+        }
     }
 }
 
