@@ -30,62 +30,6 @@ namespace {
 
 constexpr int kDraws = 200;
 
-// A median, as of Fux's two lines too.
-template <typename T>
-double Median(std::vector<T> values) {
-    if (values.empty()) return 0;
-    std::ranges::sort(values);
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
-}
-
-struct Summary {
-    int lines = 0;
-    double medianLeapShare = 0;
-    int overThreeLeaps = 0, threeRepeats = 0, climaxAgain = 0;
-    int minRange = 0, maxRange = 0, outsideFifthToTenth = 0;
-    double medianRange = 0;
-    // Medians a line, of the later species' rhythm.
-    double ties = 0, breaks = 0, quarters = 0, halves = 0, longer = 0, eighthPairs = 0;
-    int withBreaks = 0;
-};
-
-Summary Summarise(int species, const std::vector<SpeciesLine>& lines) {
-    Summary s;
-    s.lines = static_cast<int>(lines.size());
-    if (lines.empty()) return s;
-    std::vector<double> shares;
-    std::vector<int> ranges, ties, breaks, quarters, halves, longer, pairs;
-    for (const SpeciesLine& line : lines) {
-        const SpeciesLineFigures figures = FiguresOfSpeciesLine(species, line);
-        const LineFigures& f = figures.sung;
-        shares.push_back(f.LeapShare());
-        ranges.push_back(f.range);
-        s.overThreeLeaps += f.longestLeapRun > 3;
-        s.threeRepeats += f.longestRepeatRun >= 3;
-        s.climaxAgain += f.climaxTimes > 1;
-        s.outsideFifthToTenth += f.range < 7 || f.range > 16;
-        ties.push_back(figures.ties);
-        breaks.push_back(figures.breaks);
-        s.withBreaks += figures.breaks > 0;
-        quarters.push_back(figures.quarters);
-        halves.push_back(figures.halves);
-        longer.push_back(figures.longer);
-        pairs.push_back(figures.eighthPairs);
-    }
-    s.medianLeapShare = Median(shares);
-    s.minRange = *std::ranges::min_element(ranges);
-    s.maxRange = *std::ranges::max_element(ranges);
-    s.medianRange = Median(ranges);
-    s.ties = Median(ties);
-    s.breaks = Median(breaks);
-    s.quarters = Median(quarters);
-    s.halves = Median(halves);
-    s.longer = Median(longer);
-    s.eighthPairs = Median(pairs);
-    return s;
-}
-
 int Percent(int part, int whole) {
     return whole == 0 ? 0 : (200 * part + whole) / (2 * whole);
 }
@@ -98,12 +42,13 @@ void PrintHeading(int species) {
     std::printf("\n");
 }
 
-void Print(int species, std::string_view cantus, std::string_view draw, const Summary& s) {
+void Print(int species, std::string_view cantus, std::string_view draw,
+           const DrawnLinesFigures& s) {
     std::printf("%-6s %-8s %5d %6.0f%% %8d%% %8d%% %8d%% %5d %5.1f %5d %8d%%",
-                std::string(cantus).c_str(), std::string(draw).c_str(), s.lines,
-                100 * s.medianLeapShare, Percent(s.overThreeLeaps, s.lines),
-                Percent(s.threeRepeats, s.lines), Percent(s.climaxAgain, s.lines), s.minRange,
-                s.medianRange, s.maxRange, Percent(s.outsideFifthToTenth, s.lines));
+                std::string(cantus).c_str(), std::string(draw).c_str(), s.lines, 100 * s.leapShare,
+                Percent(s.overThreeLeaps, s.lines), Percent(s.threeRepeats, s.lines),
+                Percent(s.climaxAgain, s.lines), s.minRange, s.range, s.maxRange,
+                Percent(s.outsideFifthToTenth, s.lines));
     if (species == 4)
         std::printf(" %5.1f %7.1f %8d%%", s.ties, s.breaks, Percent(s.withBreaks, s.lines));
     if (species == 5)
@@ -208,13 +153,13 @@ int main(int argc, char** argv) {
     for (const std::string& id : ids) {
         const SearchProblem problem = ProblemOfSample(*FindSample(id), below);
         for (const LineDrawInfo& info : kLineDraws)
-            Print(
-                species, id, info.name,
-                Summarise(species, species == 1 ? Draws(problem, info.draw, seed)
-                                                : SpeciesDraws(problem, species, info.draw, seed)));
+            Print(species, id, info.name,
+                  FiguresOfLines(species, species == 1
+                                              ? Draws(problem, info.draw, seed)
+                                              : SpeciesDraws(problem, species, info.draw, seed)));
     }
     std::string figures;
     const std::vector<SpeciesLine> fux = FuxsLines(species, below, figures);
-    Print(species, "Fux", "fig " + figures, Summarise(species, fux));
+    Print(species, "Fux", "fig " + figures, FiguresOfLines(species, fux));
     return 0;
 }

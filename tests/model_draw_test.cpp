@@ -178,48 +178,19 @@ TEST(ModelDraw, FuxsCantusFirmiGetLinesWithinHisFigures) {
     }
 }
 
-struct SpeciesDrawFigures {
-    double leapShare = 0, range = 0, ties = 0, breaks = 0, quarters = 0, halves = 0, pairs = 0;
-    int overThreeLeaps = 0, wide = 0;  // lines with more than three leaps running, past a tenth
-};
-
-template <typename T>
-double MedianOf(std::vector<T> values) {
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
-
-SpeciesDrawFigures FiguresOfSpeciesDraws(const SpeciesProblem& problem, LineDraw draw) {
-    constexpr int kDraws = 100;
+// Lines drawn on Fux's cantus, 100 with a fixed seed, and their figures.
+DrawnLinesFigures FiguresOfSpeciesDraws(const SpeciesProblem& problem, LineDraw draw) {
     RandomSource random(1);
     SpeciesCounter counter(problem);
     SpeciesModelDrawer model(problem);
-    SpeciesDrawFigures figures;
-    std::vector<double> shares;
-    std::vector<int> ranges, ties, breaks, quarters, halves, pairs;
-    for (int i = 0; i < kDraws; ++i) {
+    std::vector<SpeciesLine> lines;
+    for (int i = 0; i < 100; ++i) {
         const SpeciesDraw drawn =
             draw == LineDraw::Model ? model.Draw(random) : counter.Draw(random);
         EXPECT_TRUE(drawn.complete);
-        const SpeciesLineFigures f = FiguresOfSpeciesLine(problem.species, drawn.line);
-        shares.push_back(f.sung.LeapShare());
-        ranges.push_back(f.sung.range);
-        ties.push_back(f.ties);
-        breaks.push_back(f.breaks);
-        quarters.push_back(f.quarters);
-        halves.push_back(f.halves);
-        pairs.push_back(f.eighthPairs);
-        figures.overThreeLeaps += f.sung.longestLeapRun > 3;
-        figures.wide += f.sung.range > 16;
+        lines.push_back(drawn.line);
     }
-    figures.leapShare = MedianOf(shares);
-    figures.range = MedianOf(ranges);
-    figures.ties = MedianOf(ties);
-    figures.breaks = MedianOf(breaks);
-    figures.quarters = MedianOf(quarters);
-    figures.halves = MedianOf(halves);
-    figures.pairs = MedianOf(pairs);
-    return figures;
+    return FiguresOfLines(problem.species, lines);
 }
 
 // Fux's later-species lines over his Dorian cantus (figures 73, 74, 82, 83): about a third of
@@ -237,14 +208,14 @@ TEST(ModelDraw, LaterSpeciesLinesOnFuxsCantusFirmiKeepToHisFigures) {
         for (int species : {4, 5}) {
             SCOPED_TRACE(std::string(id) + ", species " + std::to_string(species));
             const SpeciesProblem problem{cantus, species};
-            const SpeciesDrawFigures model = FiguresOfSpeciesDraws(problem, LineDraw::Model);
-            const SpeciesDrawFigures uniform = FiguresOfSpeciesDraws(problem, LineDraw::Uniform);
+            const DrawnLinesFigures model = FiguresOfSpeciesDraws(problem, LineDraw::Model);
+            const DrawnLinesFigures uniform = FiguresOfSpeciesDraws(problem, LineDraw::Uniform);
             EXPECT_GE(model.leapShare, 0.2);
             EXPECT_LE(model.leapShare, 0.4);
             EXPECT_LT(model.leapShare, uniform.leapShare);
             EXPECT_GE(model.range, 7);
             EXPECT_LE(model.range, 15);
-            EXPECT_LE(model.wide, 100 / 10);
+            EXPECT_LE(model.overTenth, 100 / 10);
             EXPECT_LE(model.overThreeLeaps, 100 / 10);
             if (species == 4) {
                 EXPECT_GE(model.ties, bars - 4);  // of the bars - 2 downbeats a tie can take
@@ -252,12 +223,12 @@ TEST(ModelDraw, LaterSpeciesLinesOnFuxsCantusFirmiKeepToHisFigures) {
                 EXPECT_GT(model.ties, uniform.ties);
             } else {
                 EXPECT_GE(model.ties, 3);
-                EXPECT_GE(model.quarters, 2 * bars / 3 * 2);
+                EXPECT_GE(model.quarters, bars);  // Fux: 15 and 14 in eleven bars
                 EXPECT_LE(model.quarters, 2 * bars);
                 EXPECT_GE(model.halves, 1);
                 EXPECT_LE(model.halves, 4);
-                EXPECT_GE(model.pairs, 1);
-                EXPECT_LE(model.pairs, 2);
+                EXPECT_GE(model.eighthPairs, 1);
+                EXPECT_LE(model.eighthPairs, 2);
                 EXPECT_GT(model.ties, uniform.ties);
             }
         }

@@ -4,6 +4,8 @@
 // it with Fux's own lines: the shape of the notes as sung (a tie or a note held on is one note,
 // an eighth pair two) and the rhythm a teacher reads the later species by.
 
+#include <span>
+
 #include "engine/line_figures.h"
 #include "engine/species/species_problem.h"
 
@@ -21,5 +23,21 @@ struct SpeciesLineFigures {
 // The figures of a whole line of the species (slot by slot as the search writes it); the
 // opening rest is no note.
 SpeciesLineFigures FiguresOfSpeciesLine(int species, const SpeciesLine& line);
+
+// The figures of many lines drawn on one exercise: the medians of the lines' own figures (of an
+// even number, the mean of the middle two) and how many lines pass a teacher's bounds.
+struct DrawnLinesFigures {
+    int lines = 0;
+    double leapShare = 0, range = 0;
+    double ties = 0, breaks = 0, quarters = 0, halves = 0, longer = 0, eighthPairs = 0;
+    int minRange = 0, maxRange = 0;
+    // How many lines leap more than three times running, sing a note three times or more in a
+    // row, reach their climax again, span less than a fifth or more than a tenth, more than a
+    // tenth, and (fourth species) break the syncopation at all.
+    int overThreeLeaps = 0, threeRepeats = 0, climaxAgain = 0, outsideFifthToTenth = 0;
+    int overTenth = 0, withBreaks = 0;
+};
+
+DrawnLinesFigures FiguresOfLines(int species, std::span<const SpeciesLine> lines);
 
 }  // namespace discant
