@@ -57,7 +57,7 @@ struct LineStyle {
     // resolved down by step (the suspension) is its own figure, a consonant tie at least keeps
     // the syncopation, and a downbeat struck afresh breaks the line into second species, which
     // Fux allows only where nothing can be tied.
-    double suspension = 1.5;
+    double suspension = 2.5;
     double consonantTie = 1.0;
     double syncopationBroken = 0.05;
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/line_figures.h"
@@ -14,9 +16,11 @@
 #include "engine/soprano_count.h"
 #include "engine/species/species_line_figures.h"
 #include "engine/species/species_model_draw.h"
+#include "engine/species/species_piece.h"
 #include "model/key_mode.h"
 #include "storage/samples.h"
 #include "tests/support/chi_square.h"
+#include "tests/support/fux_examples.h"
 
 namespace discant {
 namespace {
@@ -175,6 +179,38 @@ TEST(ModelDraw, FuxsCantusFirmiGetLinesWithinHisFigures) {
         EXPECT_LE(model.medianRange, 16) << id;
         EXPECT_LE(model.outsideFifthToTenth, 200 / 10) << id;
         EXPECT_LT(model.threeSame, FiguresOfDraws(problem, LineDraw::Uniform).threeSame) << id;
+    }
+}
+
+// The figures the later species' statistics read, counted by hand on Fux's own lines: the
+// notes as sung (a tie is one note, an eighth pair two), ties, breaks of the syncopation, and the
+// values of the florid notes.
+TEST(ModelDraw, FiguresOfFuxsLaterSpeciesLines) {
+    const struct {
+        const char* figure;
+        int notes, leaps, range, ties, breaks, quarters, halves, eighthPairs;
+    } cases[] = {
+        {"73", 12, 4, 10, 8, 1, 0, 0, 0},
+        {"74", 11, 3, 15, 9, 0, 0, 0, 0},
+        {"82", 25, 8, 15, 6, 0, 15, 1, 1},
+        {"83", 26, 7, 10, 6, 0, 14, 1, 2},
+    };
+    for (const auto& c : cases) {
+        for (const testing::FuxExample& example : testing::FuxExamples()) {
+            if (example.figure != c.figure) continue;
+            const auto line = LineOfPiece(example.piece);
+            ASSERT_TRUE(std::holds_alternative<SpeciesLine>(line)) << c.figure;
+            const SpeciesLineFigures f =
+                FiguresOfSpeciesLine(example.piece.species, std::get<SpeciesLine>(line));
+            EXPECT_EQ(f.sung.moves + 1, c.notes) << c.figure;
+            EXPECT_EQ(f.sung.leaps, c.leaps) << c.figure;
+            EXPECT_EQ(f.sung.range, c.range) << c.figure;
+            EXPECT_EQ(f.ties, c.ties) << c.figure;
+            EXPECT_EQ(f.breaks, c.breaks) << c.figure;
+            EXPECT_EQ(f.quarters, c.quarters) << c.figure;
+            EXPECT_EQ(f.halves, c.halves) << c.figure;
+            EXPECT_EQ(f.eighthPairs, c.eighthPairs) << c.figure;
+        }
     }
 }
 
