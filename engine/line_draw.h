@@ -52,12 +52,6 @@ constexpr LineDraw DefaultDraw(Rulebook rulebook) {
 constexpr bool DrawAllowed(Rulebook rulebook, LineDraw draw) {
     return draw == LineDraw::Uniform || rulebook == Rulebook::Textbook;
 }
-// The style weighs notes struck one after another; the tied and florid lines of fourth and fifth
-// species have no weighting yet (a tie would count as a repeated note), so there every line the
-// rules allow is drawn with the same probability whichever draw is asked for.
-constexpr bool ModelDrawFor(int species) {
-    return species <= 3;
-}
 // Why Classic refuses a model line: the command line's refusal and the pop-up's tooltip.
 inline constexpr std::string_view kClassicDrawsItsOwn =
     "The Classic rulebook draws its solutions as its own search always has; model lines are the "

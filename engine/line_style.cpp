@@ -71,9 +71,14 @@ double MotionFactor(const StyleNote& n, const LineStyle& style) {
 
 constexpr StyleMemory kHighest = 0x7f, kMiddle = 0x80, kAgain = 0x100;
 constexpr int kLowestShift = 9, kRunShift = 16;
-constexpr int kFifth = 7, kTenth = 16;
+constexpr int kFifth = 7, kOctave = 12, kTenth = 16;
 
 }  // namespace
+
+int StyleBefore(int prev2, int prev1) {
+    if (prev2 == 0 || prev1 == 0 || !IsLeap(prev2, prev1)) return 0;
+    return prev1 - 3 * Sign(prev1 - prev2);
+}
 
 double NoteWeight(const StyleNote& n, StyleMemory& memory, const LineStyle& style) {
     double weight = 1.0;
@@ -81,8 +86,9 @@ double NoteWeight(const StyleNote& n, StyleMemory& memory, const LineStyle& styl
     if (n.prev1 != 0) {
         weight *= MoveFactor(n.prev1, n.x, style);
         if (n.prev2 != 0) weight *= PairFactor(n.prev2, n.prev1, n.x, style);
-        running = IsLeap(n.prev1, n.x) ? std::min(3, static_cast<int>(memory >> kRunShift) + 1) : 0;
+        running = IsLeap(n.prev1, n.x) ? std::min(4, static_cast<int>(memory >> kRunShift) + 1) : 0;
         if (running >= 3) weight *= style.leapsRunning;
+        if (running >= 4) weight *= style.leapsPastThree;
     }
     // The first and last notes are perfect consonances by rule: no harmony to prefer there.
     if (n.cantus != 0 && n.index > 0 && n.index < n.count - 1) {
@@ -91,7 +97,7 @@ double NoteWeight(const StyleNote& n, StyleMemory& memory, const LineStyle& styl
     }
     // The middle half: from a quarter of the way to three quarters, counted in notes.
     const int highest = memory & kHighest;
-    int lowest = memory >> kLowestShift;
+    int lowest = static_cast<int>(memory >> kLowestShift & kHighest);
     if (lowest == 0 || n.x < lowest) lowest = n.x;
     if (n.x > highest) {
         const int last = n.count - 1;
@@ -108,6 +114,7 @@ double NoteWeight(const StyleNote& n, StyleMemory& memory, const LineStyle& styl
         const int range = (memory & kHighest) - lowest;
         if (range < kFifth) weight *= style.rangeNarrow;
         if (range > kTenth) weight *= style.rangeWide;
+        for (int past = range - kOctave; past > 0; --past) weight *= style.pastOctave;
     }
     return weight;
 }

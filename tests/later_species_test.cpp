@@ -143,15 +143,15 @@ TEST(LaterSpecies, SentencesNameTheSuspensionAndWhereItGoes) {
               "on the weak half before (rule 62)");
 }
 
-// A model line asked for in fourth or fifth species is a line the rules allow (drawn as any line,
-// their rhythms not being weighted), never a failed draw.
+// A model line of fourth or fifth species is a line the rules allow, never a failed draw.
 TEST(LaterSpecies, ModelDrawsGiveLinesThatPassTheirCheck) {
     for (const char* figure : {"73", "74", "82", "83"}) {
         const SpeciesProblem problem =
             SpeciesProblemOf(Figure(figure).piece, DefaultSwitches(Rulebook::Textbook));
         RandomSource random(4);
+        SpeciesModelDrawer drawer(problem);
         for (int run = 0; run < 5; ++run) {
-            const SpeciesDraw draw = SpeciesModelDrawer(problem).Draw(random);
+            const SpeciesDraw draw = drawer.Draw(random);
             ASSERT_TRUE(draw.complete) << "figure " << figure;
             for (const SpeciesViolation& v : CheckSpeciesLine(problem, draw.line))
                 ADD_FAILURE() << "figure " << figure << ": " << v.sentence;

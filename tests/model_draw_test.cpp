@@ -1,19 +1,26 @@
-// Model lines of first species: each soprano drawn exactly in proportion to its style weight, a
-// proof of none kept, and over Fux's cantus firmi lines whose figures lie within his own.
+// Model lines: each first-species soprano drawn exactly in proportion to its style weight, a
+// proof of none kept, and over Fux's cantus firmi lines of the first, fourth and fifth species
+// whose figures lie within his own.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <random>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/line_figures.h"
 #include "engine/model_draw.h"
 #include "engine/soprano_count.h"
+#include "engine/species/species_line_figures.h"
+#include "engine/species/species_model_draw.h"
+#include "engine/species/species_piece.h"
 #include "model/key_mode.h"
 #include "storage/samples.h"
 #include "tests/support/chi_square.h"
+#include "tests/support/fux_examples.h"
 
 namespace discant {
 namespace {
@@ -172,6 +179,95 @@ TEST(ModelDraw, FuxsCantusFirmiGetLinesWithinHisFigures) {
         EXPECT_LE(model.medianRange, 16) << id;
         EXPECT_LE(model.outsideFifthToTenth, 200 / 10) << id;
         EXPECT_LT(model.threeSame, FiguresOfDraws(problem, LineDraw::Uniform).threeSame) << id;
+    }
+}
+
+// The figures the later species' statistics read, counted by hand on Fux's own lines: the
+// notes as sung (a tie is one note, an eighth pair two), ties, breaks of the syncopation, and the
+// values of the florid notes.
+TEST(ModelDraw, FiguresOfFuxsLaterSpeciesLines) {
+    const struct {
+        const char* figure;
+        int notes, leaps, range, ties, breaks, quarters, halves, eighthPairs;
+    } cases[] = {
+        {"73", 12, 4, 10, 8, 1, 0, 0, 0},
+        {"74", 11, 3, 15, 9, 0, 0, 0, 0},
+        {"82", 25, 8, 15, 6, 0, 15, 1, 1},
+        {"83", 26, 7, 10, 6, 0, 14, 1, 2},
+    };
+    for (const auto& c : cases) {
+        for (const testing::FuxExample& example : testing::FuxExamples()) {
+            if (example.figure != c.figure) continue;
+            const auto line = LineOfPiece(example.piece);
+            ASSERT_TRUE(std::holds_alternative<SpeciesLine>(line)) << c.figure;
+            const SpeciesLineFigures f =
+                FiguresOfSpeciesLine(example.piece.species, std::get<SpeciesLine>(line));
+            EXPECT_EQ(f.sung.moves + 1, c.notes) << c.figure;
+            EXPECT_EQ(f.sung.leaps, c.leaps) << c.figure;
+            EXPECT_EQ(f.sung.range, c.range) << c.figure;
+            EXPECT_EQ(f.ties, c.ties) << c.figure;
+            EXPECT_EQ(f.breaks, c.breaks) << c.figure;
+            EXPECT_EQ(f.quarters, c.quarters) << c.figure;
+            EXPECT_EQ(f.halves, c.halves) << c.figure;
+            EXPECT_EQ(f.eighthPairs, c.eighthPairs) << c.figure;
+        }
+    }
+}
+
+// Lines drawn on Fux's cantus, 100 with a fixed seed, and their figures.
+DrawnLinesFigures FiguresOfSpeciesDraws(const SpeciesProblem& problem, LineDraw draw) {
+    RandomSource random(1);
+    SpeciesCounter counter(problem);
+    SpeciesModelDrawer model(problem);
+    std::vector<SpeciesLine> lines;
+    for (int i = 0; i < 100; ++i) {
+        const SpeciesDraw drawn =
+            draw == LineDraw::Model ? model.Draw(random) : counter.Draw(random);
+        EXPECT_TRUE(drawn.complete);
+        lines.push_back(drawn.line);
+    }
+    return FiguresOfLines(problem.species, lines);
+}
+
+// Fux's later-species lines over his Dorian cantus (figures 73, 74, 82, 83): about a third of
+// the moves leaps, a range within a tenth; in fourth species every bar but one or none tied over
+// the barline; in fifth, quarters for the most part, a tie in most bars, a half or two and a pair
+// of eighths or two. Model draws on two of his cantus firmi keep to the same, where uniform
+// draws leap half the time and, in fifth species, run through quarters and hardly tie.
+TEST(ModelDraw, LaterSpeciesLinesOnFuxsCantusFirmiKeepToHisFigures) {
+    for (const char* id : {"Dor1", "Aeo2"}) {
+        Piece piece;
+        SetSampleCantus(piece, FindSample(id)->records);
+        const SearchProblem cantus =
+            TypedCantusProblem(piece, DefaultSwitches(Rulebook::Textbook), Rulebook::Textbook);
+        const int bars = cantus.length;
+        for (int species : {4, 5}) {
+            SCOPED_TRACE(std::string(id) + ", species " + std::to_string(species));
+            const SpeciesProblem problem{cantus, species};
+            const DrawnLinesFigures model = FiguresOfSpeciesDraws(problem, LineDraw::Model);
+            const DrawnLinesFigures uniform = FiguresOfSpeciesDraws(problem, LineDraw::Uniform);
+            EXPECT_GE(model.leapShare, 0.2);
+            EXPECT_LE(model.leapShare, 0.4);
+            EXPECT_LT(model.leapShare, uniform.leapShare);
+            EXPECT_GE(model.range, 7);
+            EXPECT_LE(model.range, 15);
+            EXPECT_LE(model.overTenth, 100 / 10);
+            EXPECT_LE(model.overThreeLeaps, 100 / 10);
+            if (species == 4) {
+                EXPECT_GE(model.ties, bars - 4);  // of the bars - 2 downbeats a tie can take
+                EXPECT_LE(model.breaks, 1);
+                EXPECT_GT(model.ties, uniform.ties);
+            } else {
+                EXPECT_GE(model.ties, 3);
+                EXPECT_GE(model.quarters, bars);  // Fux: 15 and 14 in eleven bars
+                EXPECT_LE(model.quarters, 2 * bars);
+                EXPECT_GE(model.halves, 1);
+                EXPECT_LE(model.halves, 4);
+                EXPECT_GE(model.eighthPairs, 1);
+                EXPECT_LE(model.eighthPairs, 2);
+                EXPECT_GT(model.ties, uniform.ties);
+            }
+        }
     }
 }
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <vector>
 
-#include "engine/line_draw.h"
 #include "engine/line_figures.h"
 #include "engine/species/fifth_species_rules.h"
 #include "engine/species/fourth_species_rules.h"
@@ -152,10 +152,10 @@ TEST(SpeciesSearch, DrawsEveryLineEquallyOften) {
     }
 }
 
-// Model lines against a sample drawn straight from the weights of every line.
+// Model lines of every species against a sample drawn straight from the weights of every line;
+// uniform draws against the same sample show that the test tells the two apart.
 TEST(SpeciesSearch, ModelDrawsEachLineInProportionToItsWeight) {
     for (const Short& s : Shorts()) {
-        if (!ModelDrawFor(s.problem.species)) continue;  // tied and florid lines: any line
         const auto lines = EveryLine(s.problem);
         SpeciesModelDrawer drawer(s.problem);
         std::vector<double> weights;
@@ -163,21 +163,26 @@ TEST(SpeciesSearch, ModelDrawsEachLineInProportionToItsWeight) {
         double sum = 0;
         for (double w : weights) sum += w;
         EXPECT_NEAR(drawer.TotalWeight() / sum, 1.0, 1e-12) << s.name;
+        EXPECT_GT(*std::ranges::max_element(weights), 5 * *std::ranges::min_element(weights))
+            << s.name << ": weights that differ enough to test";
         constexpr int kRuns = 4000;
         RandomSource random(7);
         std::mt19937 pick(11);
         std::discrete_distribution<std::size_t> byWeight(weights.begin(), weights.end());
-        std::map<SpeciesLine, int> drawn, expected;
+        SpeciesCounter uniform(s.problem);
+        std::map<SpeciesLine, int> drawn, even, expected;
         for (int run = 0; run < kRuns; ++run) {
             const SpeciesDraw draw = drawer.Draw(random);
             ASSERT_TRUE(draw.complete) << s.name;
             ASSERT_GT(drawer.WeightOf(draw.line), 0.0) << s.name << ": a line the rules refuse";
             ++drawn[draw.line];
+            ++even[uniform.Draw(random).line];
             ++expected[lines[byWeight(pick)]];
         }
         const auto test = testing::ChiSquareHomogeneity(drawn, expected);
         EXPECT_FALSE(test.Rejects())
             << s.name << ": chi2 " << test.statistic << " on " << test.degreesOfFreedom << " df";
+        EXPECT_TRUE(testing::ChiSquareHomogeneity(even, expected).Rejects()) << s.name;
     }
 }
 
