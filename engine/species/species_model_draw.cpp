@@ -21,10 +21,10 @@ SpeciesModelDrawer::SpeciesModelDrawer(const SpeciesProblem& problem, const Line
 
 // Never the empty key: the slot is stored plus one.
 WeightKey SpeciesModelDrawer::KeyOf(const Node& n) {
-    return {std::uint64_t{n.state.memory} | (std::uint64_t{n.memory} << 32),
-            static_cast<std::uint64_t>(n.state.slot + 1) |
-                (static_cast<std::uint64_t>(n.prev1) << 8) |
-                (static_cast<std::uint64_t>(n.prev2) << 16)};
+    return {
+        std::uint64_t{n.state.memory} | (std::uint64_t{n.memory} << 32),
+        static_cast<std::uint64_t>(n.state.slot + 1) | (static_cast<std::uint64_t>(n.prev1) << 8) |
+            (static_cast<std::uint64_t>(n.prev2) << 16) | (std::uint64_t{n.state.melody} << 24)};
 }
 
 SpeciesModelDrawer::Node SpeciesModelDrawer::Next(const Node& n, int x, const SlotState& after,

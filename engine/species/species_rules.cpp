@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/rule_catalogue.h"
 #include "engine/species/fifth_species_rules.h"
 #include "engine/species/fourth_species_rules.h"
 
@@ -139,12 +140,39 @@ constexpr SpeciesRule kSpeciesRules[] = {
      "the counterpoint rests only before its first note, where the opening rest is allowed"},
 };
 
+// The first species' melodic rules (30-38) read the later species' lines too, with their own
+// switch and words (the catalogue's); here is which species each governs. They read the notes
+// struck, a tie being no new note and a rest no note. "Mostly steps" leaves out second species,
+// whose half notes Fux leaps in two moves of three (figure 35), and third, where his quarters
+// reach its bound of three leaps in a row (figure 56): on by default, it would refuse his lines.
+struct MelodicReading {
+    int number;
+    std::uint8_t species;
+};
+constexpr std::uint8_t kLater = kBoth | kFourth | kFifth;
+constexpr MelodicReading kMelodicReadings[] = {
+    {30, kLater},           {31, kLater}, {32, kLater}, {33, kLater}, {34, kLater},
+    {35, kFourth | kFifth}, {36, kLater}, {37, kLater}, {38, kLater},
+};
+static_assert(std::size(kMelodicReadings) == kLastMelodicRule - kFirstMelodicRule + 1);
+
+SpeciesRule MelodicRule(const MelodicReading& reading) {
+    const RuleEntry& entry = *FindRule(Rulebook::Textbook, reading.number);
+    return {entry.number,    entry.family,      entry.role,
+            reading.species, entry.defaultOn,   entry.identifier,
+            entry.meaning,   entry.explanation, entry.fault.empty() ? entry.meaning : entry.fault};
+}
+
 }  // namespace
 
 std::span<const SpeciesRule> SpeciesRules() {
-    // The later species' rules (60-79) keep tables of their own and follow these.
+    // The first species' melodic rules come first; the later species' rules (60-79) keep tables
+    // of their own and follow these.
     static const std::vector<SpeciesRule> all = [] {
-        std::vector<SpeciesRule> rules(std::begin(kSpeciesRules), std::end(kSpeciesRules));
+        std::vector<SpeciesRule> rules;
+        for (const MelodicReading& reading : kMelodicReadings)
+            rules.push_back(MelodicRule(reading));
+        rules.insert(rules.end(), std::begin(kSpeciesRules), std::end(kSpeciesRules));
         const auto fourth = FourthSpeciesRules();
         rules.insert(rules.end(), fourth.begin(), fourth.end());
         const auto fifth = FifthSpeciesRules();

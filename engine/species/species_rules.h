@@ -13,6 +13,10 @@
 
 namespace discant {
 
+// The first species' melodic rules that read the lines of the later species too (the catalogue's
+// entries, textbook_rules.cpp).
+inline constexpr int kFirstMelodicRule = 30;
+inline constexpr int kLastMelodicRule = 38;
 inline constexpr int kFirstSpeciesRule = 40;
 inline constexpr int kSpeciesRuleEnd = 60;  // one past the last number of second and third
 inline constexpr int kLastSpecies = 5;      // the highest species the Textbook searches
