@@ -127,11 +127,16 @@ SpeciesJudge::MelodyStep SpeciesJudge::Melody(const SlotState& state, int x) con
             if (Reads(36)) {
                 const int low = (m.range - 1) / kSpans + RND_MIN;
                 const int high = low + (m.range - 1) % kSpans;
-                const int lowest = std::min(low, n), highest = std::max(high, n);
-                if (highest - lowest > kTenth)
+                int lowest = std::min(low, n), highest = std::max(high, n);
+                if (highest - lowest > kTenth) {
                     fault(36);
-                else
-                    m.range = 1 + Slot(lowest) * kSpans + (highest - lowest);
+                    // The tenth moves to the new extreme: the checker names each one once.
+                    if (n < low)
+                        highest = lowest + kTenth;
+                    else
+                        lowest = highest - kTenth;
+                }
+                m.range = 1 + Slot(lowest) * kSpans + (highest - lowest);
             }
             const NoteFacts facts{problem_.cantus, spelling_, bar, n, p1, p2};
             // Across the barline, as the parallels are read (rule 47).
