@@ -129,5 +129,44 @@ TEST(SpeciesMelody, FaultsAreFlaggedAtTheNoteThatBreaksTheRuleUnderStrict) {
     }
 }
 
+TEST(SpeciesMelody, ASentenceSaysWhatTheLineSings) {
+    const auto found = Check(Figure("73"), Strict(), {{5, 74}, {6, 74}, {7, 74}});
+    const auto v =
+        std::find_if(found.begin(), found.end(), [](const auto& f) { return f.rule == 32; });
+    ASSERT_NE(v, found.end());
+    EXPECT_EQ(
+        v->sentence,
+        "Bar 4, beat 2: the counterpoint strikes D5 three times in a row; a note may be sung at "
+        "most twice in a row (rule 32)");
+}
+
+// In D Minor over D4 F4 E4 D4 (or D4 E4 D4), under the defaults: the unraised seventh may not
+// rise to the tonic, but the third species' cadence formula leaves the raised one by a third.
+TEST(SpeciesMelody, RaisedNotesOfMinorInTheLaterSpecies) {
+    auto check = [](std::vector<int> cantus, int species, const SpeciesLine& line) {
+        SpeciesProblem problem;
+        for (int pitch : cantus)
+            problem.cantus.cantus[static_cast<std::size_t>(++problem.cantus.length)] =
+                static_cast<std::int16_t>(pitch);
+        problem.cantus.keyNumber = 2;
+        problem.cantus.keyModeNumber = kMinor;
+        problem.cantus.rules = DefaultSwitches(Rulebook::Textbook);
+        problem.cantus.rulebook = Rulebook::Textbook;
+        problem.species = species;
+        std::set<Mark> marks;
+        for (const SpeciesViolation& v : CheckSpeciesLine(problem, line))
+            if (Melodic(v.rule)) marks.insert({v.bar, v.beat, v.rule});
+        return marks;
+    };
+    // A4 F4 | C5 D5 | E5 C#5 | D5: C5 rises to D5.
+    EXPECT_EQ(check({62, 65, 64, 62}, 2, {69, 65, 72, 74, 76, 73, 74}),
+              (std::set<Mark>{{2, 2, 38}}));
+    // A4 F4 G4 A4 | C#5 A4 B4 C#5 | D5.
+    EXPECT_EQ(check({62, 64, 62}, 3, {69, 65, 67, 69, 73, 69, 71, 73, 74}), std::set<Mark>{});
+    // The raised seventh left by a third anywhere else: C#5 A4 in the next-to-last bar's middle.
+    EXPECT_EQ(check({62, 64, 62}, 3, {69, 65, 67, 69, 71, 73, 69, 73, 74}),
+              (std::set<Mark>{{2, 3, 38}}));
+}
+
 }  // namespace
 }  // namespace discant

@@ -59,6 +59,9 @@ struct SpeciesRule {
 
 std::span<const SpeciesRule> SpeciesRules();
 const SpeciesRule* FindSpeciesRule(int number);
+// How a melodic rule of the first species (30-38) reads the lines of the later species, in a
+// sentence for a student; empty for the other rules.
+std::string_view LaterSpeciesReading(int number);
 // Whether the rule governs the species (2 to kLastSpecies).
 bool Governs(const SpeciesRule& rule, int species);
 // The species rules' defaults written into a Textbook switch set.

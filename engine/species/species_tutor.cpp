@@ -231,8 +231,11 @@ class Sentence {
             case 33: {
                 std::size_t run = 1;
                 while (run < n && notes[n - 1 - run] == last) ++run;
-                return "the counterpoint strikes " + Named(last) + " " + std::to_string(run) +
-                       " times in a row";
+                static constexpr const char* kTimes[] = {"once", "twice", "three times",
+                                                         "four times"};
+                const std::string times =
+                    run <= 4 ? kTimes[run - 1] : std::to_string(run) + " times";
+                return "the counterpoint strikes " + Named(last) + " " + times + " in a row";
             }
             case 34:
                 return Sings(notes, 4);
