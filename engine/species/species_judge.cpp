@@ -4,6 +4,7 @@
 
 #include "engine/species/judge_fault.h"
 #include "engine/species/melodic_motion.h"
+#include "model/key_mode.h"
 
 namespace discant {
 
@@ -64,6 +65,11 @@ SpeciesJudge::SpeciesJudge(const SpeciesProblem& problem)
     for (int rule = kFirstMelodicRule; rule <= kLastMelodicRule; ++rule)
         if (On(rule) && Governs(*FindSpeciesRule(rule), problem.species))
             melodyRules_ |= 1u << (rule - kFirstMelodicRule);
+    // The raised notes are Minor's: in the other modes rule 38 has nothing to read.
+    if (problem.cantus.keyModeNumber != kMinor) melodyRules_ &= ~(1u << (38 - kFirstMelodicRule));
+    catalogue_.outline = FindRule(Rulebook::Textbook, 30)->triple;
+    catalogue_.contrary = FindRule(Rulebook::Textbook, 37)->note;
+    catalogue_.leadsUp = FindRule(Rulebook::Textbook, 38)->note;
     for (int slot = layout_.Last() - 1, moves = 0; slot >= 0; --slot) {
         const int next = slot + 1;
         const bool pair =

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/mode_spelling.h"
+#include "engine/rule_catalogue.h"
 #include "engine/species/fifth_species_rules.h"
 #include "engine/species/species_problem.h"
 #include "engine/species/species_rules.h"
@@ -136,6 +137,13 @@ class SpeciesJudge {
     std::array<CandidateMask, kCandidates> skewed_{};
     std::vector<std::vector<int>> florid_;  // by slot, in fifth species
     std::uint32_t melodyRules_ = 0;         // bit n: rule kFirstMelodicRule + n reads the line
+    // The catalogue's tests of the melodic rules that read no memory: the same judgement as in
+    // first species.
+    struct {
+        TripleTest outline = nullptr;  // rule 30
+        NoteTest contrary = nullptr;   // rule 37
+        NoteTest leadsUp = nullptr;    // rule 38
+    } catalogue_;
     // By slot: how many moves the notes after it may make at most (an eighth pair makes two).
     std::array<std::int16_t, 4 * kPositions> movesAfter_{};
 };

@@ -55,11 +55,6 @@ int Slot(int pitch) {
     return std::clamp(pitch - RND_MIN, 0, kCandidates - 1);
 }
 
-// The catalogue's test of a rule that reads the note before: the same words, the same judgement.
-bool CatalogueNote(int number, const NoteFacts& facts) {
-    return FindRule(Rulebook::Textbook, number)->note(facts);
-}
-
 }  // namespace
 
 SpeciesJudge::MelodyStep SpeciesJudge::Melody(const SlotState& state, int x) const {
@@ -99,9 +94,7 @@ SpeciesJudge::MelodyStep SpeciesJudge::Melody(const SlotState& state, int x) con
                 if (Reads(32) && m.repeats >= 2) fault(32);
                 if (Reads(33) && m.repeats >= 3) fault(33);
             }
-            if (Reads(30) && p2 != kRestSlot &&
-                !FindRule(Rulebook::Textbook, 30)->triple(p2, p1, n))
-                fault(30);
+            if (Reads(30) && p2 != kRestSlot && !catalogue_.outline(p2, p1, n)) fault(30);
             if (Reads(31)) {
                 const int way = move > 0 ? 1 : move < 0 ? 2 : 0;
                 if (way != 0 && m.direction != 0 && way != m.direction) {
@@ -140,9 +133,9 @@ SpeciesJudge::MelodyStep SpeciesJudge::Melody(const SlotState& state, int x) con
             }
             const NoteFacts facts{problem_.cantus, spelling_, bar, n, p1, p2};
             // Across the barline, as the parallels are read (rule 47).
-            if (Reads(37) && beat == 1 && i == 0 && slot > 0 && !CatalogueNote(37, facts))
+            if (Reads(37) && beat == 1 && i == 0 && slot > 0 && !catalogue_.contrary(facts))
                 fault(37);
-            if (Reads(38) && !CatalogueNote(38, facts)) {
+            if (Reads(38) && !catalogue_.leadsUp(facts)) {
                 // The third species' cadence may leave the leading tone by the formula's third
                 // down and come back to it by step (C#-A-B-C#-D).
                 const bool formula = problem_.species == 3 && bar == bars - 1 && beat == 2 &&
