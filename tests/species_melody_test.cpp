@@ -140,6 +140,26 @@ TEST(SpeciesMelody, ASentenceSaysWhatTheLineSings) {
         "most twice in a row (rule 32)");
 }
 
+// Lines of notes struck, whatever the other rules say of them: more than half of the moves leap,
+// never four in a row; or exactly half.
+TEST(SpeciesMelody, MostlyStepsCountsTheMovesBetweenTheNotesStruck) {
+    auto marks = [](int species, const SpeciesLine& line) {
+        SpeciesProblem problem = SpeciesProblemOf(Figure("73").piece, Strict());
+        problem.species = species;
+        problem.cantus.length = species == 4 ? 5 : 3;
+        std::set<Mark> found;
+        for (const SpeciesViolation& v : CheckSpeciesLine(problem, line))
+            if (v.rule == 35) found.insert({v.bar, v.beat, v.rule});
+        return found;
+    };
+    // Certain once the leaps outnumber the moves that can still come.
+    EXPECT_EQ(marks(4, {kRestSlot, 60, 64, 67, 65, 69, 72, 71, 67}), (std::set<Mark>{{4, 1, 35}}));
+    EXPECT_EQ(marks(4, {kRestSlot, 60, 64, 65, 69, 70, 74, 75, 77}), std::set<Mark>{});
+    // A florid line's cell may yet hold an eighth pair: two moves.
+    const std::set<Mark> florid = marks(5, {60, 64, 67, 65, 69, 72, 71, 67, 64});
+    EXPECT_TRUE(florid.contains({2, 4, 35}));
+}
+
 // In D Minor over D4 F4 E4 D4 (or D4 E4 D4), under the defaults: the unraised seventh may not
 // rise to the tonic, but the third species' cadence formula leaves the raised one by a third.
 TEST(SpeciesMelody, RaisedNotesOfMinorInTheLaterSpecies) {

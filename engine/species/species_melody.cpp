@@ -6,6 +6,7 @@
 // rule reads share their states.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/candidates.h"
@@ -21,11 +22,11 @@ namespace {
 constexpr int kTritone = 6;
 constexpr int kTenth = 16;
 constexpr int kMostLeapsInRow = 3;
-constexpr int kBalanceBias = 128;
 constexpr int kSpans = kTenth + 1;
 
-// The melody's memory, unpacked. `balance` is the leaps less the other moves so far: at most half
-// the moves are leaps when it ends at 0 or below.
+// The melody's memory, unpacked; every part is 0 before the first note. `balance` is the leaps
+// less the other moves so far, kept in a signed byte: at most half the moves are leaps when it
+// ends at 0 or below.
 struct Melody {
     int repeats = 0;       // how many times running the last note was struck again (to 3)
     int leapsRunning = 0;  // to 3
@@ -38,15 +39,15 @@ struct Melody {
     explicit Melody(std::uint32_t m)
         : repeats(static_cast<int>(m & 3)),
           leapsRunning(static_cast<int>(m >> 2 & 3)),
-          balance(static_cast<int>(m >> 4 & 0xff) - kBalanceBias),
+          balance(static_cast<std::int8_t>(m >> 4 & 0xff)),
           reach(static_cast<int>(m >> 12 & 7)),
           direction(static_cast<int>(m >> 15 & 3)),
           back((m >> 17 & 1) != 0),
           range(static_cast<int>(m >> 18 & 0x3ff)) {}
     std::uint32_t Memory() const {
-        return static_cast<std::uint32_t>(repeats | leapsRunning << 2 |
-                                          (balance + kBalanceBias) << 4 | reach << 12 |
-                                          direction << 15 | (back ? 1 : 0) << 17 | range << 18);
+        return static_cast<std::uint32_t>(repeats | leapsRunning << 2 | (balance & 0xff) << 4 |
+                                          reach << 12 | direction << 15 | (back ? 1 : 0) << 17 |
+                                          range << 18);
     }
 };
 static_assert(18 + 10 <= kMelodyBits);
@@ -113,7 +114,7 @@ SpeciesJudge::MelodyStep SpeciesJudge::Melody(const SlotState& state, int x) con
                 m.leapsRunning = leap ? m.leapsRunning + 1 : 0;
                 if (m.leapsRunning > kMostLeapsInRow) {
                     fault(35);
-                    m.leapsRunning = kMostLeapsInRow;
+                    m.leapsRunning = 0;  // told once for the run
                 }
                 m.balance += leap ? 1 : -1;
             }
@@ -151,7 +152,7 @@ SpeciesJudge::MelodyStep SpeciesJudge::Melody(const SlotState& state, int x) con
         const int after = movesAfter_[static_cast<std::size_t>(slot)];
         if ((count > 0 || last) && m.balance > after) {
             fault(35);
-            m.balance = after;
+            m.balance = -after;  // told once: the checker does not count the rest again
         }
         // So many steps that no leaps to come can outweigh them: all such lines are one.
         m.balance = std::max(m.balance, -after);
