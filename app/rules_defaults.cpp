@@ -1,6 +1,9 @@
 #include "app/rules_defaults.h"
 
 #include <string>
+#include <string_view>
+
+#include "engine/species/species_rules.h"
 
 namespace discant {
 
@@ -24,7 +27,11 @@ void Label(Window& rulesWindow, Rulebook rulebook, int number) {
     box->SetShown(rule != nullptr);
     if (rule == nullptr) return;
     box->SetTitle(RuleLabel(*rule));
-    box->SetHelpText("Rule " + std::to_string(number) + ". " + std::string(rule->explanation));
+    // The melodic rules say how they read the later species too.
+    const std::string_view later =
+        rulebook == Rulebook::Textbook ? LaterSpeciesReading(number) : std::string_view{};
+    box->SetHelpText("Rule " + std::to_string(number) + ". " + std::string(rule->explanation) +
+                     (later.empty() ? "" : " " + std::string(later)));
 }
 
 void PutInForce(Session& session, const RuleSwitchSet& switches) {

@@ -42,11 +42,22 @@ void StatesPerSlot(benchmark::State& state, const SpeciesProblem& problem) {
     state.counters["lines"] = counter.Lines().Approximate();
 }
 
-void BM_Solve(benchmark::State& state, int species, bool below) {
-    const SpeciesProblem problem = FifteenBars(species, below);
+void Solve(benchmark::State& state, const SpeciesProblem& problem) {
     RandomSource random(1);
     for (auto _ : state) benchmark::DoNotOptimize(SpeciesCounter(problem).Draw(random));
     StatesPerSlot(state, problem);
+}
+
+void BM_Solve(benchmark::State& state, int species, bool below) {
+    Solve(state, FifteenBars(species, below));
+}
+
+// Under the Strict set the melodic rules 30-38 read the line too, and the search remembers what
+// they read of it: the range, the turns, the leaps.
+void BM_StrictSolve(benchmark::State& state, int species) {
+    SpeciesProblem problem = FifteenBars(species, false);
+    problem.cantus.rules = *StrictSwitches(Rulebook::Textbook);
+    Solve(state, problem);
 }
 
 void BM_Count(benchmark::State& state, int species, bool below) {
@@ -107,6 +118,10 @@ BENCHMARK_CAPTURE(BM_Hint, fifth_above, 5, false)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(BM_Check, fifth_above, 5, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Explain, fifth_above, 5, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Explain, fifth_below, 5, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StrictSolve, second_above, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StrictSolve, third_above, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StrictSolve, fourth_above, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StrictSolve, fifth_above, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace discant

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,8 @@ int SpeciesRulesList(int species, bool json, std::ostream& out) {
         if (!Governs(rule, species)) continue;
         if (json) {
             nlohmann::ordered_json governs = nlohmann::ordered_json::array();
+            // The first species' melodic rules govern it as well.
+            if (rule.number < kFirstSpeciesRule) governs.push_back(1);
             for (int s = 2; s <= kLastSpecies; ++s)
                 if (Governs(rule, s)) governs.push_back(s);
             const nlohmann::ordered_json line = {
@@ -61,19 +64,23 @@ int RunRules(const std::string& rulebookName, bool json, std::ostream& out, std:
     for (const RuleEntry& rule : RulesOf(*rulebook)) rules.push_back(&rule);
     std::ranges::sort(rules, {}, &RuleEntry::number);
     for (const RuleEntry* rule : rules) {
+        // The melodic rules say how they read the later species too.
+        std::string explanation(rule->explanation);
+        if (*rulebook == Rulebook::Textbook && !LaterSpeciesReading(rule->number).empty())
+            explanation += " " + std::string(LaterSpeciesReading(rule->number));
         if (json) {
             const nlohmann::ordered_json line = {{"rulebook", RulebookName(*rulebook)},
                                                  {"number", rule->number},
                                                  {"id", rule->identifier},
                                                  {"family", FamilyName(rule->family)},
                                                  {"name", RuleLabel(*rule)},
-                                                 {"explanation", rule->explanation},
+                                                 {"explanation", explanation},
                                                  {"default", rule->defaultOn}};
             out << line.dump() << '\n';
         } else {
             out << (rule->number < 10 ? " " : "") << rule->number << "  " << RuleLabel(*rule)
                 << " (" << FamilyName(rule->family) << ", " << (rule->defaultOn ? "on" : "off")
-                << " by default)\n    " << rule->explanation << '\n';
+                << " by default)\n    " << explanation << '\n';
         }
     }
     return kExitOk;

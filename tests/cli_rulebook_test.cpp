@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -128,6 +131,32 @@ TEST(RulesCommand, ListsEachRulebookInNumberOrder) {
     EXPECT_NE(Rules("textbook", false).out.find("26  No parallel fifths or octaves"),
               std::string::npos);
     EXPECT_EQ(Rules("fux", false).status, kExitBadInput);
+}
+
+// The first species' melodic rules are listed with the later species they read: all of them but
+// "mostly steps", which leaves out second and third species.
+TEST(RulesCommand, ListsTheMelodicRulesWithTheSpeciesTheyGovern) {
+    for (int species = 2; species <= 5; ++species) {
+        std::ostringstream out, err;
+        ASSERT_EQ(RunRules("textbook", true, out, err, species), kExitOk);
+        std::istringstream lines(out.str());
+        std::string line;
+        std::vector<int> melodic;
+        while (std::getline(lines, line)) {
+            const auto rule = nlohmann::ordered_json::parse(line);
+            const int number = rule["number"];
+            if (number < 30 || number > 38) continue;
+            melodic.push_back(number);
+            const auto governs = rule["species"].get<std::vector<int>>();
+            EXPECT_EQ(governs.front(), 1) << number;
+            EXPECT_NE(std::find(governs.begin(), governs.end(), species), governs.end());
+        }
+        const std::vector<int> all{30, 31, 32, 33, 34, 35, 36, 37, 38};
+        const std::vector<int> noSteps{30, 31, 32, 33, 34, 36, 37, 38};
+        EXPECT_EQ(melodic, species >= 4 ? all : noSteps) << "species " << species;
+    }
+    EXPECT_NE(Rules("textbook", false).out.find("In fourth and fifth species it counts"),
+              std::string::npos);
 }
 
 // Rule numbers in --rules are the chosen rulebook's.

@@ -98,6 +98,22 @@ std::vector<Short> Shorts() {
         shorts[shorts.size() - 2].problem.cantus.rules[static_cast<std::size_t>(rule)] = 0;
     for (int rule : {kSpRecoverLeaps, kSpTwoLeapsInOctave, kSpWeakDissonancePasses})
         shorts.back().problem.cantus.rules[static_cast<std::size_t>(rule)] = 0;
+    // The Strict set: the first species' melodic rules (30-38) read the line too, and the search
+    // remembers what they read of it. In Minor the raised notes lead up, but the third species'
+    // cadence formula leaves the leading tone by a third.
+    std::vector<Short> strict{
+        {"second species above, Strict", Exercise({62, 65, 64, 62}, 2, false)},
+        {"second species below, Strict", Exercise({62, 65, 64, 62}, 2, true)},
+        {"third species above, Strict", Exercise({62, 64, 62}, 3, false)},
+        {"third species in Minor, Strict", Exercise({62, 64, 62}, 3, false, kMinor)},
+        {"fourth species above, Strict", Exercise({62, 65, 64, 62}, 4, false)},
+        {"fifth species above, Strict", Exercise({62, 64, 62}, 5, false)},
+        {"fifth species below, Strict", Exercise({62, 64, 62}, 5, true)},
+    };
+    for (Short& s : strict) {
+        s.problem.cantus.rules = *StrictSwitches(Rulebook::Textbook);
+        shorts.push_back(s);
+    }
     return shorts;
 }
 
@@ -188,8 +204,8 @@ TEST(SpeciesSearch, ModelDrawsEachLineInProportionToItsWeight) {
 
 const std::initializer_list<int> kFuxCantus = {62, 65, 64, 62, 67, 65, 69, 67, 65, 64, 62};
 
-// The melodic rules of a first-species line do not judge second and third species, which leave
-// uniform draws free to leap about; model lines over Fux's cantus leap far less.
+// "Mostly steps" (rule 35) does not judge second and third species, which leaves uniform draws
+// free to leap about; model lines over Fux's cantus leap far less.
 TEST(SpeciesSearch, ModelLinesLeapLessThanAnyLines) {
     for (int species : {2, 3}) {
         const SpeciesProblem problem = Exercise(kFuxCantus, species, false);

@@ -4,6 +4,7 @@
 
 #include "engine/species/judge_fault.h"
 #include "engine/species/melodic_motion.h"
+#include "model/key_mode.h"
 
 namespace discant {
 
@@ -60,6 +61,21 @@ SpeciesJudge::SpeciesJudge(const SpeciesProblem& problem)
                         contents.push_back(EighthPair(a, b));
             }
         }
+    }
+    for (int rule = kFirstMelodicRule; rule <= kLastMelodicRule; ++rule)
+        if (On(rule) && Governs(*FindSpeciesRule(rule), problem.species))
+            melodyRules_ |= 1u << (rule - kFirstMelodicRule);
+    // The raised notes are Minor's: in the other modes rule 38 has nothing to read.
+    if (problem.cantus.keyModeNumber != kMinor) melodyRules_ &= ~(1u << (38 - kFirstMelodicRule));
+    catalogue_.outline = FindRule(Rulebook::Textbook, 30)->triple;
+    catalogue_.contrary = FindRule(Rulebook::Textbook, 37)->note;
+    catalogue_.leadsUp = FindRule(Rulebook::Textbook, 38)->note;
+    for (int slot = layout_.Last() - 1, moves = 0; slot >= 0; --slot) {
+        const int next = slot + 1;
+        const bool pair =
+            problem.species == 5 && layout_.Beat(next) % 2 == 0 && next != layout_.Last();
+        moves += pair ? 2 : 1;
+        movesAfter_[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(moves);
     }
     if (On(kSpNoAugmentedLeaps)) {
         for (int a = RND_MIN; a < RND_MAX; ++a) {
@@ -257,10 +273,12 @@ bool SpeciesJudge::BarlineFaults(int bar, int from, int x, void* sink, FaultSink
 }
 
 SlotState SpeciesJudge::After(const SlotState& state, int x, std::uint32_t memory) const {
-    if (x == kHoldSlot) return SlotState{state.slot + 1, state.prev1, state.prev2, memory};
-    if (IsEighthPair(x)) return SlotState{state.slot + 1, PairSecond(x), PairFirst(x), memory};
+    const std::uint32_t melody = Melody(state, x).melody;
+    if (x == kHoldSlot) return SlotState{state.slot + 1, state.prev1, state.prev2, memory, melody};
+    if (IsEighthPair(x))
+        return SlotState{state.slot + 1, PairSecond(x), PairFirst(x), memory, melody};
     const int before = Tied(state, x) ? state.prev2 : state.prev1;
-    return SlotState{state.slot + 1, x, before, memory};
+    return SlotState{state.slot + 1, x, before, memory, melody};
 }
 
 }  // namespace discant

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/mode_spelling.h"
+#include "engine/rule_catalogue.h"
 #include "engine/species/fifth_species_rules.h"
 #include "engine/species/species_problem.h"
 #include "engine/species/species_rules.h"
@@ -18,12 +19,17 @@ namespace discant {
 
 // Where the judge stands: the slot to fill, the two notes before it (kRestSlot where there are
 // none, or for the opening rest) and the rules' memory: the last downbeat's perfect interval
-// (for the strict downbeat rule in third species) and the cadence formula's leap.
+// (for the strict downbeat rule in third species) and the cadence formula's leap, or the rhythm
+// of fourth and fifth species, in at most 16 bits; and apart from it, what the melodic rules
+// 30-38 remember of the notes struck (species_melody.cpp), in at most 28 bits.
 struct SlotState {
     int slot = 0;
     int prev1 = kRestSlot, prev2 = kRestSlot;
     std::uint32_t memory = 0;
+    std::uint32_t melody = 0;
 };
+inline constexpr int kSlotMemoryBits = 16;
+inline constexpr int kMelodyBits = 28;
 
 // A rule broken, and how many slots back the note it concerns stands (0: this one).
 struct SlotFault {
@@ -71,8 +77,10 @@ class SpeciesJudge {
     bool Judge(const SlotState& state, int x, std::uint32_t& memory, Fault fault) const;
     // The rules that look back, for a pitch the note mask admits: the search's question.
     bool Moves(const SlotState& state, int x, std::uint32_t& memory) const {
-        return MovesImpl(state, x, memory, nullptr, nullptr);
+        return MovesImpl(state, x, memory, nullptr, nullptr) && Melody(state, x).count == 0;
     }
+    // Whether a melodic rule of the catalogue (30-38) is in force and governs this species.
+    bool Reads(int rule) const { return (melodyRules_ >> (rule - kFirstMelodicRule) & 1) != 0; }
 
     bool Consonant(int bar, int pitch) const;
     // 8 for the unison, octave and their compounds, 5 for fifths and twelfths, else 0.
@@ -83,6 +91,16 @@ class SpeciesJudge {
         return pitch != kRestSlot && layout_.Beat(slot) != 1 &&
                !Consonant(layout_.Bar(slot), pitch);
     }
+
+    // The melodic rules 30-38 on the notes x strikes at the state (none for a rest, a note held
+    // on or tied), and at the last slot on the whole line: the rules broken, each once, and the
+    // melody's memory after x (species_melody.cpp).
+    struct MelodyStep {
+        std::uint32_t melody = 0;
+        int count = 0;
+        std::array<int, kLastMelodicRule - kFirstMelodicRule + 1> rules{};
+    };
+    MelodyStep Melody(const SlotState& state, int x) const;
 
   private:
     using FaultSink = bool (*)(void*, SlotFault);
@@ -118,6 +136,16 @@ class SpeciesJudge {
     // By the note before: the notes an augmented or diminished interval away, as spelled.
     std::array<CandidateMask, kCandidates> skewed_{};
     std::vector<std::vector<int>> florid_;  // by slot, in fifth species
+    std::uint32_t melodyRules_ = 0;         // bit n: rule kFirstMelodicRule + n reads the line
+    // The catalogue's tests of the melodic rules that read no memory: the same judgement as in
+    // first species.
+    struct {
+        TripleTest outline = nullptr;  // rule 30
+        NoteTest contrary = nullptr;   // rule 37
+        NoteTest leadsUp = nullptr;    // rule 38
+    } catalogue_;
+    // By slot: how many moves the notes after it may make at most (an eighth pair makes two).
+    std::array<std::int16_t, 4 * kPositions> movesAfter_{};
 };
 
 template <typename Fault>
@@ -137,11 +165,16 @@ bool SpeciesJudge::Judge(const SlotState& state, int x, std::uint32_t& memory, F
             ok = NoteFaults(state.slot, PairFirst(x), false, &fault, report);
             ok = NoteFaults(state.slot, PairSecond(x), false, &fault, report) && ok;
         }
-        return MovesImpl(state, x, memory, &fault, report) && ok;
+    } else {
+        const bool afterRest = state.slot == 1 && state.prev1 == kRestSlot;
+        ok = NoteFaults(state.slot, x, afterRest, &fault, report);
     }
-    const bool afterRest = state.slot == 1 && state.prev1 == kRestSlot;
-    ok = NoteFaults(state.slot, x, afterRest, &fault, report);
-    return MovesImpl(state, x, memory, &fault, report) && ok;
+    ok = MovesImpl(state, x, memory, &fault, report) && ok;
+    // The melodic rules are told even after a fault, so that the checker names every one.
+    const MelodyStep melody = Melody(state, x);
+    for (int i = 0; i < melody.count; ++i)
+        if (!fault(SlotFault{melody.rules[static_cast<std::size_t>(i)], 0})) break;
+    return melody.count == 0 && ok;
 }
 
 }  // namespace discant

@@ -24,7 +24,8 @@ std::span<const SpeciesModelDrawer::Follower> SpeciesModelDrawer::FollowersOf(
     // Never the empty key: the slot is stored plus one.
     const WeightKey key{state.memory, static_cast<std::uint64_t>(state.slot + 1) |
                                           (static_cast<std::uint64_t>(state.prev1) << 8) |
-                                          (static_cast<std::uint64_t>(state.prev2) << 16)};
+                                          (static_cast<std::uint64_t>(state.prev2) << 16) |
+                                          (std::uint64_t{state.melody} << 24)};
     Span span;
     if (const std::uint32_t* known = spanOf_.Find(key)) {
         span = spans_[*known];
@@ -41,12 +42,15 @@ std::span<const SpeciesModelDrawer::Follower> SpeciesModelDrawer::FollowersOf(
 }
 
 // Never the empty key: the slot is stored plus one. The note before is the state's.
+// The line's melodic memory (kMelodyBits) fits above the notes in either key.
+static_assert(32 + kMelodyBits <= 64);
 WeightKey SpeciesModelDrawer::KeyOf(const Node& n) {
     return {std::uint64_t{n.state.memory} | (std::uint64_t{n.memory} << 32),
             static_cast<std::uint64_t>(n.state.slot + 1) |
                 (static_cast<std::uint64_t>(n.state.prev1) << 8) |
                 (static_cast<std::uint64_t>(n.state.prev2) << 16) |
-                (static_cast<std::uint64_t>(n.prev2) << 24)};
+                (static_cast<std::uint64_t>(n.prev2) << 24) |
+                (std::uint64_t{n.state.melody} << 32)};
 }
 
 SpeciesModelDrawer::Node SpeciesModelDrawer::Next(const Node& n, int x, const SlotState& after,

@@ -5,8 +5,10 @@
 #include "engine/species/species_rules.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "engine/rule_catalogue.h"
 #include "engine/species/fifth_species_rules.h"
 #include "engine/species/fourth_species_rules.h"
 
@@ -139,12 +141,65 @@ constexpr SpeciesRule kSpeciesRules[] = {
      "the counterpoint rests only before its first note, where the opening rest is allowed"},
 };
 
+// The first species' melodic rules (30-38) read the later species' lines too, with their own
+// switch and words (the catalogue's); here is which species each governs and how it reads them.
+// They read the notes struck, a tie being no new note and a rest no note.
+struct MelodicReading {
+    int number;
+    std::uint8_t species;
+    std::string_view words;  // how the rule reads the later species, for a student
+};
+constexpr std::uint8_t kLater = kBoth | kFourth | kFifth;
+constexpr MelodicReading kMelodicReadings[] = {
+    {30, kLater,
+     "In second to fifth species it reads the notes struck: a note tied or held on is sung once."},
+    {31, kLater, "In second to fifth species it reads the notes struck, from turn to turn."},
+    {32, kLater,
+     "In second to fifth species it counts the notes struck: a note tied over the barline is "
+     "sung once."},
+    {33, kLater,
+     "In second to fifth species it counts the notes struck: a note tied over the barline is "
+     "sung once."},
+    {34, kLater, "In second to fifth species it reads the notes struck, eighths included."},
+    // On by default, in second and third species it would refuse Fux's own lines.
+    {35, kFourth | kFifth,
+     "In fourth and fifth species it counts the moves between the notes struck. Second and "
+     "third species leave it out: Fux's half notes leap in two moves of three (figure 35), and "
+     "his quarters take three leaps in a row (figure 56)."},
+    {36, kLater, "In second to fifth species it spans every note struck."},
+    {37, kLater,
+     "In second to fifth species it reads the move across the barline into a note struck on the "
+     "downbeat, as the parallels are read (rule 47)."},
+    {38, kLater,
+     "In second to fifth species it reads every move between notes struck; in third species the "
+     "cadence's formula may leave the leading tone by a third down and come back to it "
+     "(C#-A-B-C#-D)."},
+};
+static_assert(std::size(kMelodicReadings) == kLastMelodicRule - kFirstMelodicRule + 1);
+
+SpeciesRule MelodicRule(const MelodicReading& reading) {
+    const RuleEntry& entry = *FindRule(Rulebook::Textbook, reading.number);
+    // The catalogue's explanation and how the rule reads the later species, kept for the
+    // program's life as the other rules' words are.
+    static std::vector<std::string> explanations(std::size(kMelodicReadings));
+    std::string& explanation =
+        explanations[static_cast<std::size_t>(reading.number - kFirstMelodicRule)];
+    explanation = std::string(entry.explanation) + " " + std::string(reading.words);
+    return {entry.number,    entry.family,    entry.role,
+            reading.species, entry.defaultOn, entry.identifier,
+            entry.meaning,   explanation,     entry.fault.empty() ? entry.meaning : entry.fault};
+}
+
 }  // namespace
 
 std::span<const SpeciesRule> SpeciesRules() {
-    // The later species' rules (60-79) keep tables of their own and follow these.
+    // The first species' melodic rules come first; the later species' rules (60-79) keep tables
+    // of their own and follow these.
     static const std::vector<SpeciesRule> all = [] {
-        std::vector<SpeciesRule> rules(std::begin(kSpeciesRules), std::end(kSpeciesRules));
+        std::vector<SpeciesRule> rules;
+        for (const MelodicReading& reading : kMelodicReadings)
+            rules.push_back(MelodicRule(reading));
+        rules.insert(rules.end(), std::begin(kSpeciesRules), std::end(kSpeciesRules));
         const auto fourth = FourthSpeciesRules();
         rules.insert(rules.end(), fourth.begin(), fourth.end());
         const auto fifth = FifthSpeciesRules();
@@ -159,6 +214,12 @@ const SpeciesRule* FindSpeciesRule(int number) {
     const auto* it = std::find_if(rules.data(), rules.data() + rules.size(),
                                   [number](const SpeciesRule& r) { return r.number == number; });
     return it == rules.data() + rules.size() ? nullptr : it;
+}
+
+std::string_view LaterSpeciesReading(int number) {
+    for (const MelodicReading& reading : kMelodicReadings)
+        if (reading.number == number) return reading.words;
+    return {};
 }
 
 bool Governs(const SpeciesRule& rule, int species) {

@@ -13,6 +13,10 @@
 
 namespace discant {
 
+// The first species' melodic rules that read the lines of the later species too (the catalogue's
+// entries, textbook_rules.cpp).
+inline constexpr int kFirstMelodicRule = 30;
+inline constexpr int kLastMelodicRule = 38;
 inline constexpr int kFirstSpeciesRule = 40;
 inline constexpr int kSpeciesRuleEnd = 60;  // one past the last number of second and third
 inline constexpr int kLastSpecies = 5;      // the highest species the Textbook searches
@@ -55,6 +59,9 @@ struct SpeciesRule {
 
 std::span<const SpeciesRule> SpeciesRules();
 const SpeciesRule* FindSpeciesRule(int number);
+// How a melodic rule of the first species (30-38) reads the lines of the later species, in a
+// sentence for a student; empty for the other rules.
+std::string_view LaterSpeciesReading(int number);
 // Whether the rule governs the species (2 to kLastSpecies).
 bool Governs(const SpeciesRule& rule, int species);
 // The species rules' defaults written into a Textbook switch set.

@@ -51,12 +51,20 @@ SpeciesCounter::SpeciesCounter(const SpeciesProblem& problem)
                      kSpNoDownbeatParallels, kSpCadence, kSpRecoverLeaps, kSpTwoLeapsInOctave,
                      kSpNeighbourNotes})
         keepPrev2_ = keepPrev2_ || judge_.On(rule);
+    // Two leaps' outline reads the note before a leap; the swinging line every note two back.
+    keepStruck_ = keepStruck_ || judge_.Reads(30) || judge_.Reads(34);
+    keepPrev2_ = keepPrev2_ || judge_.Reads(30);
+    keepAlways_ = judge_.Reads(34);
 }
 
 // Never 0, the empty mark: the slot is stored plus one.
 SpeciesCounter::Key::Key(const SlotState& s)
-    : bits((std::uint64_t{s.memory} << 20) | (PitchSlot(s.prev2) << 13) |
-           (PitchSlot(s.prev1) << 6) | static_cast<std::uint64_t>(s.slot + 1)) {}
+    : bits((std::uint64_t{s.melody} << (20 + kSlotMemoryBits)) | (std::uint64_t{s.memory} << 20) |
+           (PitchSlot(s.prev2) << 13) | (PitchSlot(s.prev1) << 6) |
+           static_cast<std::uint64_t>(s.slot + 1)) {
+    static_assert(20 + kSlotMemoryBits + kMelodyBits <= 64);
+    assert(s.memory >> kSlotMemoryBits == 0 && s.melody >> kMelodyBits == 0);
+}
 
 // Whether a rule may still read the note before x once x is written: where x is a dissonance or
 // a leap, where that note was a dissonance (a cambiata's), before a second-species downbeat, and
@@ -65,6 +73,7 @@ bool SpeciesCounter::ReadLater(const SlotState& s, int x) const {
     // Fourth species reads the note struck before the note before at every slot, while a rule
     // in force reads it at all.
     if (judge_.Problem().species == 4) return keepStruck_;
+    if (keepAlways_) return true;
     // Fifth species reads it after a leap and at a weak dissonance; a held note keeps its own.
     if (judge_.Problem().species == 5) {
         if (!keepPrev2_) return false;

@@ -69,6 +69,7 @@ class SpeciesCounter {
     // Whether a rule in force reads the note two back; a state forgets it when none does.
     bool keepPrev2_ = false;
     bool keepStruck_ = false;  // the same in fourth species, where ties skip a note
+    bool keepAlways_ = false;  // a rule in force reads it after every note
     // The counts stand apart from their keys, so that the table stays small as it grows.
     MemoTable<Key, std::uint32_t> counts_;
     std::vector<WideCount> countValues_;

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/species/fifth_species_rules.h"
 #include "engine/species/fourth_species_rules.h"
+#include "engine/species/melodic_motion.h"
 #include "engine/tutor_json.h"
 #include "model/key_mode.h"
 
@@ -160,9 +165,112 @@ class Sentence {
             case kSpStayInMode:
                 return Name(slot) + " is not a note of the mode here";
             default:
+                if (rule >= kFirstMelodicRule && rule <= kLastMelodicRule)
+                    return MelodicLine(slot, rule);
                 break;
         }
         return Against(slot) + " is " + WithArticle(IntervalWords(Harmony(slot)));
+    }
+
+    // The pitches the line strikes up to the slot, and so far: a tie and a note held on strike
+    // nothing, an eighth pair two.
+    std::vector<int> Struck(int upTo) const {
+        std::vector<int> notes;
+        for (int s = 0; s <= upTo && s < static_cast<int>(line_.size()); ++s) {
+            const int x = Raw(s);
+            if (IsEighthPair(x)) {
+                notes.push_back(PairFirst(x));
+                notes.push_back(PairSecond(x));
+            } else if (x > kRestSlot && !(j_.Problem().species == 4 && s >= 2 &&
+                                          j_.Layout().Beat(s) == 1 && x == Raw(s - 1))) {
+                notes.push_back(x);
+            }
+        }
+        return notes;
+    }
+    std::string Named(int pitch) const { return SpelledName(j_.Spelling(), pitch); }
+    std::string Span(int from, int to) const {
+        return WithArticle(IntervalWords(IntervalBetween(j_.Spelling(), from, to)));
+    }
+    std::string Sings(const std::vector<int>& notes, std::size_t count) const {
+        std::string text = "the counterpoint sings";
+        const std::size_t from = notes.size() > count ? notes.size() - count : 0;
+        for (std::size_t i = from; i < notes.size(); ++i)
+            text += (i == from ? " " : ", ") + Named(notes[i]);
+        return text;
+    }
+
+    // The line's own faults: what it sings, in notes and intervals.
+    std::string MelodicLine(int slot, int rule) const {
+        const std::vector<int> notes = Struck(slot);
+        const std::size_t n = notes.size();
+        if (n < 2) return Name(slot) + " is sung";
+        const int last = notes[n - 1], before = notes[n - 2];
+        switch (rule) {
+            case 30:
+                if (n >= 3)
+                    return Sings(notes, 3) + ", two leaps one way outlining " +
+                           Span(std::min(notes[n - 3], last), std::max(notes[n - 3], last));
+                break;
+            case 31: {
+                // The outline that ends where the line turns, or in the final.
+                auto outline = [&](std::size_t end) {
+                    std::size_t start = end;
+                    const int way = Sign(notes[end] - notes[end - 1]);
+                    while (start > 0 && (notes[start] == notes[start - 1] ||
+                                         Sign(notes[start] - notes[start - 1]) == way))
+                        --start;
+                    return std::pair{notes[start], notes[end]};
+                };
+                auto [from, to] = outline(n - 1);
+                if (n >= 3 && std::abs(to - from) != 6) std::tie(from, to) = outline(n - 2);
+                return "the line runs from " + Named(from) + " to " + Named(to) + " between its " +
+                       "turns, " + Span(std::min(from, to), std::max(from, to));
+            }
+            case 32:
+            case 33: {
+                std::size_t run = 1;
+                while (run < n && notes[n - 1 - run] == last) ++run;
+                static constexpr const char* kTimes[] = {"once", "twice", "three times",
+                                                         "four times"};
+                const std::string times =
+                    run <= 4 ? kTimes[run - 1] : std::to_string(run) + " times";
+                return "the counterpoint strikes " + Named(last) + " " + times + " in a row";
+            }
+            case 34:
+                return Sings(notes, 4);
+            case 35: {
+                int leaps = 0, running = 0;
+                for (std::size_t i = 1; i < n; ++i) {
+                    const bool leap = std::abs(notes[i] - notes[i - 1]) >= 3;
+                    leaps += leap ? 1 : 0;
+                    running = leap ? running + 1 : 0;
+                }
+                if (running > 3) return Sings(notes, 5) + ", four leaps in a row";
+                return std::to_string(leaps) + " of the " + std::to_string(n - 1) +
+                       " moves up to here are leaps";
+            }
+            case 36: {
+                const auto [low, high] = std::minmax_element(notes.begin(), notes.end());
+                return "the counterpoint spans " + Named(*low) + " to " + Named(*high) + ", " +
+                       Span(*low, *high);
+            }
+            case 37:
+                if (Sounds(slot - 1))
+                    return Against(slot - 1) + " (" + IntervalWords(Harmony(slot - 1)) + ") to " +
+                           Against(slot) + " (" + IntervalWords(Harmony(slot)) +
+                           "), the voices moving in contrary motion";
+                break;
+            case 38:
+                return Named(before) + " to " + Named(last) + " is " +
+                       WithArticle(IntervalWords(IntervalBetween(j_.Spelling(), before, last))) +
+                       (last > before   ? " up"
+                        : last < before ? " down"
+                                        : "");
+            default:
+                break;
+        }
+        return Sings(notes, 3);
     }
 
     // The note the voice-leading rule compares with: the one before, or the downbeat before.
