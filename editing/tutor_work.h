@@ -1,0 +1,76 @@
+#pragma once
+
+// The tutor's answers that may take long, worked out on a thread of their own so that the window
+// stays live: the explanation of a failed solve counts some twenty-five times, under the Strict
+// rules for most of a second. The answer is shown only if the piece, its mode and the rules are
+// still those it was asked about; scripts wait for it, so that they run the same every time.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/candidates.h"
+#include "engine/explain.h"
+#include "view/toolkit.h"
+
+namespace discant {
+
+struct Session;
+
+// One explanation being worked out, and the cantus and rules it speaks of (CantusSubject).
+class ExplainJob {
+  public:
+    ExplainJob(const SearchProblem& problem, std::vector<std::int16_t> subject);
+    // Abandons the work and waits for its thread, which stops after the count it is in.
+    ~ExplainJob();
+    ExplainJob(const ExplainJob&) = delete;
+    ExplainJob& operator=(const ExplainJob&) = delete;
+
+    bool Done() const { return done_; }
+    void Abandon() { abandoned_ = true; }
+    // Waits for the thread; then the answer can be read.
+    void Finish();
+    // None when the work failed (no memory, no thread to be had).
+    const Explanation* Answer() const { return failed_ ? nullptr : &answer_; }
+    const SearchProblem& Problem() const { return problem_; }
+    const std::vector<std::int16_t>& Subject() const { return subject_; }
+
+  private:
+    SearchProblem problem_;
+    std::vector<std::int16_t> subject_;
+    Explanation answer_;
+    bool failed_ = false;
+    std::atomic<bool> abandoned_{false}, done_{false};
+    std::thread thread_;
+};
+
+// The session's long answers: the one awaited, and those abandoned whose threads are ending.
+struct TutorWork {
+    TutorWork() = default;
+    ~TutorWork();
+    TutorWork(const TutorWork&) = delete;
+    TutorWork& operator=(const TutorWork&) = delete;
+
+    std::unique_ptr<ExplainJob> explaining;
+    std::vector<std::unique_ptr<ExplainJob>> abandoned;
+    Toolkit* toolkit = nullptr;  // whose timer looks for the answer
+    int timer = 0;               // 0: none running
+};
+
+// Starts explaining why the session's cantus has no soprano; the pane says the work is under way
+// until the answer replaces it. An explanation still awaited is abandoned.
+void StartExplaining(Session& session, const SearchProblem& problem);
+// Whether an answer is still awaited.
+bool TutorWorking(const Session& session);
+// Waits for the awaited answer and shows it, as its timer would: for scripts and tests, which
+// must see the same answer every time.
+void FinishTutorWork(Session& session);
+// Abandons the awaited answer, which a new one replaces.
+void AbandonTutorWork(Session& session);
+// The piece, its mode or the rules changed: an answer about what they were is abandoned, and the
+// pane no longer says it is coming.
+void AbandonStaleTutorWork(Session& session);
+
+}  // namespace discant
