@@ -184,6 +184,7 @@ template <typename Sum>
 std::size_t LineCounter::Table(const State& s) {
     Memos<typename Sum::Value>& memos = Sum::Of(*this);
     if (memos.values.empty()) {
+        memos.values.reserve(width_ * 1024);  // a few hundred states: no copies as they come
         memos.values.resize(width_);
         Sum::End(memos.values.data(), width_);
     }
@@ -203,6 +204,8 @@ std::size_t LineCounter::Table(const State& s) {
     }
     std::array<typename Sum::Value, kMostTally + 1> sums{};
     Sum::Start(sums.data(), width_);
+    // The tally grows at most once a move: near the end only the first sums can be reached.
+    const std::size_t reached = std::min(width_, static_cast<std::size_t>(length_ - s.b + 2));
     for (CandidateMask m = open; m != 0; m &= m - 1) {
         State next{};
         bool tallied = false;
@@ -211,7 +214,7 @@ std::size_t LineCounter::Table(const State& s) {
         const typename Sum::Value* ways = &memos.values[after];
         // A line that grows the tally here has one more than its rest has.
         const std::size_t shift = tallied ? 1 : 0;
-        for (std::size_t k = 0; k + shift < width_; ++k) Sum::Add(sums[k + shift], ways[k]);
+        for (std::size_t k = 0; k + shift < reached; ++k) Sum::Add(sums[k + shift], ways[k]);
     }
     const auto at = static_cast<std::uint32_t>(memos.values.size());
     memos.values.insert(memos.values.end(), sums.begin(),
