@@ -184,8 +184,8 @@ template <typename Sum>
 std::size_t LineCounter::Table(const State& s) {
     Memos<typename Sum::Value>& memos = Sum::Of(*this);
     if (memos.values.empty()) {
-        memos.values.reserve(width_ * 1024);  // a few hundred states: no copies as they come
-        memos.values.resize(width_);
+        // The storage this thread's last count left, already as large as a count needs.
+        memos.values = KeptSlots<typename Sum::Value>::Take(width_);
         Sum::End(memos.values.data(), width_);
     }
     if (s.b > length_) return 0;

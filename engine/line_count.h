@@ -101,8 +101,13 @@ class LineCounter {
     };
     // The values stand apart from their keys, indexed from both tables: the slots stay small.
     // Each table is `width_` values; the first is the end's.
+    // Their storage is the thread's (KeptSlots), warm from its last count.
     template <typename Value>
     struct Memos {
+        Memos() = default;
+        Memos(const Memos&) = delete;
+        Memos& operator=(const Memos&) = delete;
+        ~Memos() { KeptSlots<Value>::Give(std::move(values)); }
         MemoTable<StateKey, std::uint32_t> byState;
         MemoTable<OpenKey, std::uint32_t> byOpen;
         std::vector<Value> values;
