@@ -9,9 +9,10 @@
 
 #include "editing/session.h"
 #include "engine/candidates.h"
-#include "engine/explain.h"
 
 namespace discant {
+
+struct Explanation;
 
 // The cantus typed so far (positions 1..playHead-1) under the rules in force and the mode chosen.
 SearchProblem TutorProblem(const Session& session);

@@ -1,12 +1,43 @@
 #include "editing/tutor_work.h"
 
+#include <atomic>
+#include <cstdint>
 #include <new>
 #include <system_error>
+#include <thread>
 
 #include "editing/session.h"
 #include "editing/tutor_commands.h"
+#include "engine/explain.h"
 
 namespace discant {
+
+// One explanation being worked out, and the cantus and rules it speaks of (CantusSubject).
+class ExplainJob {
+  public:
+    ExplainJob(const SearchProblem& problem, std::vector<std::int16_t> subject);
+    // Abandons the work and waits for its thread, which stops after the count it is in.
+    ~ExplainJob();
+    ExplainJob(const ExplainJob&) = delete;
+    ExplainJob& operator=(const ExplainJob&) = delete;
+
+    bool Done() const { return done_; }
+    void Abandon() { abandoned_ = true; }
+    // Waits for the thread; then the answer can be read.
+    void Finish();
+    // None when the work failed (no memory, no thread to be had).
+    const Explanation* Answer() const { return failed_ ? nullptr : &answer_; }
+    const SearchProblem& Problem() const { return problem_; }
+    const std::vector<std::int16_t>& Subject() const { return subject_; }
+
+  private:
+    SearchProblem problem_;
+    std::vector<std::int16_t> subject_;
+    Explanation answer_;
+    bool failed_ = false;
+    std::atomic<bool> abandoned_{false}, done_{false};
+    std::thread thread_;
+};
 
 namespace {
 

@@ -5,46 +5,18 @@
 // rules for most of a second. The answer is shown only if the piece, its mode and the rules are
 // still those it was asked about; scripts wait for it, so that they run the same every time.
 
-#include <atomic>
-#include <cstdint>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include "engine/candidates.h"
-#include "engine/explain.h"
 #include "view/toolkit.h"
 
 namespace discant {
 
 struct Session;
+struct SearchProblem;
 
-// One explanation being worked out, and the cantus and rules it speaks of (CantusSubject).
-class ExplainJob {
-  public:
-    ExplainJob(const SearchProblem& problem, std::vector<std::int16_t> subject);
-    // Abandons the work and waits for its thread, which stops after the count it is in.
-    ~ExplainJob();
-    ExplainJob(const ExplainJob&) = delete;
-    ExplainJob& operator=(const ExplainJob&) = delete;
-
-    bool Done() const { return done_; }
-    void Abandon() { abandoned_ = true; }
-    // Waits for the thread; then the answer can be read.
-    void Finish();
-    // None when the work failed (no memory, no thread to be had).
-    const Explanation* Answer() const { return failed_ ? nullptr : &answer_; }
-    const SearchProblem& Problem() const { return problem_; }
-    const std::vector<std::int16_t>& Subject() const { return subject_; }
-
-  private:
-    SearchProblem problem_;
-    std::vector<std::int16_t> subject_;
-    Explanation answer_;
-    bool failed_ = false;
-    std::atomic<bool> abandoned_{false}, done_{false};
-    std::thread thread_;
-};
+// One explanation being worked out (editing/tutor_work.cpp).
+class ExplainJob;
 
 // The session's long answers: the one awaited, and those abandoned whose threads are ending.
 struct TutorWork {
