@@ -107,6 +107,8 @@ void ExplainJob::Finish() {
     if (thread_.joinable()) thread_.join();
 }
 
+TutorWork::TutorWork() = default;
+
 TutorWork::~TutorWork() {
     if (toolkit != nullptr && timer != 0) toolkit->CancelTimer(timer);
     if (explaining) explaining->Abandon();

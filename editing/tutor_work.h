@@ -20,7 +20,8 @@ class ExplainJob;
 
 // The session's long answers: the one awaited, and those abandoned whose threads are ending.
 struct TutorWork {
-    TutorWork() = default;
+    // Both out of line, where a job is a complete type.
+    TutorWork();
     ~TutorWork();
     TutorWork(const TutorWork&) = delete;
     TutorWork& operator=(const TutorWork&) = delete;
