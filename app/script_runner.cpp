@@ -13,6 +13,7 @@
 #include "app/window_registry.h"
 #include "editing/piece_changes.h"
 #include "editing/score_click.h"
+#include "editing/tutor_work.h"
 #include "storage/file_checks.h"
 #include "storage/replacing_file.h"
 
@@ -84,6 +85,8 @@ void ScriptRunner::Start(Application& app) {
 }
 
 void ScriptRunner::Step() {
+    // An answer worked out off the window's thread is awaited: a script runs the same every time.
+    FinishTutorWork(*app_);
     if (next_ >= actions_.size()) {
         // Left running, an offscreen program would wait for ever; like the script's own quit,
         // this asks nothing.

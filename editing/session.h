@@ -12,6 +12,7 @@
 
 #include "editing/live_playback.h"
 #include "editing/tutor_state.h"
+#include "editing/tutor_work.h"
 #include "editing/undo_history.h"
 #include "engine/line_draw.h"
 #include "engine/random_source.h"
@@ -56,6 +57,7 @@ struct Session {
     PlaybackSettings settings;
     PlaybackSwitches switches;
     TutorState tutor;
+    TutorWork tutorWork;  // the answers worked out off the window's thread
     // How Solve chooses among the lines (engine/line_draw.h) where the rulebook lets it choose.
     LineDraw draw = LineDraw::Model;
 

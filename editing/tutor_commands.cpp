@@ -9,6 +9,7 @@
 #include "editing/soprano_entry.h"
 #include "editing/species_entry.h"
 #include "editing/species_tutor_commands.h"
+#include "editing/tutor_work.h"
 #include "engine/cantus_rules.h"
 #include "engine/explain.h"
 #include "engine/explanation_words.h"
@@ -320,6 +321,7 @@ void SopranoChanged(Session& session) {
 // The count's sentence and the explanation of a solve of another cantus go, from the message
 // line and the pane.
 void ForgetStaleSolveOutcome(Session& session) {
+    AbandonStaleTutorWork(session);
     TutorState& tutor = session.tutor;
     if ((!tutor.count && !tutor.explanation) || tutor.solveFor == CantusSubject(session)) return;
     tutor.count.reset();
@@ -370,6 +372,7 @@ bool RefuseCantusOutsideMode(Session& session) {
 
 void TellSolveOutcome(Session& session, bool shown) {
     const SearchProblem problem = TutorProblem(session);
+    AbandonTutorWork(session);
     session.tutor.count.reset();
     session.tutor.explanation.reset();
     // The solve replaced the soprano that was checked or hinted: the pane now tells the solve.
@@ -386,7 +389,12 @@ void TellSolveOutcome(Session& session, bool shown) {
         ShowInPane(session, {{CountLine(count)}}, PaneAnswer::Solve);
         return;
     }
-    const Explanation explanation = Explain(problem);
+    // Under the Strict rules this counts for most of a second: off the window's thread.
+    StartExplaining(session, problem);
+}
+
+void ShowExplanation(Session& session, const SearchProblem& problem,
+                     const Explanation& explanation) {
     session.tutor.explanation = ExplanationJson(explanation);
     std::vector<PaneLine> lines;
     for (std::string& line : ExplanationLines(explanation, problem.rulebook, problem.length))

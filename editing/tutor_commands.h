@@ -12,6 +12,8 @@
 
 namespace discant {
 
+struct Explanation;
+
 // The cantus typed so far (positions 1..playHead-1) under the rules in force and the mode chosen.
 SearchProblem TutorProblem(const Session& session);
 // The letters of a pitch entered without a sign, as a found soprano is spelled: under Textbook
@@ -66,8 +68,12 @@ void SopranoChanged(Session& session);
 void KeepTutorAnswersCurrent(Session& session);
 // Takes the hint's pale note heads away, if shown.
 void ClearHintMarks(Session& session);
-// After a solve: "One of N sopranos under these rules", or why there is none.
+// After a solve: "One of N sopranos under these rules", or why there is none; that answer comes
+// later (editing/tutor_work.h).
 void TellSolveOutcome(Session& session, bool shown);
+// Why there is no soprano, in the pane and the state dump.
+void ShowExplanation(Session& session, const SearchProblem& problem,
+                     const Explanation& explanation);
 // A cantus with notes outside its church mode by name is no exercise in that mode: the beep,
 // the message line and the pane say so. True when it was refused.
 bool RefuseCantusOutsideMode(Session& session);

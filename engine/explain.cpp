@@ -77,6 +77,7 @@ int Weight(const Change& change, const SearchProblem& problem) {
 // counted when the piece has no soprano.
 struct Tally {
     const SearchProblem& problem;
+    const std::atomic<bool>* abandoned;
     std::vector<Change> changes;  // item i > 0 is changes[i - 1]
     std::vector<LineCount> counts = std::vector<LineCount>(changes.size() + 1, 0);
     int reach = 0;
@@ -85,6 +86,10 @@ struct Tally {
 
     void Work(RuleTests& tests) {
         for (std::size_t i = next++; i < counts.size(); i = next++) {
+            if (abandoned != nullptr && *abandoned) {
+                pieceCounted = 1;  // nobody waits for a count that never comes
+                return;
+            }
             if (i == 0) {
                 try {
                     LineCounter counter(problem, &tests);
@@ -126,7 +131,7 @@ struct Tally {
 
 }  // namespace
 
-Explanation Explain(const SearchProblem& problem) {
+Explanation Explain(const SearchProblem& problem, const std::atomic<bool>* abandoned) {
     std::vector<Change> changes;
     for (const RuleEntry& rule : RulesOf(problem.rulebook)) {
         if (rule.role == RuleRole::Inert) continue;
@@ -139,7 +144,7 @@ Explanation Explain(const SearchProblem& problem) {
     std::stable_sort(changes.begin(), changes.end(), [&](const Change& a, const Change& b) {
         return Weight(a, problem) > Weight(b, problem);
     });
-    Tally tally{problem, changes};
+    Tally tally{problem, abandoned, changes};
     RuleTests tests(problem);
     tally.Run(tests);
 

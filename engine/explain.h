@@ -3,6 +3,7 @@
 // Why a cantus has no soprano, or how many it has: how far any soprano gets, and every single
 // change of a rule switch or of the key mode that gives sopranos, each counted exactly.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct Explanation {
     std::vector<ModeCount> modes;         // the other key modes with sopranos, in mode order
 };
 
-Explanation Explain(const SearchProblem& problem);
+// Once `abandoned` is set (from another thread), no further count begins and the explanation
+// comes back unfinished, for the caller to throw away: a window that asked for it has moved on.
+Explanation Explain(const SearchProblem& problem, const std::atomic<bool>* abandoned = nullptr);
 
 }  // namespace discant

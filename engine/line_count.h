@@ -48,11 +48,24 @@ class LineCounter {
     void ForEachFollower(const State& state, const std::function<void(int, const State&)>& visit);
 
   private:
+    // The whole-line rules' memories after x, and whether x adds to the tally; false when x
+    // breaks one. `next` receives no budget: the tables count by the tally from there on.
+    bool AdvanceWithoutBudget(const State& state, int x, State& next, bool& tallied);
+    // As above, with the budget of the tally that remains kept in the state.
     bool Advance(const State& state, int x, State& next);
+    // How many more times the tally may grow after the state: at most the moves that remain, so
+    // that lines that can no longer break the bound share their states.
+    int Budget(const State& state) const;
+    static State WithoutBudget(const State& state);
     struct CountSum;
     struct ReachSum;
+    // The state's sum, of the ways to finish within its budget.
     template <typename Sum>
     typename Sum::Value Pass(const State& state);
+    // Where the table of a state without budget starts among the values: its sums by how many
+    // times the tally grows on the way to the end.
+    template <typename Sum>
+    std::size_t Table(const State& state);
     template <typename Visit>
     void ForEachNext(const State& state, Visit visit);
     template <typename Visit>
@@ -62,7 +75,15 @@ class LineCounter {
     int length_;
     const ModeSpelling* spelling_;
     const HarmonyTable* harmony_;
-    std::vector<const RuleEntry*> lineRules_;  // whole-line rules in force, each its own bits
+    // The whole-line rules in force, each its own bits; a tally's rule by its rest.
+    struct LineRule {
+        MemoryStep step;
+        int bits;
+    };
+    std::vector<LineRule> lineRules_;
+    const LineTally* tally_ = nullptr;  // the one the count keeps apart, if any is in force
+    int most_ = 0;                      // the tally's bound in this piece
+    std::size_t width_ = 1;             // a table's values: tallies 0..most
     // Whether a rule in force looks back one or two notes; a state forgets what none reads.
     bool keepPrev1_ = false, keepPrev2_ = false;
     struct StateKey {
@@ -79,8 +100,14 @@ class LineCounter {
         bool operator==(const OpenKey&) const = default;
     };
     // The values stand apart from their keys, indexed from both tables: the slots stay small.
+    // Each table is `width_` values; the first is the end's.
+    // Their storage is the thread's (KeptSlots), warm from its last count.
     template <typename Value>
     struct Memos {
+        Memos() = default;
+        Memos(const Memos&) = delete;
+        Memos& operator=(const Memos&) = delete;
+        ~Memos() { KeptSlots<Value>::Give(std::move(values)); }
         MemoTable<StateKey, std::uint32_t> byState;
         MemoTable<OpenKey, std::uint32_t> byOpen;
         std::vector<Value> values;

@@ -124,6 +124,19 @@ using MemoryStep = int (*)(const NoteFacts&, int memory);
 inline constexpr int kBroken = -1;
 // What the search's state holds of all the whole-line rules in force together.
 inline constexpr int kStateMemoryBits = 47;
+// A whole-line rule that bounds how often something happens in the line (at most half the moves
+// leaps) may also say so apart from the rest of its memory. The count then keeps, for each state
+// without the tally, the ways to finish by how many times it happens in them, rather than a state
+// for every tally so far. Both readings must break the same lines: `rest` with the tally at most
+// `most` wherever the memory step does.
+struct LineTally {
+    MemoryStep rest;  // the rule's memory without the tally
+    int restBits;
+    bool (*happens)(const NoteFacts&);  // whether the note adds one to the tally
+    int (*most)(const SearchProblem&);  // how many times at most in the whole line
+};
+inline constexpr int kMostTally = 15;  // no tally's bound is higher
+
 // Where the checker marks a rule broken at position `broken` of `soprano` (s(1) at index 0),
 // when that is not the note that broke it: the B flat a line does not leave for an F, the
 // climax sung again.
@@ -145,7 +158,8 @@ struct RuleEntry {
     PairTest pair = nullptr;
     TripleTest triple = nullptr;
     MemoryStep memory = nullptr;
-    int memoryBits = 0;  // how wide its memory is
+    int memoryBits = 0;                // how wide its memory is
+    const LineTally* tally = nullptr;  // the memory read as a tally and the rest, for the count
     MarkTest marks = nullptr;
     WhenOff whenOff = WhenOff::Lifted;
     // For an allowing or widening rule: the kind of interval it speaks for.

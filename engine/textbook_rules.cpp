@@ -150,6 +150,21 @@ constexpr MemoryStep kLeapShare = [](const NoteFacts& f, int memory) {
     return spare | (running << 4);
 };
 
+constexpr int kMostLeapsRunning = 3;
+
+// Rule 35 read as a tally of leaps, at most half the moves, and the leaps running as its memory.
+constexpr LineTally kLeapTally{
+    .rest =
+        [](const NoteFacts& f, int running) {
+            if (f.b == 1 || !IsLeap(f.prev1, f.x)) return 0;
+            if (running >= kMostLeapsRunning) return kBroken;
+            return RunWhileItMatters(f, running + 1, kMostLeapsRunning + 1);
+        },
+    .restBits = 2,
+    .happens = [](const NoteFacts& f) { return f.b > 1 && IsLeap(f.prev1, f.x); },
+    .most = [](const SearchProblem& p) { return (p.length - 1) / 2; },
+};
+
 // Memory: the lowest note so far (its slot, bits 0-5) and the span above it (bits 6-10).
 constexpr MemoryStep kRange = [](const NoteFacts& f, int memory) {
     if (f.b == 1) return Slot(f.x);
@@ -565,6 +580,7 @@ constexpr RuleEntry kTextbook[] = {
      .where = Everywhere,
      .memory = kLeapShare,
      .memoryBits = 6,
+     .tally = &kLeapTally,
      .fault = "at most half of the moves may be leaps, and at most three in a row"},
     {.rulebook = kBook,
      .number = 36,

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/line_count.h"
+#include "engine/mode_spelling.h"
 #include "engine/search.h"
 #include "engine/solve.h"
 #include "engine/violation_words.h"
@@ -504,6 +505,46 @@ TEST(Textbook, WholeLineRulesJudgeAsTheWholeLine) {
         EXPECT_GT(broken, 300) << "rule " << c.rule;
         EXPECT_LT(broken, 2700) << "rule " << c.rule;
     }
+}
+
+// A rule the count reads as a tally and the rest of its memory breaks each line at the same note
+// as its memory step does, long lines and lines near their bound included.
+TEST(Textbook, TalliesBreakWhereTheirMemoriesBreak) {
+    SearchProblem problem = Textbook({62, 65, 64, 62, 67, 65, 69, 67, 65, 64, 62, 60, 62, 64, 62});
+    const ModeSpelling spelling = SpellingOf(problem);
+    std::mt19937 gen(2028);
+    std::uniform_int_distribution<int> step(-2, 2), leap(-8, 8), length(1, 15);
+    std::bernoulli_distribution leaping(0.45);
+    int tallies = 0;
+    for (const RuleEntry& rule : RulesOf(Rulebook::Textbook)) {
+        if (rule.tally == nullptr) continue;
+        ++tallies;
+        int broken = 0;
+        for (int trial = 0; trial < 4000; ++trial) {
+            problem.length = length(gen);
+            std::vector<int> s{72};
+            while (static_cast<int>(s.size()) < problem.length)
+                s.push_back(s.back() + (leaping(gen) ? leap(gen) : step(gen)));
+            // The first note each reading breaks at; 0 for none.
+            int byMemory = 0, byTally = 0, memory = 0, rest = 0, tally = 0;
+            for (int b = 1; b <= problem.length; ++b) {
+                const int x = s[static_cast<std::size_t>(b - 1)];
+                const int prev1 = b > 1 ? s[static_cast<std::size_t>(b - 2)] : kNoNote;
+                const NoteFacts facts{problem, spelling, b, x, prev1, kNoNote};
+                if (byMemory == 0 && (memory = rule.memory(facts, memory)) == kBroken) byMemory = b;
+                if (byTally == 0) {
+                    tally += rule.tally->happens(facts) ? 1 : 0;
+                    rest = rule.tally->rest(facts, rest);
+                    if (rest == kBroken || tally > rule.tally->most(problem)) byTally = b;
+                }
+            }
+            ASSERT_EQ(byTally, byMemory) << "rule " << rule.number << ", trial " << trial;
+            broken += byMemory != 0;
+        }
+        EXPECT_GT(broken, 400) << "rule " << rule.number;
+        EXPECT_LT(broken, 3600) << "rule " << rule.number;
+    }
+    EXPECT_GE(tallies, 1);
 }
 
 }  // namespace

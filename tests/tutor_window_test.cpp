@@ -11,6 +11,7 @@
 #include "editing/piece_changes.h"
 #include "editing/score_click.h"
 #include "editing/tutor_state.h"
+#include "editing/tutor_work.h"
 #include "tests/support/started_app.h"
 #include "view/check_marks.h"
 #include "view/score_layout.h"
@@ -473,6 +474,7 @@ TEST_F(TutorWindowTest, SolveCountsOrExplains) {
     app.rules.kRulesCheckBox[kHRulesEndOn135] = 0;  // no last note can pass
     toolkit.ChooseMenuItem("Ion3");
     Send("Conv");
+    FinishTutorWork(app);
     state = State();
     EXPECT_EQ(app.messageLine, "No Solution Found");
     EXPECT_TRUE(state["count"].is_null());
@@ -550,8 +552,39 @@ TEST_F(TutorWindowTest, CheckAndAFailedSolveJudgeTheCantus) {
 
     toolkit.ChooseMenuItem("Phy2");
     Send("Conv");
+    FinishTutorWork(app);
     EXPECT_EQ(app.messageLine, "No Solution Found");
     EXPECT_TRUE(Pane().ends_with("\n" + fault)) << Pane();
+}
+
+// Why a solve failed is worked out off the window's thread: the pane says the answer is coming
+// and the window's timer shows it once it is there; a change of the cantus meanwhile throws it
+// away.
+TEST_F(TutorWindowTest, AFailedSolveIsExplainedOffTheWindowsThread) {
+    const std::string working =
+        "No soprano under these rules. Looking for a change of rule or mode that gives one...";
+    app.rules.kRulesCheckBox[kHRulesEndOn135] = 0;  // no last note can pass
+    toolkit.ChooseMenuItem("Ion3");
+    Send("Conv");
+    EXPECT_TRUE(TutorWorking(app));
+    EXPECT_EQ(Pane(), working);
+    EXPECT_EQ(app.messageLine, "No Solution Found");
+    EXPECT_TRUE(State()["explanation"].is_null());
+    while (TutorWorking(app)) ASSERT_TRUE(toolkit.RunNextTimer());
+    EXPECT_EQ(State()["explanation"]["solvable"], false);
+    EXPECT_TRUE(Pane().starts_with("No soprano under these rules. Possible with rule 6 on ("))
+        << Pane();
+
+    Send("Conv");
+    ASSERT_TRUE(TutorWorking(app));
+    EXPECT_EQ(Pane(), working);
+    Send("Del ");
+    EXPECT_FALSE(TutorWorking(app));
+    EXPECT_EQ(Pane(), "");
+    // The abandoned work ends after the count it is in, and nothing of it is shown.
+    while (!app.tutorWork.abandoned.empty()) ASSERT_TRUE(toolkit.RunNextTimer());
+    EXPECT_EQ(Pane(), "");
+    EXPECT_TRUE(State()["explanation"].is_null());
 }
 
 }  // namespace
