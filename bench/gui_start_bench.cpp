@@ -1,6 +1,10 @@
 // The desktop program from start to its main window visible, offscreen, against the trivial Qt
 // program's (trivial_qt_window.cpp): discant runs a script that quits at once, which it reads
 // only once the main window is shown. Run both side by side and compare.
+//
+// The ratio and the libraries loaded at start, at load 7 to 8 on two shared cores:
+//   discant 2.7x the trivial program's time before the sound stack was loaded at first playback
+//   (94 shared libraries against 48), ...
 
 #include <unistd.h>
 
@@ -45,5 +49,19 @@ void BM_DiscantStartToVisible(benchmark::State& state) {
     RunToEnd(state, {DISCANT_PATH, "--script", "quit.txt"});
 }
 BENCHMARK(BM_DiscantStartToVisible)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Another build of discant, one from before a change, timed in the same run when
+// DISCANT_COMPARED_PATH names it: a ratio is only worth quoting from one run on a shared machine.
+const bool kComparedRegistered = [] {
+    const char* compared = std::getenv("DISCANT_COMPARED_PATH");
+    if (compared == nullptr || *compared == '\0') return false;
+    benchmark::RegisterBenchmark("BM_ComparedDiscantStartToVisible",
+                                 [path = std::string(compared)](benchmark::State& state) {
+                                     RunToEnd(state, {path, "--script", "quit.txt"});
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    return true;
+}();
 
 }  // namespace
