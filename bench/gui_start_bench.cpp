@@ -2,9 +2,11 @@
 // program's (trivial_qt_window.cpp): discant runs a script that quits at once, which it reads
 // only once the main window is shown. Run both side by side and compare.
 //
-// The ratio and the libraries loaded at start, at load 7 to 8 on two shared cores:
-//   discant 2.7x the trivial program's time before the sound stack was loaded at first playback
-//   (94 shared libraries against 48), ...
+// Medians of 7 in one run each, at load 8.5 on two shared cores, with the build before the sound
+// stack moved into a module timed beside it (DISCANT_COMPARED_PATH): trivial 94 ms, discant
+// 181 ms (1.9x), the build before 245 ms (2.6x); at load 6, 72, 182 (2.5x) and 236 ms (3.3x).
+// Libraries initialised at start (LD_DEBUG=libs): 54 against the trivial program's 48, 114
+// before.
 
 #include <unistd.h>
 
