@@ -1,7 +1,6 @@
 #include "app/sound_output.h"
 
-#include "playback/file_synth.h"
-#include "playback/live_synth.h"
+#include "app/sound_module_loader.h"
 #include "playback/null_synth.h"
 
 namespace discant {
@@ -11,9 +10,11 @@ ProgramSound ProgramSynth(Toolkit& toolkit, const std::string& audioOut, std::st
         auto live = [&toolkit, failure]() -> std::unique_ptr<Synth> {
             LiveSynthOptions options = LiveSynthOptionsFromEnvironment();
             if (options.driver == kSilentDriver) return std::make_unique<NullSynth>();
+            const SoundModule* module = LoadSoundModule(failure);
+            if (module == nullptr) return nullptr;
             options.wait = [&toolkit](std::uint32_t ticks) { toolkit.Delay(ticks); };
             options.failure = failure;
-            return OpenLiveSynth(options);
+            return module->openLiveSynth(options);
         };
         return {live, [] { return std::optional<std::string>(); }};
     }
@@ -24,7 +25,11 @@ ProgramSound ProgramSynth(Toolkit& toolkit, const std::string& audioOut, std::st
     auto recording = std::make_shared<RunRecording>(RunRecording{audioOut, nullptr});
     auto open = [recording, failure]() -> std::unique_ptr<Synth> {
         // A file that could not be made is tried again at the next playback.
-        if (!recording->file) recording->file = OpenWavFile(recording->path);
+        if (!recording->file) {
+            const SoundModule* module = LoadSoundModule(failure);
+            if (module == nullptr) return nullptr;
+            recording->file = module->openWavFile(recording->path);
+        }
         if (!recording->file) {
             if (failure != nullptr) *failure = "the file " + recording->path + " cannot be written";
             return nullptr;

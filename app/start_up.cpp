@@ -8,7 +8,6 @@
 #include "app/file_kinds.h"
 #include "app/main_window.h"
 #include "app/option_settings.h"
-#include "app/prefs_window.h"
 #include "app/rules_defaults.h"
 #include "app/script_runner.h"
 #include "app/sound_output.h"
@@ -54,7 +53,6 @@ void StartUp(Application& app, const LaunchOptions& options) {
         score.DrawClefs();
     }
     CreateRulesWindow(app);
-    CreatePrefsWindow(app);
     RestoreOptions(app);
     app.toolkit.InstallQuitRequestHandler([&app] { return SettleUnsavedChanges(app, "closing"); });
     app.random.Seed(options.seed.value_or(startTime));

@@ -22,8 +22,4 @@ class FileSynth : public Synth {
 // is on stderr. The file is written all or nothing: the old one stays until Finish succeeds.
 std::unique_ptr<FileSynth> OpenWavFile(const std::string& path);
 
-// Gives each playback `synth` on loan: the playback's end leaves it open, so one file can gather
-// several playbacks and report whether all of it was written.
-SynthOpener LendTo(Synth& synth);
-
 }  // namespace discant

@@ -1,7 +1,6 @@
 #include "playback/live_synth.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <string_view>
 #include <thread>
 
@@ -45,19 +44,7 @@ bool ChoosesFileDriver(fluid_settings_t* settings) {
     return file;
 }
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
 }  // namespace
-
-LiveSynthOptions LiveSynthOptionsFromEnvironment() {
-    LiveSynthOptions options;
-    options.driver = Environment("DISCANT_AUDIO_DRIVER");
-    options.alsaDevice = Environment("DISCANT_AUDIO_DEVICE");
-    return options;
-}
 
 std::unique_ptr<Synth> OpenLiveSynth(const LiveSynthOptions& options) {
     const auto fail = [&options](std::string reason) -> std::unique_ptr<Synth> {

@@ -47,4 +47,8 @@ class Synth {
 // playback answers by not sounding.
 using SynthOpener = std::function<std::unique_ptr<Synth>()>;
 
+// Gives each playback `synth` on loan: the playback's end leaves it open, so one file can gather
+// several playbacks and report whether all of it was written.
+SynthOpener LendTo(Synth& synth);
+
 }  // namespace discant

@@ -14,6 +14,7 @@
 #include "qt/file_dialogs.h"
 #include "qt/picture_file.h"
 #include "qt/qt_window.h"
+#include "qt/quiet_icon_style.h"
 #include "qt/resource_paths.h"
 #include "qt/score_fonts.h"
 #include "qt/shared_menus.h"
@@ -26,6 +27,9 @@ namespace {
 QString FromStd(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
+
+// The definition that holds the menu bar, with the main window.
+const QString kMainWindow = QStringLiteral("MainWindow");
 
 QtWindow* AsQt(Window* window) {
     return dynamic_cast<QtWindow*>(window);
@@ -44,6 +48,7 @@ QPoint KeptOnScreen(QPoint topLeft, QSize size, const QScreen* screen) {
 QtToolkit::QtToolkit() {
     // Closing windows ends the program only through ClosedByUser.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new QuietIconStyle(QApplication::style()->name()));
     MusicFontFamily();
 }
 
@@ -54,8 +59,11 @@ QtToolkit::~QtToolkit() {
 }
 
 OSStatus QtToolkit::SetMenuBarFromNib(std::string_view name) {
-    const QString path = FindFileIn(ResourceFolders(), QStringLiteral("MainWindow.ui"));
-    menus_ = SharedMenus::Take(LoadInterface(path), FromStd(name),
+    const QString path = FindFileIn(ResourceFolders(), kMainWindow + QStringLiteral(".ui"));
+    unusedMainWindow_ = path.isEmpty() ? nullptr : LoadInterface(path);
+    auto owner = std::make_unique<QWidget>();
+    if (unusedMainWindow_) MoveOwnMenus(*unusedMainWindow_, *owner);
+    menus_ = SharedMenus::Take(std::move(owner), FromStd(name),
                                [this](const CommandEvent& event) { SendCommand(nullptr, event); });
     if (!menus_) return definitionNotFoundErr;
     for (QtWindow* window : windows_) {
@@ -66,8 +74,13 @@ OSStatus QtToolkit::SetMenuBarFromNib(std::string_view name) {
 }
 
 OSStatus QtToolkit::CreateWindowFromNib(std::string_view name, std::shared_ptr<Window>& window) {
-    const QString path = FindFileIn(ResourceFolders(), FromStd(name) + QStringLiteral(".ui"));
-    std::unique_ptr<QWidget> widget = path.isEmpty() ? nullptr : LoadInterface(path);
+    std::unique_ptr<QWidget> widget;
+    if (FromStd(name) == kMainWindow && unusedMainWindow_) {
+        widget = std::move(unusedMainWindow_);
+    } else {
+        const QString path = FindFileIn(ResourceFolders(), FromStd(name) + QStringLiteral(".ui"));
+        if (!path.isEmpty()) widget = LoadInterface(path);
+    }
     if (!widget) return definitionNotFoundErr;
     RemoveOwnMenus(*widget);
     window = std::make_shared<QtWindow>(*this, std::string(name), std::move(widget));

@@ -96,6 +96,9 @@ class QtToolkit final : public Toolkit {
 
     HandlerChain application_;
     std::unique_ptr<SharedMenus> menus_;
+    // The main window read with the menus, without them, until CreateWindowFromNib asks for it:
+    // its definition is read once.
+    std::unique_ptr<QWidget> unusedMainWindow_;
     // Every window alive, the most recently brought to front first.
     std::vector<QtWindow*> windows_;
     EventPump pump_;

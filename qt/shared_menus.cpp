@@ -85,11 +85,33 @@ std::map<std::string, bool> SharedMenus::Checks() const {
     return checks;
 }
 
-void RemoveOwnMenus(QWidget& window) {
+namespace {
+
+// The menu bar and the items of a main window: its direct children.
+std::vector<QObject*> OwnMenus(QWidget& window) {
+    std::vector<QObject*> menus;
     auto* main = qobject_cast<QMainWindow*>(&window);
-    if (main == nullptr) return;
-    delete main->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QAction* action : main->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) delete action;
+    if (main == nullptr) return menus;
+    if (auto* bar = main->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+        menus.push_back(bar);
+    for (QAction* action : main->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        menus.push_back(action);
+    return menus;
+}
+
+}  // namespace
+
+void RemoveOwnMenus(QWidget& window) {
+    for (QObject* menu : OwnMenus(window)) delete menu;
+}
+
+void MoveOwnMenus(QWidget& window, QWidget& owner) {
+    for (QObject* menu : OwnMenus(window)) {
+        if (auto* bar = qobject_cast<QWidget*>(menu))
+            bar->setParent(&owner);
+        else
+            menu->setParent(&owner);
+    }
 }
 
 }  // namespace discant

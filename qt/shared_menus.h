@@ -56,5 +56,7 @@ class SharedMenus {
 // Takes the menu bar and the menu items out of a loaded main window, which shows the shared
 // menus instead; otherwise their shortcuts would be claimed twice.
 void RemoveOwnMenus(QWidget& window);
+// The same, keeping them in `owner`: one reading of the definition gives the menus and the window.
+void MoveOwnMenus(QWidget& window, QWidget& owner);
 
 }  // namespace discant

@@ -71,9 +71,19 @@ void ReleaseUnfinished(const std::string& path) {
     }
 }
 
+// A handler that was there before ours, by signal: a loaded module's copy of this file hands
+// the signal on to the program's, which removes the program's own files.
+using StopHandler = void (*)(int);
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+StopHandler handlerBefore[std::size(kStopSignals)] = {};
+
 extern "C" void RemoveUnfinishedAndStop(int signal) {
     for (UnfinishedSlot& slot : unfinished) {
         if (slot.state.load() == kHeld) ::unlink(slot.path.data());
+    }
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+        if (kStopSignals[i] == signal && handlerBefore[i] != nullptr)
+            return handlerBefore[i](signal);
     }
     // Stopped as the signal would have stopped it, so that the parent sees why.
     std::signal(signal, SIG_DFL);
@@ -203,10 +213,15 @@ std::string WriteFailureWords(std::error_code error) {
 }
 
 void RemoveUnfinishedFilesWhenStopped() {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+        const int signal = kStopSignals[i];
         // A signal the caller chose to ignore (nohup) stays ignored.
         struct sigaction old {};
-        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        if (::sigaction(signal, nullptr, &old) != 0) continue;
+        if (old.sa_handler == SIG_IGN) continue;
+        if (old.sa_handler != SIG_DFL && old.sa_handler != RemoveUnfinishedAndStop &&
+            (old.sa_flags & SA_SIGINFO) == 0)
+            handlerBefore[i] = old.sa_handler;
         struct sigaction action {};
         action.sa_handler = RemoveUnfinishedAndStop;
         sigemptyset(&action.sa_mask);

@@ -38,8 +38,7 @@ TEST_F(AppTest, StartUpShowsTheMainWindowWithItsDrawerAndHidesTheRulesWindow) {
     auto& rules = toolkit.Latest("RulesWindow");
     EXPECT_EQ(rules.ControlAt({"RULE", 15}).Value(), 1);
     EXPECT_EQ(rules.ControlAt({"RULE", kHRulesUnisons}).Value(), 0);
-    ASSERT_TRUE(app.prefsWindow);
-    EXPECT_FALSE(app.prefsWindow->IsVisible());
+    EXPECT_FALSE(app.prefsWindow) << "made when it is asked for";
 }
 
 TEST(StartUp, DrawsTheMarkerThenTheEmptyStaff) {

@@ -43,14 +43,13 @@ TEST(PrefsStartUp, ReadsTheStoreBeforeTheMainWindowAndWritesItBack) {
     EXPECT_EQ(StoredNumber(store, kVelocityKey), 80);
     EXPECT_EQ(StoredNumber(store, kInstrumentKey), 51);
     EXPECT_EQ(store.synchronizations, 1);
-    ASSERT_TRUE(app.prefsWindow);
-    EXPECT_FALSE(app.prefsWindow->IsVisible());
+    EXPECT_FALSE(app.prefsWindow) << "made when it is asked for";
 }
 
 TEST_F(PrefsWindowTest, PrefShowsTheSettingsInANewWindowInFront) {
     app.settings = {.tempo = -3, .velocity = 80, .instrument = 13, .transpose = 1};
     EXPECT_EQ(toolkit.ChooseMenuItem("pref"), noErr);
-    EXPECT_EQ(toolkit.WindowsMade("PrefsWindow"), 2) << "the hidden one of start-up is not used";
+    EXPECT_EQ(toolkit.WindowsMade("PrefsWindow"), 1) << "none is made at start-up";
     EXPECT_EQ(app.prefsWindow.get(), &Prefs());
     EXPECT_EQ(toolkit.FrontWindow(), &Prefs());
     EXPECT_EQ(Field(128).Text(), "-3");
@@ -60,7 +59,7 @@ TEST_F(PrefsWindowTest, PrefShowsTheSettingsInANewWindowInFront) {
     EXPECT_EQ(Field(133).Value(), 0);
 
     EXPECT_EQ(toolkit.ChooseMenuItem("pref"), noErr);
-    EXPECT_EQ(toolkit.WindowsMade("PrefsWindow"), 2) << "a visible window is only brought forward";
+    EXPECT_EQ(toolkit.WindowsMade("PrefsWindow"), 1) << "a visible window is only brought forward";
 }
 
 TEST_F(PrefsWindowTest, OkStoresEveryFieldAtOnceAndHidesTheWindow) {
@@ -86,7 +85,7 @@ TEST_F(PrefsWindowTest, OkStoresEveryFieldAtOnceAndHidesTheWindow) {
 
     // Shown again, a new window shows what was stored.
     toolkit.ChooseMenuItem("pref");
-    EXPECT_EQ(toolkit.WindowsMade("PrefsWindow"), 3);
+    EXPECT_EQ(toolkit.WindowsMade("PrefsWindow"), 2);
     EXPECT_EQ(Field(128).Text(), "96");
     EXPECT_EQ(Field(131).Value(), 1);
 }
@@ -167,7 +166,7 @@ TEST_F(PrefsWindowTest, PrefAfterTheCloseBoxMakesANewWindow) {
     toolkit.ChooseMenuItem("pref");
     Prefs().Close();
     toolkit.ChooseMenuItem("pref");
-    EXPECT_EQ(toolkit.WindowsMade("PrefsWindow"), 3);
+    EXPECT_EQ(toolkit.WindowsMade("PrefsWindow"), 2);
     EXPECT_TRUE(Prefs().IsVisible());
 }
 

@@ -73,6 +73,7 @@ TEST_F(InstalledTest, EveryFileIsWhereTheDesktopLooks) {
         "bin/discant-cli",
         "libexec/discant/discant-render",
         "libexec/discant/discant-draw",
+        DISCANT_SOUND_MODULE,
         "share/discant/MainWindow.ui",
         "share/discant/AboutWindow.ui",
         "share/discant/Help.jpg",
@@ -168,6 +169,15 @@ TEST_F(InstalledTest, TheInstalledProgramsRunFromAnotherFolder) {
     const QColor middle = help.pixelColor(help.width() / 2, help.height() / 2);
     EXPECT_GT(middle.blue(), 200);
     EXPECT_LT(middle.red(), 60);
+
+    // Its sound comes from the module in the prefix, loaded at the first playback.
+    std::ofstream(elsewhere / "play.txt") << "command Ion1\ncommand Conv\ncommand play\nquit\n";
+    const ShellRun played =
+        Shell(environment + "LD_DEBUG=files " + Quote(Prefix() / "bin/discant") +
+              " --script play.txt --seed 1 --audio-out played.wav");
+    ASSERT_EQ(played.status, 0) << played.out;
+    EXPECT_NE(played.out.find((Prefix() / DISCANT_SOUND_MODULE).string()), std::string::npos);
+    EXPECT_GT(fs::file_size(elsewhere / "played.wav"), 100000u);
 
     const ShellRun cli = Shell(environment + Quote(Prefix() / "bin/discant-cli") +
                                " render --sample Ion1 --solve --seed 1 --wav ion1.wav");
