@@ -153,9 +153,9 @@ TEST(RulesCommand, ListsTheMelodicRulesWithTheSpeciesTheyGovern) {
         }
         const std::vector<int> all{30, 31, 32, 33, 34, 35, 36, 37, 38};
         const std::vector<int> noSteps{30, 31, 32, 33, 34, 36, 37, 38};
-        EXPECT_EQ(melodic, species >= 4 ? all : noSteps) << "species " << species;
+        EXPECT_EQ(melodic, species == 4 ? all : noSteps) << "species " << species;
     }
-    EXPECT_NE(Rules("textbook", false).out.find("In fourth and fifth species it counts"),
+    EXPECT_NE(Rules("textbook", false).out.find("In fourth species it counts"),
               std::string::npos);
 }
 

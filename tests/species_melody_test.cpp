@@ -155,9 +155,8 @@ TEST(SpeciesMelody, MostlyStepsCountsTheMovesBetweenTheNotesStruck) {
     // Certain once the leaps outnumber the moves that can still come.
     EXPECT_EQ(marks(4, {kRestSlot, 60, 64, 67, 65, 69, 72, 71, 67}), (std::set<Mark>{{4, 1, 35}}));
     EXPECT_EQ(marks(4, {kRestSlot, 60, 64, 65, 69, 70, 74, 75, 77}), std::set<Mark>{});
-    // A florid line's cell may yet hold an eighth pair: two moves.
-    const std::set<Mark> florid = marks(5, {60, 64, 67, 65, 69, 72, 71, 67, 64});
-    EXPECT_TRUE(florid.contains({2, 4, 35}));
+    // The florid line leaves the rule out.
+    EXPECT_EQ(marks(5, {60, 64, 67, 65, 69, 72, 71, 67, 64}), std::set<Mark>{});
 }
 
 // In D Minor over D4 F4 E4 D4 (or D4 E4 D4), under the defaults: the unraised seventh may not

@@ -161,11 +161,14 @@ constexpr MelodicReading kMelodicReadings[] = {
      "In second to fifth species it counts the notes struck: a note tied over the barline is "
      "sung once."},
     {34, kLater, "In second to fifth species it reads the notes struck, eighths included."},
-    // On by default, in second and third species it would refuse Fux's own lines.
-    {35, kFourth | kFifth,
-     "In fourth and fifth species it counts the moves between the notes struck. Second and "
-     "third species leave it out: Fux's half notes leap in two moves of three (figure 35), and "
-     "his quarters take three leaps in a row (figure 56)."},
+    // On by default, in second and third species it would refuse Fux's own lines. The florid
+    // line leaves it out too: its moves are known only at the end, and counting them against
+    // the leaps multiplies the states a model line is drawn over past any waiting a student
+    // would bear; the fifth species' own rules and the model style keep its leaps in check.
+    {35, kFourth,
+     "In fourth species it counts the moves between the notes struck. Second and third species "
+     "leave it out: Fux's half notes leap in two moves of three (figure 35), and his quarters "
+     "take three leaps in a row (figure 56); so does the florid line of fifth species."},
     {36, kLater, "In second to fifth species it spans every note struck."},
     {37, kLater,
      "In second to fifth species it reads the move across the barline into a note struck on the "
