@@ -68,8 +68,7 @@ int Answered(int status) {
     return 2;
 }
 
-constexpr const char* kDescription =
-    "Discant: a tutor and generator for species counterpoint";
+constexpr const char* kDescription = "Discant: a tutor and generator for species counterpoint";
 
 }  // namespace
 

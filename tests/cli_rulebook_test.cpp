@@ -155,8 +155,7 @@ TEST(RulesCommand, ListsTheMelodicRulesWithTheSpeciesTheyGovern) {
         const std::vector<int> noSteps{30, 31, 32, 33, 34, 36, 37, 38};
         EXPECT_EQ(melodic, species == 4 ? all : noSteps) << "species " << species;
     }
-    EXPECT_NE(Rules("textbook", false).out.find("In fourth species it counts"),
-              std::string::npos);
+    EXPECT_NE(Rules("textbook", false).out.find("In fourth species it counts"), std::string::npos);
 }
 
 // Rule numbers in --rules are the chosen rulebook's.
