@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/command_table.h"
 #include "app/window_registry.h"
+#include "editing/refusal.h"
 
 namespace discant {
 
@@ -37,7 +38,7 @@ void MyAppEventHandler::HideFrontWindow() {
                window.get() != front;
     });
     if (!anotherStaysShown) {
-        app_.toolkit.SysBeep(30);
+        Beep(app_);
         return;
     }
     front->Hide();

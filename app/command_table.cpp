@@ -22,6 +22,7 @@
 #include "editing/memory_slots.h"
 #include "editing/note_stepping.h"
 #include "editing/piece_changes.h"
+#include "editing/refusal.h"
 #include "editing/soprano_entry.h"
 #include "editing/species_choice.h"
 #include "editing/tutor_commands.h"
@@ -102,7 +103,7 @@ void Zoom(App& app) {
     const double now = app.mainWindow->Zoom();
     double next = Direction > 0 ? now * kStep : Direction < 0 ? now / kStep : 1;
     next = std::clamp(next, kLeast, kMost);
-    if (next == now && Direction != 0) app.toolkit.SysBeep(30);
+    if (next == now && Direction != 0) Beep(app);
     app.mainWindow->SetZoom(next);
 }
 

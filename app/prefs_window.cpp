@@ -87,7 +87,7 @@ OSStatus PrefsWindowCommandHandler::operator()(const CommandEvent& event) {
     if (ok) {
         // A field that is not a number in its range is refused, and nothing is stored.
         if (const std::string refusal = OutOfRange(window); !refusal.empty()) {
-            app_.toolkit.SysBeep(30);
+            Beep(app_);
             if (Control* words = window.FindControl(PrefsRefusalCtrlID)) words->SetText(refusal);
             return status = noErr;
         }

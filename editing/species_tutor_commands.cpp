@@ -4,6 +4,7 @@
 
 #include "editing/line_draw_choice.h"
 #include "editing/main_window_score.h"
+#include "editing/refusal.h"
 #include "editing/species_entry.h"
 #include "editing/tutor_commands.h"
 #include "editing/typed_note.h"
@@ -167,8 +168,7 @@ void SolveSpecies(Session& session) {
     tutor.countMessage.clear();
     tutor.openingRest = false;
     if (piece.playHead <= 1) {
-        session.toolkit.SysBeep(30);
-        session.Score().Message(kNoSolutionFound);
+        Refuse(session, kNoSolutionFound);
         return;
     }
     StartSolve(piece);
@@ -189,8 +189,7 @@ void SolveSpecies(Session& session) {
         score.Message(tutor.countMessage, kBlack);
         ShowInPane(session, {{tutor.countMessage}}, PaneAnswer::Solve);
     } else {
-        session.toolkit.SysBeep(30);
-        score.Message(kNoSolutionFound);
+        Refuse(session, kNoSolutionFound);
         const SpeciesExplanation explanation = ExplainSpecies(problem);
         tutor.explanation = SpeciesExplanationJson(explanation);
         std::vector<PaneLine> lines;

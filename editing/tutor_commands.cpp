@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "editing/main_window_score.h"
+#include "editing/refusal.h"
 #include "editing/soprano_entry.h"
 #include "editing/species_entry.h"
 #include "editing/species_tutor_commands.h"
@@ -90,7 +91,7 @@ std::optional<SearchProblem> ProblemOnScore(Session& session) {
     if (!session.mainWindow) return std::nullopt;
     SearchProblem problem = TutorProblem(session);
     if (problem.length < 1) {
-        session.toolkit.SysBeep(30);
+        Beep(session);
         return std::nullopt;
     }
     if (RefuseCantusOutsideMode(session)) return std::nullopt;
@@ -361,9 +362,8 @@ void KeepTutorAnswersCurrent(Session& session) {
 bool RefuseCantusOutsideMode(Session& session) {
     const std::optional<std::string> misfit = CantusOutsideMode(TutorProblem(session));
     if (!misfit) return false;
-    session.toolkit.SysBeep(30);
+    Refuse(session, "The cantus is not in " + ModeName(TutorProblem(session)));
     if (!session.mainWindow) return true;
-    session.Score().Message("The cantus is not in " + ModeName(TutorProblem(session)));
     std::string sentence = *misfit;
     sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
     ShowInPane(session, {{sentence + "."}}, PaneAnswer::Solve);
